@@ -1,0 +1,7 @@
+#include "brain/animat_record.h"
+
+namespace ravlox {
+
+AnimatRecordTable AnimatRecords;
+
+}  // namespace ravlox

@@ -1,0 +1,64 @@
+#pragma once
+// The main window of the headless front end: Memo2 lines go to stdout as they are
+// appended, message boxes to stderr; nothing is drawn.
+
+#include <optional>
+#include <string>
+
+#include "app/main_window.h"
+
+namespace ravlox::cli {
+
+class NullSurface : public DrawingSurface {
+ public:
+  int ClientWidth() const override { return 771; }
+  int ClientHeight() const override { return 533; }
+  void FillRect(int, int, int, int, unsigned) override {}
+  void DrawImage(ImageHandle, int, int, int, int) override {}
+  void DrawText(int, int, std::string_view) override {}
+  ImageHandle LoadImage(const std::string&) override { return 0; }
+};
+
+class ConsoleWindow : public MainWindow {
+ public:
+  bool verbose = false;                 // captions to stderr
+  std::string input_answer;             // the input box's answer
+  std::optional<std::string> dialog_answer;  // the file dialog's answer
+  // Called at every pending-events point, e.g. to turn a signal into Stop.
+  void (*on_pending_events)() = nullptr;
+
+  ConsoleWindow();
+  void Memo2Append(std::string_view line) override;
+  void Memo2Clear() override {}
+  void Memo2SetVisible(bool) override {}
+  void Memo1SetText(std::string_view) override {}
+  void Memo1Append(std::string_view) override {}
+  void Memo1SetVisible(bool) override {}
+  void ProgressBar1SetPosition(int position) override;
+  void ProgressBar1Step() override;
+  void ProgressBar1SetVisible(bool visible) override;
+  void SetCaption(std::string_view caption) override;
+  void SetMenuEnabled(MenuItem, bool) override {}
+  void ShowMessage(std::string_view text) override;
+  std::string InputBox(std::string_view, std::string_view, std::string_view) override {
+    return input_answer;
+  }
+  std::optional<std::string> OpenDialog(std::string_view, std::string_view,
+                                        std::string_view) override {
+    return dialog_answer;
+  }
+  bool IsMinimised() override { return true; }
+  void ProcessPendingEvents() override {
+    if (on_pending_events) on_pending_events();
+  }
+  DrawingSurface& Surface() override { return surface_; }
+
+ private:
+  void DrawProgress();
+  NullSurface surface_;
+  bool progress_on_terminal_ = false;
+  bool progress_visible_ = false;
+  int progress_ = 0;
+};
+
+}  // namespace ravlox::cli

@@ -1,0 +1,34 @@
+#pragma once
+// The population values, set by New Run and Open, and the names of the population's files.
+
+#include <string>
+
+namespace ravlox {
+
+struct PopulationValuesRecord {
+  std::string PopulationName;
+  std::string PopulationFile;      // the .npf file
+  std::string PopulationFolder;    // its folder, with a trailing separator
+  std::string PopulationWorkCopy;  // the copy in the temp folder that breeding rewrites
+  std::string StatisticsFile;      // the .dat file
+  int CurrentGeneration = 0;
+};
+
+// The process-wide population values.
+extern PopulationValuesRecord Population;
+
+// "_temp" inside PopulationFolder, with a trailing separator.
+std::string TempFolder();
+// temp folder / PopulationName + "cg4h" + n + ".ncf"
+std::string GenotypeFile(int n);
+// temp folder / PopulationName + "cg4h" + n + ".tncf"
+std::string NextGenotypeFile(int n);
+std::string ExtractionWorkFile();  // "tempncffile.ncf"
+std::string ChildWorkFile();       // "tempc.tmp"
+std::string MutationWorkFile();    // "mtmp.tmp"
+// "mknet1.tmp" .. "mknet4.tmp" in the given folder
+std::string DevelopmentWorkFile(const std::string& temp_folder, int k);
+// "[Herbivore " + n + "]"
+std::string SectionHeader(int n);
+
+}  // namespace ravlox

@@ -1,0 +1,199 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace ravlox {
+
+namespace {
+
+std::atomic<long> operation_count{0};
+std::atomic<long> fault_at{0};
+std::atomic<int> fault_errno{0};
+
+// Counts one write or rename and tells whether a test has armed it to fail.
+bool FaultInjected() {
+  ++operation_count;
+  if (fault_at != 0 && operation_count == fault_at) {
+    errno = fault_errno;
+    return true;
+  }
+  return false;
+}
+
+std::string ErrorText(int error_number) { return std::strerror(error_number); }
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+void CloseChecked(Fd& fd, const std::string& path) {
+  if (::close(fd.release()) != 0) throw FileError(path, "cannot write: " + ErrorText(errno));
+}
+
+}  // namespace
+
+FileError::FileError(const std::string& path, const std::string& problem)
+    : std::runtime_error("File \"" + path + "\": " + problem), path_(path) {}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void CreateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && FolderExists(path)))
+    throw FileError(path, "cannot create folder: " + ErrorText(errno));
+}
+
+void CreateFolders(const std::string& path) {
+  std::string partial;
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    std::size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    partial = path.substr(0, next);
+    if (!partial.empty() && !FolderExists(partial)) CreateFolder(partial);
+    pos = next + 1;
+  }
+}
+
+void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
+  while (size > 0) {
+    if (FaultInjected()) throw FileError(path, "cannot write: " + ErrorText(errno));
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(path, "cannot write: " + ErrorText(errno));
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) throw FileError(path, "cannot open for reading: " + ErrorText(errno));
+  struct stat st;
+  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw FileError(path, "cannot open for reading: it is a folder");
+  std::string content;
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(path, "cannot read: " + ErrorText(errno));
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  return content;
+}
+
+void CopyFile(const std::string& from, const std::string& to) {
+  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) throw FileError(from, "cannot open for reading: " + ErrorText(errno));
+  Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (out.get() < 0) throw FileError(to, "cannot create: " + ErrorText(errno));
+  static thread_local char buffer[1 << 20];
+  for (;;) {
+    ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(from, "cannot read: " + ErrorText(errno));
+    }
+    if (n == 0) break;
+    WriteAll(out.get(), buffer, static_cast<std::size_t>(n), to);
+  }
+  CloseChecked(out, to);
+}
+
+void DeleteFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) throw FileError(path, "cannot delete: " + ErrorText(errno));
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  if (FaultInjected() || ::rename(from.c_str(), to.c_str()) != 0)
+    throw FileError(from, "cannot rename to \"" + to + "\": " + ErrorText(errno));
+}
+
+void SyncFile(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) throw FileError(path, "cannot open: " + ErrorText(errno));
+  if (::fsync(fd.get()) != 0) throw FileError(path, "cannot write: " + ErrorText(errno));
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view content) {
+  const std::string temp = path + ".new";
+  {
+    Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (out.get() < 0) throw FileError(temp, "cannot create: " + ErrorText(errno));
+    WriteAll(out.get(), content.data(), content.size(), temp);
+    if (::fsync(out.get()) != 0) throw FileError(temp, "cannot write: " + ErrorText(errno));
+    CloseChecked(out, temp);
+  }
+  RenameFile(temp, path);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "./";
+  return path.substr(0, slash + 1);
+}
+
+std::string FileNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ChangeExtension(const std::string& path, const std::string& extension) {
+  std::size_t slash = path.rfind('/');
+  std::size_t dot = path.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    return path.substr(0, dot) + extension;
+  return path + extension;
+}
+
+void ArmFileFault(long n, int error_number) {
+  operation_count = 0;
+  fault_at = n;
+  fault_errno = error_number;
+}
+
+void DisarmFileFault() { fault_at = 0; }
+
+long FileOperationCount() { return operation_count; }
+
+}  // namespace ravlox

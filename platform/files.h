@@ -1,0 +1,48 @@
+#pragma once
+// File and folder services; every failure raises a FileError that names the file.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ravlox {
+
+// An input/output error, or bad content of an outside file; what() names the file.
+class FileError : public std::runtime_error {
+ public:
+  FileError(const std::string& path, const std::string& problem);
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+bool FileExists(const std::string& path);    // a regular file (or anything but a folder)
+bool FolderExists(const std::string& path);
+void CreateFolder(const std::string& path);  // one level; fails if the parent is missing
+void CreateFolders(const std::string& path); // with every missing parent
+void CopyFile(const std::string& from, const std::string& to);  // overwrites
+void DeleteFile(const std::string& path);    // fails when the file does not exist
+void RenameFile(const std::string& from, const std::string& to);  // replaces `to`
+std::string ReadWholeFile(const std::string& path);
+// Writes beside the target, flushes it to disk and renames it over the target, so that
+// the target always holds either its old or its new content.
+void WriteFileAtomically(const std::string& path, std::string_view content);
+// Flushes a written file to disk.
+void SyncFile(const std::string& path);
+
+// Path helpers; folders are written with a trailing '/'.
+std::string JoinPath(const std::string& folder, const std::string& name);
+std::string FolderOf(const std::string& path);    // with trailing separator
+std::string FileNameOf(const std::string& path);  // without folder
+std::string ChangeExtension(const std::string& path, const std::string& extension);
+
+// The low-level write and rename through which every file of the system passes. Tests
+// arm a fault to make the n-th of them (counting from 1) fail with the given errno.
+void WriteAll(int fd, const char* data, std::size_t size, const std::string& path);
+void ArmFileFault(long n, int error_number);
+void DisarmFileFault();
+long FileOperationCount();
+
+}  // namespace ravlox

@@ -1,0 +1,56 @@
+#pragma once
+// Random draws: the basic draw is a uniform integer in 0..n-1.
+
+#include <cstdint>
+#include <random>
+
+namespace ravlox {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
+  void Seed(std::uint64_t seed) { engine_.seed(seed); }
+
+  // Uniform integer in 0..n-1 (0 when n < 1); unbiased, and the same on every platform.
+  int Below(int n) {
+    if (n <= 1) return 0;
+    const std::uint64_t range = static_cast<std::uint64_t>(n);
+    unsigned __int128 m = static_cast<unsigned __int128>(engine_()) * range;
+    std::uint64_t low = static_cast<std::uint64_t>(m);
+    if (low < range) {
+      const std::uint64_t threshold = (0 - range) % range;
+      while (low < threshold) {
+        m = static_cast<unsigned __int128>(engine_()) * range;
+        low = static_cast<std::uint64_t>(m);
+      }
+    }
+    return static_cast<int>(m >> 64);
+  }
+
+  // An event with chance X percent: a draw r in 1..100 gives r <= X.
+  bool Chance(int percent) { return Below(100) + 1 <= percent; }
+
+  // A random hard connection weight: uniform over -10..-1 and 1..10.
+  int HardWeight() {
+    int v = 0;
+    while (v == 0) v = Below(21) - 10;
+    return v;
+  }
+
+  // 64 raw bits, used to seed a stream of its own (one per life or child).
+  std::uint64_t NextSeed() { return engine_(); }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+// The one process-wide generator.
+Random& ProcessRandom();
+// Seeds it from the clock (runs are not reproducible) or from a seed the user gave.
+void SeedProcessRandomFromClock();
+void SeedProcessRandom(std::uint64_t seed);
+// True when the user gave a seed; the run then reseeds per generation from it.
+bool ProcessRandomHasUserSeed();
+std::uint64_t ProcessRandomUserSeed();
+
+}  // namespace ravlox

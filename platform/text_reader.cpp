@@ -1,0 +1,141 @@
+#include "platform/text_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/text_writer.h"
+
+namespace ravlox {
+
+namespace {
+constexpr std::size_t kBufferSize = 1 << 18;
+constexpr std::size_t kMaxLineLength = 1 << 24;
+// Blanks and control characters end a number.
+inline bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= ' '; }
+}  // namespace
+
+TextReader::TextReader(const std::string& path) { Open(path); }
+
+TextReader::TextReader(std::string_view text, std::string name)
+    : memory_(true), name_(std::move(name)), pos_(text.data()), end_(text.data() + text.size()) {}
+
+TextReader::~TextReader() { Close(); }
+
+TextReader::TextReader(TextReader&& other) noexcept { *this = std::move(other); }
+
+TextReader& TextReader::operator=(TextReader&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    memory_ = std::exchange(other.memory_, false);
+    name_ = std::move(other.name_);
+    buffer_ = std::exchange(other.buffer_, nullptr);
+    pos_ = std::exchange(other.pos_, nullptr);
+    end_ = std::exchange(other.end_, nullptr);
+    line_ = other.line_;
+  }
+  return *this;
+}
+
+void TextReader::Open(const std::string& path) {
+  Close();
+  name_ = path;
+  line_ = 1;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError(path, std::string("cannot open for reading: ") + std::strerror(errno));
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw FileError(path, "cannot open for reading: it is a folder");
+  }
+  fd_ = fd;
+  buffer_ = new char[kBufferSize];
+  pos_ = end_ = buffer_;
+}
+
+void TextReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  memory_ = false;
+  delete[] buffer_;
+  buffer_ = nullptr;
+  pos_ = end_ = nullptr;
+}
+
+void TextReader::Fail(const std::string& problem) const {
+  throw FileError(name_, problem + " (line " + std::to_string(line_) + ")");
+}
+
+bool TextReader::Fill() {
+  if (pos_ < end_) return true;
+  if (fd_ < 0) return false;
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_, kBufferSize);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(std::string("cannot read: ") + std::strerror(errno));
+    }
+    pos_ = buffer_;
+    end_ = buffer_ + n;
+    return n > 0;
+  }
+}
+
+bool TextReader::Eof() { return !Fill(); }
+
+bool TextReader::ReadLine(std::string& line) {
+  line.clear();
+  if (!Fill()) return false;
+  for (;;) {
+    const char* nl = static_cast<const char*>(std::memchr(pos_, '\n', end_ - pos_));
+    if (nl) {
+      line.append(pos_, nl);
+      pos_ = nl + 1;
+      ++line_;
+      break;
+    }
+    line.append(pos_, end_);
+    pos_ = end_;
+    // no line of the system's files comes near this; a longer one is not such a file
+    if (line.size() > kMaxLineLength) Fail("line longer than 16 MiB");
+    if (!Fill()) break;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+void TextReader::SkipLine() {
+  while (Fill()) {
+    const char* nl = static_cast<const char*>(std::memchr(pos_, '\n', end_ - pos_));
+    if (nl) {
+      pos_ = nl + 1;
+      ++line_;
+      return;
+    }
+    pos_ = end_;
+  }
+}
+
+bool TextReader::SkipPastLineContaining(std::string_view text) {
+  while (ReadLine(scratch_)) {
+    if (scratch_.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool TextReader::CopyLinesUntilContaining(std::string_view text, TextWriter& out) {
+  while (ReadLine(scratch_)) {
+    if (scratch_.find(text) != std::string::npos) return true;
+    out.WriteLine(scratch_);
+  }
+  return false;
+}
+
+}  // namespace ravlox

@@ -1,0 +1,56 @@
+#pragma once
+// Buffered writing of the system's text files; every line ends in CR LF.
+
+#include <string>
+#include <string_view>
+
+namespace ravlox {
+
+class TextWriter {
+ public:
+  enum class Mode { kTruncate, kAppend };
+
+  TextWriter() = default;
+  // Creates (or empties) the file, or opens it for appending; raises FileError on failure.
+  explicit TextWriter(const std::string& path, Mode mode = Mode::kTruncate);
+  // Closes without reporting errors; call Close() to have them raised.
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  void Open(const std::string& path, Mode mode = Mode::kTruncate);
+  // Writes what is buffered and closes the file; raises FileError when that fails.
+  void Close();
+  // Close() after flushing the file to disk, for files that must survive a crash.
+  void CloseSynced();
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Name() const { return name_; }
+
+  void Write(std::string_view text) {
+    if (static_cast<std::size_t>(end_ - pos_) < text.size()) Flush(text);
+    else {
+      for (char c : text) *pos_++ = c;
+    }
+  }
+  void Put(char c) {
+    if (pos_ == end_) Flush({});
+    *pos_++ = c;
+  }
+  void WriteInt(long value);
+  void EndLine() { Write("\r\n"); }
+  void WriteLine(std::string_view text) {
+    Write(text);
+    EndLine();
+  }
+
+ private:
+  void Flush(std::string_view more);
+
+  int fd_ = -1;
+  std::string name_;
+  char* buffer_ = nullptr;
+  char* pos_ = nullptr;
+  char* end_ = nullptr;
+};
+
+}  // namespace ravlox

@@ -1,0 +1,67 @@
+#pragma once
+// WorldOptions: the stored settings of WorldOptions.ini and the fixed run parameters.
+
+#include <string>
+
+namespace ravlox {
+
+class MainWindow;
+
+struct WorldOptionsRecord {
+  // stored settings, named after their keys in section Main of WorldOptions.ini
+  int rcp_bias = 25;   // percent: direction of flag mutations
+  int m_f_g1 = 50;     // chance per 10,000: mutation of connection flags
+  int m_f_g2 = 50;     // chance per 10,000: mutation of connection values
+  int rhcp_bias = 25;  // percent
+  int racp_bias = 25;  // percent
+  int init_acp = 20;   // percent: adult learning connection at creation
+  int init_hcp = 20;   // percent: hard connection at creation
+  int init_cp = 10;    // percent: connection at creation
+  std::string GeneticAlphabetType = "Lsys";
+  std::string LSystemCrossoverMode = "Quarter lines";
+  int num_cross_lsystem = 3;  // set from LSystemCrossoverMode before every use
+  std::string InitialPopulationNetworkConnectivity = "AllRandom";
+  int num_cross = 128;
+  bool LayerLateralConnections = false;
+  bool UseStandardGeneticAlgorithm = true;
+  std::string WorldType = "RoundedBarriers1";
+  std::string WorldCritterGraphicsType = "Bug1";
+  std::string WorldFoodGraphicsType = "Grass1";
+  std::string WorldBarrierGraphicsType = "Boulder1";
+
+  // fixed run parameters, never stored
+  int Lifetime = 8000;        // most steps of one life
+  int JuvenilePeriod = 500;   // last step of juvenile learning
+  int FoodPercent = 75;       // chance of food on a free cell
+  int MutationInterval = 1;   // mutate in generations divisible by this
+  int WeightSwitchPercent = 50;
+  float LsysMutationScale = 1.0f;
+  bool FeedbackLinks = true;
+  bool MotorLinksFromHidden = false;
+};
+
+// The process-wide settings, read directly by every subsystem.
+extern WorldOptionsRecord WorldOptions;
+// Where WorldOptions.ini lives; set by the settings start-up.
+extern std::string OptionsFolder;
+extern std::string OptionsFile;
+// The user's decimal separator, used where the listing and the dialog show decimals.
+extern char DecimalSeparator;
+
+// Sets every field to its built-in value.
+void SetDefaultWorldOptions();
+// $XDG_CONFIG_HOME/Ravlox, or $HOME/.config/Ravlox when that is unset or empty.
+std::string DefaultOptionsFolder();
+// Forms OptionsFolder (creating it and its parents) and OptionsFile; raises on failure.
+void SetOptionsFolder(const std::string& folder);
+// Reads every stored setting from OptionsFile; a missing file or key gives the default.
+void LoadWorldOptions();
+// Sets one stored setting from a text with the file's value rules; false for an unknown
+// key (num_cross_lsystem included: it is stored but never read back into use).
+bool SetWorldOption(const std::string& key, const std::string& value);
+// Appends the "Current World Options" listing to Memo2.
+void PrintWorldOptions(MainWindow& window);
+// v / 100 with two decimals and the user's decimal separator ("0.50").
+std::string FormatHundredths(int value);
+
+}  // namespace ravlox

@@ -1,0 +1,171 @@
+#include "settings/world_options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+#include "settings/ini_file.h"
+#include "support/recording_window.h"
+
+namespace ravlox {
+namespace {
+
+class WorldOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("ravlox-settings-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    SetDefaultWorldOptions();
+    SetOptionsFolder(folder_.string());
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void WriteSettings(const std::string& text) {
+    std::ofstream(OptionsFile, std::ios::binary) << text;
+  }
+  std::vector<std::string> Listing() {
+    testing::RecordingWindow window;
+    PrintWorldOptions(window);
+    return window.memo2;
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(WorldOptionsTest, ListingWithoutSettingsFile) {
+  LoadWorldOptions();
+  const std::vector<std::string> expected = {
+      "Current World Options",
+      "-------------------------",
+      "WorldType = RoundedBarriers1",
+      "WorldCritterGraphicsType = Bug1",
+      "WorldFoodGraphicsType = Grass1",
+      "WorldBarrierGraphicsType = Boulder1",
+      "rcp_bias = 25%",
+      "m_f_g1 = 0.50%",
+      "m_f_g2 = 0.50%",
+      "rhcp_bias = 25%",
+      "racp_bias = 25%",
+      "GeneticAlphabetType Lsys",
+      "Number crossovers Lsys mode = Quarter lines",
+      "L- System Mutation Scaling Factor = 1.00%",
+      "num_cross = 128",
+      "Initial Population Network Connectivity AllRandom",
+      "init_acp = 20%",
+      "init_hcp = 20%",
+      "init_cp = 10%",
+      "Layer Lateral Connections = False",
+      "UseStandardGeneticAlgorithm = True",
+      "-------------------------",
+  };
+  EXPECT_EQ(Listing(), expected);
+  EXPECT_TRUE(FolderExists(OptionsFolder));
+  EXPECT_FALSE(FileExists(OptionsFile));  // nothing is created by reading
+}
+
+TEST_F(WorldOptionsTest, FolderFromXdgConfigHomeOrHome) {
+  const char* old_xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string saved = old_xdg ? old_xdg : "";
+  ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  EXPECT_EQ(DefaultOptionsFolder(), "/cfg/Ravlox");
+  ::setenv("XDG_CONFIG_HOME", "", 1);
+  ::setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(DefaultOptionsFolder(), "/home/u/.config/Ravlox");
+  if (old_xdg) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+struct ValueCase {
+  const char* name;
+  const char* line;
+  int rcp_bias;
+  bool lateral;
+  int init_cp;
+  const char* world_type;
+};
+
+class ValueRulesTest : public WorldOptionsTest,
+                       public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(ValueRulesTest, ReadsWithTheFileRules) {
+  const ValueCase& c = GetParam();
+  WriteSettings(std::string("[Main]\r\n") + c.line + "\r\n");
+  LoadWorldOptions();
+  EXPECT_EQ(WorldOptions.rcp_bias, c.rcp_bias);
+  EXPECT_EQ(WorldOptions.LayerLateralConnections, c.lateral);
+  EXPECT_EQ(WorldOptions.init_cp, c.init_cp);
+  EXPECT_EQ(WorldOptions.WorldType, c.world_type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ValueRulesTest,
+    ::testing::Values(ValueCase{"NotANumber", "rcp_bias=abc", 25, false, 10, "RoundedBarriers1"},
+                      ValueCase{"BoolFive", "LayerLateralConnections=5", 25, true, 10,
+                                "RoundedBarriers1"},
+                      ValueCase{"OutOfRangeKept", "init_cp=250", 25, false, 250,
+                                "RoundedBarriers1"},
+                      ValueCase{"EmptyText", "WorldType=", 25, false, 10, ""},
+                      ValueCase{"Hex", "rcp_bias=0x1F", 31, false, 10, "RoundedBarriers1"},
+                      ValueCase{"TooBigHex", "rcp_bias=0x7FFFFFFFFF", 25, false, 10,
+                                "RoundedBarriers1"},
+                      ValueCase{"BlanksAroundText", "WorldType =  Maze1  ", 25, false, 10,
+                                "Maze1"},
+                      ValueCase{"BlanksAroundNumber", "rcp_bias= 7 ", 7, false, 10,
+                                "RoundedBarriers1"},
+                      ValueCase{"NegativeNumber", "init_cp=-3", 25, false, -3,
+                                "RoundedBarriers1"},
+                      ValueCase{"LfOnly", "rcp_bias=9\n", 9, false, 10, "RoundedBarriers1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorldOptionsTest, StoredHundredthsAreListedWithTwoDecimals) {
+  WriteSettings("[Main]\r\nm_f_g1=7\r\n");
+  LoadWorldOptions();
+  EXPECT_EQ(Listing()[7], "m_f_g1 = 0.07%");
+}
+
+TEST_F(WorldOptionsTest, LongValueIsCutAt2047Characters) {
+  WriteSettings("[Main]\r\nWorldType=" + std::string(5000, 'x') + "\r\n");
+  LoadWorldOptions();
+  EXPECT_EQ(WorldOptions.WorldType.size(), 2047u);
+}
+
+TEST_F(WorldOptionsTest, GarbageLinesAreIgnored) {
+  WriteSettings("garbage\r\n=\r\n[Main\r\n[Main]\r\n\x01\x02junk\r\nrcp_bias=40\r\n");
+  LoadWorldOptions();
+  EXPECT_EQ(WorldOptions.rcp_bias, 40);
+}
+
+TEST_F(WorldOptionsTest, OverrideUsesTheSameRules) {
+  EXPECT_TRUE(SetWorldOption("rcp_bias", "0x10"));
+  EXPECT_EQ(WorldOptions.rcp_bias, 16);
+  EXPECT_TRUE(SetWorldOption("rcp_bias", "abc"));
+  EXPECT_EQ(WorldOptions.rcp_bias, 25);
+  EXPECT_TRUE(SetWorldOption("WorldType", "  Maze2 "));
+  EXPECT_EQ(WorldOptions.WorldType, "Maze2");
+  EXPECT_FALSE(SetWorldOption("NoSuchKey", "1"));
+}
+
+TEST(IniWriterTest, ReplacesInPlaceAddsAtSectionEndKeepsForeignLines) {
+  IniFile ini = IniFile::FromText(
+      "; comment\n[Other]\nrcp_bias=1\n[Main]\nfoo=bar\nrcp_bias=5\njunk line\n\n[Tail]\nx=1\n");
+  ini.Set("Main", "rcp_bias", "30");
+  ini.Set("Main", "WorldType", "Maze2");
+  ini.Set("New", "k", "v");
+  EXPECT_EQ(ini.Text(),
+            "; comment\r\n[Other]\r\nrcp_bias=1\r\n[Main]\r\nfoo=bar\r\nrcp_bias=30\r\n"
+            "junk line\r\nWorldType=Maze2\r\n\r\n[Tail]\r\nx=1\r\n[New]\r\nk=v\r\n");
+  EXPECT_EQ(ini.ReadInt("Other", "rcp_bias", 0), 1);
+  EXPECT_EQ(ini.ReadInt("Main", "rcp_bias", 0), 30);
+}
+
+TEST_F(WorldOptionsTest, WriterCreatesTheFileWithCrLf) {
+  WriteIniValue(OptionsFile, "Main", "rcp_bias", "44");
+  EXPECT_EQ(ReadWholeFile(OptionsFile), "[Main]\r\nrcp_bias=44\r\n");
+  LoadWorldOptions();
+  EXPECT_EQ(WorldOptions.rcp_bias, 44);
+}
+
+}  // namespace
+}  // namespace ravlox

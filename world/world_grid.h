@@ -1,0 +1,50 @@
+#pragma once
+// WorldGrid: 100 x 80 playfield cells inside a margin of barriers; food and start cells.
+
+#include <cstdint>
+
+namespace ravlox {
+
+class Random;
+
+constexpr int CellFree = 0;
+constexpr int CellBarrier = 3;
+
+constexpr int kPlayfieldWidth = 100;   // columns 1..100
+constexpr int kPlayfieldHeight = 80;   // rows 1..80
+constexpr int kGridMinX = -5, kGridMaxX = 105;
+constexpr int kGridMinY = -5, kGridMaxY = 85;
+constexpr int kGridColumns = kGridMaxX - kGridMinX + 1;  // 111
+constexpr int kGridRows = kGridMaxY - kGridMinY + 1;     // 91
+static_assert(kGridColumns == 111 && kGridRows == 91);
+
+struct WorldCell {
+  std::int32_t Kind = CellBarrier;  // CellFree or CellBarrier
+  std::uint16_t Occupant = 0;       // number of the animat standing here, 0 for none
+  std::int32_t Food = 0;            // 1: a food item lies here
+};
+
+// Indexed by column x (-5..105), then row y (-5..85); a column's cells lie together.
+struct WorldGridRecord {
+  WorldCell cells[kGridColumns][kGridRows];
+
+  WorldCell& At(int x, int y) { return cells[x - kGridMinX][y - kGridMinY]; }
+  const WorldCell& At(int x, int y) const { return cells[x - kGridMinX][y - kGridMinY]; }
+};
+
+// The one world of the process.
+extern WorldGridRecord WorldGrid;
+// Half-width of the barrier-free square an animat needs around its start cell.
+extern int StartClearance;
+
+// Every cell becomes a barrier with no occupant and no food; then every playfield cell
+// gets the ground kind.
+void ResetGrid(WorldGridRecord& grid, int ground_kind);
+// Sets Food and Occupant of every cell to 0; Kind stays.
+void ClearFoodAndOccupants(WorldGridRecord& grid);
+// Food on each free playfield cell with the given chance, column by column; the count.
+int PlaceFood(WorldGridRecord& grid, int percent, Random& random);
+// True when (x, y) and every cell within StartClearance of it is open ground.
+bool IsCellFree(const WorldGridRecord& grid, int x, int y);
+
+}  // namespace ravlox
