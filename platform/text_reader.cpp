@@ -138,4 +138,41 @@ bool TextReader::CopyLinesUntilContaining(std::string_view text, TextWriter& out
   return false;
 }
 
+char TextReader::ReadChar() {
+  if (!Fill()) return kEndOfFile;
+  char c = *pos_++;
+  if (c == '\n') ++line_;
+  return c;
+}
+
+int TextReader::ReadInt() {
+  for (;;) {
+    if (!Fill()) return 0;
+    while (pos_ < end_ && IsSeparator(*pos_)) {
+      if (*pos_ == '\n') ++line_;
+      ++pos_;
+    }
+    if (pos_ < end_) break;
+  }
+  // the token may straddle two buffer fills, so it is gathered first
+  char token[24];
+  std::size_t length = 0;
+  for (;;) {
+    while (pos_ < end_ && !IsSeparator(*pos_)) {
+      if (length < sizeof token) token[length] = *pos_;
+      ++length;
+      ++pos_;
+    }
+    if (pos_ < end_ || !Fill()) break;
+  }
+  std::size_t kept = length < sizeof token ? length : sizeof token;
+  int value = 0;
+  auto result = std::from_chars(token, token + kept, value);
+  if (length > sizeof token || result.ec != std::errc() || result.ptr != token + kept) {
+    Fail("\"" + std::string(token, kept) + (length > kept ? "..." : "") +
+         "\" is not a decimal integer");
+  }
+  return value;
+}
+
 }  // namespace ravlox
