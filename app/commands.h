@@ -1,22 +1,39 @@
 #pragma once
-// The menu commands of the main window, shared by every front end. Each ends with a
-// message box when an error stops it; none of them raises.
+// The menu commands of the main window, shared by every front end. An error that stops a
+// command is shown in a message box; none of them raises.
 
+#include <functional>
 #include <string>
 
 namespace ravlox {
 
 class MainWindow;
+struct AnimatRecordTable;
 
 // Start-up before the window opens: the generator seeded from the clock, the settings
 // loaded from `options_folder` (created if missing), StopRequested set. Raises on failure.
 void StartUp(const std::string& options_folder);
 
-// New Run: asks for a name and a file, creates the population and its files.
-void NewRunCommand(MainWindow& window);
-// Open: asks for a population file and prepares it for Start.
-void OpenCommand(MainWindow& window);
-// Start: the run loop; returns when the run is stopped or an error ends it.
-void StartCommand(MainWindow& window);
+// New Run: asks for a name and a file, creates the population and its files. True when
+// the population was made.
+bool NewRunCommand(MainWindow& window);
+// Open: asks for a population file and prepares it for Start. True when Start may run.
+bool OpenCommand(MainWindow& window);
+
+enum class RunOutcome {
+  kRefused,          // the population file's alphabet is bad; nothing changed
+  kStopped,          // the user stopped the run
+  kGenerationsDone,  // the asked number of generations is complete
+  kFailed,           // an error ended the run
+};
+
+struct RunLimits {
+  int generations = -1;  // complete this many generations, then end; -1: run until Stop
+  // Called after each completed generation (its files are in place) with its number.
+  std::function<void(int generation, const AnimatRecordTable& records)> on_generation_done;
+};
+
+// Start: the run loop; returns when the run is stopped, done, or an error ends it.
+RunOutcome StartCommand(MainWindow& window, const RunLimits& limits = {});
 
 }  // namespace ravlox

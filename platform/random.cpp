@@ -12,6 +12,14 @@ std::uint64_t user_seed = 0;
 
 Random& ProcessRandom() { return process_random; }
 
+std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t n) {
+  // splitmix64 of the pair, so that neighbouring numbers give unrelated seeds
+  std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (n + 1);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
 void SeedProcessRandomFromClock() {
   has_user_seed = false;
   process_random.Seed(static_cast<std::uint64_t>(

@@ -44,6 +44,9 @@ class Random {
   std::mt19937_64 engine_;
 };
 
+// A seed made from a seed and a number, e.g. the user's seed and a generation.
+std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t n);
+
 // The one process-wide generator.
 Random& ProcessRandom();
 // Seeds it from the clock (runs are not reproducible) or from a seed the user gave.

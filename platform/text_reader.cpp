@@ -175,4 +175,8 @@ int TextReader::ReadInt() {
   return value;
 }
 
+void TextReader::CopyRemainingLines(TextWriter& out) {
+  while (ReadLine(scratch_)) out.WriteLine(scratch_);
+}
+
 }  // namespace ravlox

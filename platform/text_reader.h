@@ -41,6 +41,8 @@ class TextReader {
   // Copies whole lines to `out`, each ended with CR LF, until a line that contains `text`
   // (consumed, not copied) or the end of the file; true when such a line was found.
   bool CopyLinesUntilContaining(std::string_view text, TextWriter& out);
+  // Copies every remaining line to `out`, each ended with CR LF.
+  void CopyRemainingLines(TextWriter& out);
   // One raw character (line ends included); kEndOfFile at end of file.
   char ReadChar();
   // A decimal integer: blanks and line ends before it are skipped, it ends at a blank or

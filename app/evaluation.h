@@ -1,0 +1,28 @@
+#pragma once
+// The evaluation of a generation: each of the 240 animats lives once, alone in the world.
+
+#include <array>
+#include <cstdint>
+
+#include "brain/animat_record.h"
+
+namespace ravlox {
+
+class MainWindow;
+class Random;
+struct NeuronNet;
+struct WorldGridRecord;
+
+// One seed per life, entry i for animat i; each life draws only from its own stream.
+using LifeSeeds = std::array<std::uint64_t, kAnimats + 1>;
+
+// Draws the 240 life seeds from the generator, in animat order.
+LifeSeeds DrawLifeSeeds(Random& random);
+// True when the world has a cell (x 2..98, y 2..78) on which an animat may start.
+bool HasFreeStartCell(const WorldGridRecord& grid);
+// Lets animats 1..240 live in turn, developing each from PopulationFile; returns early,
+// with the scores so far, when StopRequested is set.
+void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
+                        int generation, NeuronNet& net, const LifeSeeds& seeds);
+
+}  // namespace ravlox

@@ -1,0 +1,19 @@
+#pragma once
+// Putting a bred generation in place of the current one, so that no kill can lose or mix
+// a generation: the population file is replaced by a rename, and a marker written before
+// the genotype files move lets the next Open or Start finish an interrupted rotation.
+
+#include <string>
+
+namespace ravlox {
+
+// The marker of a rotation under way for the current population.
+std::string RotationMarkerFile();
+// Replaces PopulationFile by PopulationWorkCopy and each GenotypeFile by its
+// NextGenotypeFile (for animats that have both).
+void RotatePopulationFiles();
+// Finishes a rotation of the population file at `population_file` that a kill
+// interrupted; true when there was one.
+bool CompleteInterruptedRotation(const std::string& population_file);
+
+}  // namespace ravlox

@@ -1,0 +1,158 @@
+// Start: the run loop, generation after generation until Stop.
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/commands.h"
+#include "app/evaluation.h"
+#include "app/generation_report.h"
+#include "app/main_window.h"
+#include "app/rotation.h"
+#include "app/run_control.h"
+#include "brain/animat_record.h"
+#include "brain/neuron_net.h"
+#include "genetics/breeding.h"
+#include "genetics/population_values.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/text_writer.h"
+#include "settings/ini_file.h"
+#include "settings/world_options.h"
+#include "world/world_builders.h"
+#include "world/world_grid.h"
+#include "world/world_view.h"
+
+namespace ravlox {
+
+namespace {
+
+// A maze that gives up leaves no start cell; so many builds in a row never all fail
+// unless the layout cannot hold an animat at all.
+constexpr int kMaxWorldBuilds = 100;
+
+void EnableCommandsAfterRun(MainWindow& window) {
+  window.SetMenuEnabled(MenuItem::kOptions1, true);
+  window.SetMenuEnabled(MenuItem::kLoadFromFile1, true);
+  window.SetMenuEnabled(MenuItem::kNewRun1, true);
+  window.SetMenuEnabled(MenuItem::kOpen1, true);
+  window.SetMenuEnabled(MenuItem::kStop, false);
+}
+
+void HideReport(MainWindow& window) {
+  window.ProgressBar1SetVisible(false);
+  window.Memo1SetVisible(false);
+  window.Memo2SetVisible(false);
+}
+
+void PrepareStatisticsFile(MainWindow& window) {
+  Population.StatisticsFile = Population.PopulationFolder + Population.PopulationName + ".dat";
+  const std::string& path = Population.StatisticsFile;
+  if (FileExists(path)) {
+    RepairStatisticsFile(path, Population.CurrentGeneration);
+    TextWriter(path, TextWriter::Mode::kAppend).Close();
+    window.Memo2Append("Appended data file: " + path);
+  } else {
+    TextWriter statistics(path);
+    statistics.WriteLine(kShortStatisticsHeader);
+    statistics.CloseSynced();
+    window.Memo2Append("Created data file: " + path);
+  }
+  window.Memo1SetText(ReadWholeFile(path));
+  window.Memo1SetVisible(true);
+}
+
+// Builds the world of WorldType; false when no build in kMaxWorldBuilds left a start cell.
+bool BuildGenerationWorld(MainWindow& window) {
+  for (int attempt = 0; attempt < kMaxWorldBuilds; ++attempt) {
+    if (BuildWorld(WorldOptions.WorldType, WorldGrid, ProcessRandom(), window) &&
+        HasFreeStartCell(WorldGrid))
+      return true;
+  }
+  return false;
+}
+
+RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
+  // preparation
+  if (CompleteInterruptedRotation(Population.PopulationFile)) {
+    Population.CurrentGeneration =
+        IniFile::Load(Population.PopulationFile).ReadInt("Main", "PopulationGeneration", 1);
+  }
+  const std::string alphabet = IniFile::Load(Population.PopulationFile)
+                                   .ReadText("Main", "GeneticAlphabetType", "NotFound");
+  WorldOptions.GeneticAlphabetType = alphabet;
+  if (alphabet != "Lsys" && alphabet != "Matrix") {
+    window.ShowMessage("Error in npf file, bad or missing key value GeneticAlphabetType");
+    return RunOutcome::kRefused;
+  }
+  window.SetMenuEnabled(MenuItem::kOptions1, false);
+  window.SetMenuEnabled(MenuItem::kLoadFromFile1, false);
+  window.SetMenuEnabled(MenuItem::kNewRun1, false);
+  window.SetMenuEnabled(MenuItem::kOpen1, false);
+  window.SetMenuEnabled(MenuItem::kStop, true);
+  StopRequested = false;
+  DrawingSurface& surface = window.Surface();
+  LoadSprites(surface);
+  surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2,
+                   "Ravlox version 2.1.32");
+  PrepareStatisticsFile(window);
+  ResetGrid(WorldGrid, CellBarrier);
+  auto net = std::make_unique<NeuronNet>();
+
+  for (int done = 0;; ++done) {
+    if (limits.generations >= 0 && done >= limits.generations) return RunOutcome::kGenerationsDone;
+    const int g = Population.CurrentGeneration;
+    // with a seed given, a generation's draws depend only on that seed and its number
+    if (ProcessRandomHasUserSeed())
+      ProcessRandom().Seed(MixSeed(ProcessRandomUserSeed(), static_cast<std::uint64_t>(g)));
+    for (int n = 1; n <= kAnimats; ++n) {
+      AnimatRecord& r = AnimatRecords[n];
+      r.Number = static_cast<std::uint16_t>(n);
+      r.FoodEaten = 0;
+      r.Bumps = 0;
+      r.LastMealStep = 0;
+    }
+    HideReport(window);
+    if (!BuildGenerationWorld(window)) {
+      window.ShowMessage("The world \"" + WorldOptions.WorldType + "\" has no free start cell after " +
+                         std::to_string(kMaxWorldBuilds) + " builds; the run ends.");
+      return RunOutcome::kFailed;
+    }
+    DrawBarriers(surface, WorldGrid);
+    const LifeSeeds seeds = DrawLifeSeeds(ProcessRandom());
+    EvaluateGeneration(window, WorldGrid, AnimatRecords, g, *net, seeds);
+    if (StopRequested) {
+      window.ShowMessage("User termination of run");
+      return RunOutcome::kStopped;
+    }
+    ClearWorldView(surface);
+    window.Memo1SetVisible(true);
+    window.Memo2SetVisible(true);
+    window.Memo2Clear();
+    window.ProgressBar1SetPosition(0);
+    window.ProgressBar1SetVisible(true);
+    WriteGenerationReport(window, AnimatRecords, g);
+    BreedNewGeneration(AnimatRecords, g, window, ProcessRandom());
+    RotatePopulationFiles();
+    Population.CurrentGeneration = g + 1;
+    HideReport(window);
+    if (limits.on_generation_done) limits.on_generation_done(g, AnimatRecords);
+  }
+}
+
+}  // namespace
+
+RunOutcome StartCommand(MainWindow& window, const RunLimits& limits) {
+  RunOutcome outcome;
+  try {
+    outcome = RunGenerations(window, limits);
+  } catch (const std::exception& e) {
+    window.ShowMessage(e.what());
+    outcome = RunOutcome::kFailed;
+  }
+  // the menu is the same after every end of a run, so that the user can go on
+  if (outcome != RunOutcome::kRefused) EnableCommandsAfterRun(window);
+  return outcome;
+}
+
+}  // namespace ravlox

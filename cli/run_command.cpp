@@ -1,0 +1,87 @@
+// ravlox-cli run FILE.npf: Open, then Start; SIGINT or SIGTERM acts as Stop.
+
+#include <csignal>
+#include <cstdio>
+
+#include "app/commands.h"
+#include "app/run_control.h"
+#include "brain/animat_record.h"
+#include "cli/command_line.h"
+#include "cli/console_window.h"
+#include "platform/files.h"
+#include "platform/text_writer.h"
+
+namespace ravlox::cli {
+namespace {
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+void OnStopSignal(int) { stop_signal = 1; }
+
+// Turns a signal into the Stop command at the next point where the run looks at events;
+// the flag stays set, so a signal that came while the population was opened still stops.
+void CheckStopSignal() {
+  if (stop_signal) StopClick();
+}
+
+void AppendScores(const std::string& path, int generation, const AnimatRecordTable& records) {
+  const bool is_new = !FileExists(path);
+  TextWriter scores(path, TextWriter::Mode::kAppend);
+  if (is_new) scores.WriteLine("generation\tanimat\tfood\tbumps");
+  for (int n = 1; n <= kAnimats; ++n) {
+    scores.WriteInt(generation);
+    scores.Put('\t');
+    scores.WriteInt(n);
+    scores.Put('\t');
+    scores.WriteInt(records[n].FoodEaten);
+    scores.Put('\t');
+    scores.WriteInt(records[n].Bumps);
+    scores.EndLine();
+  }
+  scores.CloseSynced();
+}
+
+int RunCommand(Arguments& args, const CommonOptions& common) {
+  auto generations = args.TakeInt("--generations", 0, 2147483647L);
+  auto scores = args.TakeValue("--scores");
+  auto file = args.TakePositional();
+  args.ExpectNoMore();
+  if (!file) throw UsageError("the population file is required");
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  ConsoleWindow window;
+  window.verbose = common.verbose;
+  window.dialog_answer = *file;
+  window.on_pending_events = CheckStopSignal;
+  if (!OpenCommand(window)) return 1;
+  if (generations && *generations == 0) return 0;
+  if (stop_signal) {
+    window.ShowMessage("User termination of run");
+    return 130;
+  }
+  RunLimits limits;
+  limits.generations = generations ? static_cast<int>(*generations) : -1;
+  if (scores) {
+    const std::string path = *scores;
+    limits.on_generation_done = [path](int generation, const AnimatRecordTable& records) {
+      AppendScores(path, generation, records);
+    };
+  }
+  switch (StartCommand(window, limits)) {
+    case RunOutcome::kGenerationsDone:
+      return 0;
+    case RunOutcome::kStopped:
+      return 130;
+    case RunOutcome::kRefused:
+    case RunOutcome::kFailed:
+      break;
+  }
+  return 1;
+}
+
+const CommandRegistration registration(
+    "run", "FILE.npf [--generations N] [--scores FILE]", RunCommand);
+
+}  // namespace
+}  // namespace ravlox::cli
