@@ -97,7 +97,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
                    "Ravlox version 2.1.32");
   PrepareStatisticsFile(window);
   ResetGrid(WorldGrid, CellBarrier);
-  auto net = std::make_unique<NeuronNet>();
+  auto net = AllocateNeuronNet();
 
   for (int done = 0;; ++done) {
     if (limits.generations >= 0 && done >= limits.generations) return RunOutcome::kGenerationsDone;

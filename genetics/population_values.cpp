@@ -20,10 +20,6 @@ std::string ExtractionWorkFile() { return TempFolder() + "tempncffile.ncf"; }
 std::string ChildWorkFile() { return TempFolder() + "tempc.tmp"; }
 std::string MutationWorkFile() { return TempFolder() + "mtmp.tmp"; }
 
-std::string DevelopmentWorkFile(const std::string& temp_folder, int k) {
-  return JoinPath(temp_folder, "mknet" + std::to_string(k) + ".tmp");
-}
-
 std::string SectionHeader(int n) { return "[Herbivore " + std::to_string(n) + "]"; }
 
 }  // namespace ravlox

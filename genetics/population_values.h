@@ -26,8 +26,8 @@ std::string NextGenotypeFile(int n);
 std::string ExtractionWorkFile();  // "tempncffile.ncf"
 std::string ChildWorkFile();       // "tempc.tmp"
 std::string MutationWorkFile();    // "mtmp.tmp"
-// "mknet1.tmp" .. "mknet4.tmp" in the given folder
-std::string DevelopmentWorkFile(const std::string& temp_folder, int k);
+// "mknet1.tmp" .. "mknet4.tmp" in the given folder (defined with the L-system development)
+std::string DevelopmentWorkFile(const std::string& temp_folder, int n);
 // "[Herbivore " + n + "]"
 std::string SectionHeader(int n);
 
