@@ -1,0 +1,41 @@
+#pragma once
+// The brain step: senses in, neurons recomputed in place, motor decision, Oja learning.
+
+#include <array>
+
+namespace ravlox {
+
+struct NeuronNet;
+
+constexpr int kSenseValues = 26;
+
+struct BrainDecision {
+  int MoveCode = 0;  // 0..7 a move, 8 rest
+  int TurnCode = 0;  // 0..3
+};
+
+// One life step (step counts from 1): propagate, read the motors, learn, decide.
+BrainDecision BrainStep(NeuronNet& net, const float senses[kSenseValues], int step);
+
+// Senses into neurons 1..26, then UpdateNeuron for 27..256 in increasing order.
+void PropagateNetwork(NeuronNet& net, const float senses[kSenseValues]);
+// Output of neuron k becomes the tanh of its weighted input sum.
+void UpdateNeuron(NeuronNet& net, int k);
+// Element k-1 is motor bit k: 1 when the output of neuron 250 + k is above 0.
+std::array<int, 6> ReadMotorOutputs(const NeuronNet& net);
+// Move and turn codes from the six motor bits.
+BrainDecision MotorDecision(const std::array<int, 6>& bits);
+
+// Oja's rule on 'j' and 'a' connections at the juvenile rate for this step.
+void ApplyJuvenileLearning(NeuronNet& net, int step);
+// Oja's rule on 'a' connections at the adult rate.
+void ApplyAdultLearning(NeuronNet& net);
+// 0.0075 e^(-step/100), held at 0.0015 from below.
+double JuvenileLearningRate(int step);
+constexpr double kAdultLearningRate = 0.0015;
+
+// (e^(2s) - 1) / (e^(2s) + 1) wherever that is finite; +1 where e^(2s) overflows, so a
+// large input saturates instead of giving NaN.
+double NeuronTanh(double s);
+
+}  // namespace ravlox

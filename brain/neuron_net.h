@@ -1,0 +1,47 @@
+#pragma once
+// NeuronNet: the 257 neuron records of the one brain, and AddConnection.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace ravlox {
+
+constexpr int NeuronCount = 256;                          // neurons a genotype describes
+constexpr int BiasNeuron = NeuronCount + 1;               // 257: constant output 1.0
+constexpr int kSensorNeurons = 26;                        // 1..26
+constexpr int kFirstComputedNeuron = kSensorNeurons + 1;  // 27
+constexpr int kFirstMotorNeuron = 251;                    // 251..256
+constexpr int kMaxLinks = NeuronCount + 1;                // every genotype source plus the bias
+static_assert(kFirstMotorNeuron + 5 == NeuronCount);
+
+struct Neuron {
+  char Role = 'h';  // 'i' sensor input, 'o' motor output, 'h' hidden
+  // connection i (1..LinkCount) is entry i-1 of the three parallel arrays
+  std::array<float, kMaxLinks> Weights{};
+  std::array<char, kMaxLinks> LinkKinds{};  // 'h' hard, 'j' juvenile, 'a' adult learning
+  std::array<std::int32_t, kMaxLinks> Sources{};
+  std::int32_t LinkCount = 0;
+  float Output = 0.0f;
+};
+
+// Neurons numbered 1..257; entry 0 is unused. Allocated once per run and reused.
+struct NeuronNet {
+  std::array<Neuron, BiasNeuron + 1> neurons;
+
+  Neuron& operator[](int k) { return neurons[static_cast<std::size_t>(k)]; }
+  const Neuron& operator[](int k) const { return neurons[static_cast<std::size_t>(k)]; }
+};
+
+std::unique_ptr<NeuronNet> AllocateNeuronNet();
+
+// Adds an incoming connection to `target` from `source` (both 1..257). Refused silently
+// when the source is already connected, or when the target holds 256 connections (257
+// with allowBiasSlot). Value 0 gives kind 'j' and 100 kind 'a', both weight 0.05; any
+// other value v a hard connection 'h' of weight v / 10.
+void AddConnection(NeuronNet& net, int target, int source, int value, bool allowBiasSlot);
+
+// Output 0, LinkCount 0 and Role 'h' for neurons 1..count.
+void ResetNeurons(NeuronNet& net, int count);
+
+}  // namespace ravlox
