@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "brain/development_error.h"
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
+#include "brain/section_search.h"
 #include "platform/files.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
@@ -166,7 +166,7 @@ std::string DevelopmentWorkFile(const std::string& temp_folder, int n) {
 void DevelopLsysBrain(NeuronNet& net, TextReader& population, int animat,
                       const std::string& temp_folder, LsysWorkFiles work_files) {
   try {
-    population.SkipPastLineContaining(SectionHeader(animat));
+    SkipToAnimatSection(population, animat);
     const LsysGenotype genotype = ReadLsysGenotype(population);
     GrammarStreams flags;
     GrammarStreams values;

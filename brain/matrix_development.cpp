@@ -1,7 +1,7 @@
 #include "brain/matrix_development.h"
 
-#include "brain/development_error.h"
 #include "brain/neuron_net.h"
+#include "brain/section_search.h"
 #include "platform/files.h"
 #include "platform/text_reader.h"
 
@@ -36,10 +36,6 @@ void AddBiasConnections(NeuronNet& net) {
 
 }  // namespace
 
-std::string SectionHeader(int animat) {
-  return "[Herbivore " + std::to_string(animat) + "]";
-}
-
 void ReadConnectionMatrix(NeuronNet& net, TextReader& source, int n) {
   if (n != NeuronCount) {
     throw FileError(source.Name(), "neuron count is " + std::to_string(n) + ", not " +
@@ -68,7 +64,7 @@ void FinishStandardBrain(NeuronNet& net) {
 
 void DevelopMatrixBrain(NeuronNet& net, TextReader& population, int animat) {
   try {
-    population.SkipPastLineContaining(SectionHeader(animat));
+    SkipToAnimatSection(population, animat);
     const int n = population.ReadInt();
     population.SkipLine();
     ReadConnectionMatrix(net, population, n);

@@ -8,9 +8,6 @@ namespace ravlox {
 class TextReader;
 struct NeuronNet;
 
-// "[Herbivore N]", the header of section N of a population file.
-std::string SectionHeader(int animat);
-
 // Reads lines forward until one contains animat `animat`'s section header (or the file
 // ends), then the neuron count and the connection matrix. Errors name the file and animat.
 void DevelopMatrixBrain(NeuronNet& net, TextReader& population, int animat);

@@ -1,14 +1,21 @@
 #pragma once
-// Errors met while a brain develops name the animat as well as the file.
+// Shared by both development paths: finding an animat's section, and errors that name it.
 
 #include <string>
 
 #include "platform/files.h"
+#include "platform/text_reader.h"
 
 namespace ravlox {
 
+// Reads lines forward until one contains "[Herbivore N]" for N = animat, or the file ends.
+inline void SkipToAnimatSection(TextReader& population, int animat) {
+  population.SkipPastLineContaining("[Herbivore " + std::to_string(animat) + "]");
+}
+
+// The error again, with the animat named before the problem.
 [[noreturn]] inline void ThrowForAnimat(const FileError& error, int animat) {
-  // what() is "File \"PATH\": PROBLEM"; keep the problem and put the animat before it
+  // what() is "File \"PATH\": PROBLEM"
   const std::string text = error.what();
   const std::string prefix = "File \"" + error.Path() + "\": ";
   const std::string problem =
