@@ -1,0 +1,29 @@
+#pragma once
+// Breeding the next generation from the scores of the one just evaluated.
+
+#include <array>
+
+#include "app/main_window.h"
+#include "brain/animat_record.h"
+#include "platform/random.h"
+
+namespace ravlox {
+
+// Animat numbers by rank: entry 1 is the best; entry 0 is unused.
+using RankList = std::array<int, kAnimats + 1>;
+
+// Ranks by FoodEaten, highest first, ties by ascending animat number. Uses SavedFood as
+// scratch; FoodEaten is as before afterwards.
+RankList RankAnimats(AnimatRecordTable& animats);
+
+// The highest partner rank of each slot 1..4.
+int PartnerRankRange(int slot);
+// A partner rank for the parent at rank k in the given slot, never k itself.
+int DrawPartnerRank(int k, int slot, Random& random);
+
+// Ranks the animats and writes generation g + 1: the 240 NextGenotypeFiles and a fresh
+// PopulationWorkCopy, by the standard or the elitist scheme. The current generation's
+// PopulationFile and GenotypeFiles are only read.
+void BreedNewGeneration(AnimatRecordTable& animats, int g, MainWindow& window, Random& random);
+
+}  // namespace ravlox

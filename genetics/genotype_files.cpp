@@ -1,0 +1,40 @@
+#include "genetics/genotype_files.h"
+
+#include "genetics/population_values.h"
+#include "platform/files.h"
+#include "platform/text_writer.h"
+
+namespace ravlox {
+
+void ExtractAnimatGenotype(TextReader& population, const std::string& target_path, int n) {
+  TextWriter target(target_path);
+  if (n == 1) population.SkipPastLineContaining(SectionHeader(1));
+  population.CopyLinesUntilContaining(SectionHeader(n + 1), target);
+  target.Close();
+}
+
+void StoreChildGenotype(const std::string& child_path, int n) {
+  const std::string next = NextGenotypeFile(n);
+  CopyFile(child_path, next);
+  const std::string content = ReadWholeFile(next);
+  TextWriter population(Population.PopulationWorkCopy, TextWriter::Mode::kAppend);
+  population.WriteLine(SectionHeader(n));
+  population.Write(content);
+  population.EndLine();
+  population.Close();
+}
+
+void CopyParentGenotype(const std::string& target_path, int n) {
+  const std::string genotype_file = GenotypeFile(n);
+  if (FileExists(genotype_file)) {
+    CopyFile(genotype_file, target_path);
+    return;
+  }
+  TextWriter target(target_path);
+  TextReader population(Population.PopulationFile);
+  if (population.SkipPastLineContaining(SectionHeader(n)))
+    population.CopyLinesUntilContaining(SectionHeader(n + 1), target);
+  target.Close();
+}
+
+}  // namespace ravlox

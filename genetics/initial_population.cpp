@@ -1,0 +1,74 @@
+#include "genetics/initial_population.h"
+
+#include <memory>
+#include <string>
+
+#include "brain/animat_record.h"
+#include "genetics/matrix_lsg_genotype.h"
+#include "genetics/population_values.h"
+#include "genetics/random_lsys_genotype.h"
+#include "genetics/random_matrix_genotype.h"
+#include "settings/world_options.h"
+
+namespace ravlox {
+
+namespace {
+constexpr std::string_view kFirstLine = "  Creating Initial Population . . .";
+}  // namespace
+
+void WriteInitialPopulation(MainWindow& window, std::string_view first_line,
+                            std::string_view alphabet, CreatorProgress progress,
+                            const std::function<void(TextWriter&, int n)>& write_genotype) {
+  window.Memo2SetVisible(true);
+  window.Memo2Clear();
+  window.Memo2Append(first_line);
+  TextWriter out(Population.PopulationFile);
+  out.WriteLine("[Main]");
+  out.Write("PopulationName=");
+  out.WriteLine(Population.PopulationName);
+  out.WriteLine("PopulationGeneration=0");
+  out.Write("GeneticAlphabetType=");
+  out.WriteLine(alphabet);
+  out.EndLine();
+  for (int n = 1; n <= kAnimats; ++n) {
+    window.Memo2Append("Creating GNN Animat " + std::to_string(n) + ". . .");
+    out.WriteLine(SectionHeader(n));
+    write_genotype(out, n);
+    if (progress != CreatorProgress::kNone) window.ProgressBar1Step();
+    if (progress == CreatorProgress::kStepAndEvents) window.ProcessPendingEvents();
+  }
+  out.Close();
+}
+
+void CreateAllRandomMatrixPopulation(MainWindow& window, Random& random) {
+  WriteInitialPopulation(window, kFirstLine, "Matrix", CreatorProgress::kStep,
+                         [&](TextWriter& out, int) { WriteAllRandomMatrixGenotype(out, random); });
+}
+
+void CreateMatrixPopulation(MainWindow& window, Random& random) {
+  const ConnectivitySwitches switches =
+      ConnectivityFromName(WorldOptions.InitialPopulationNetworkConnectivity);
+  WriteInitialPopulation(
+      window, kFirstLine, "Matrix", CreatorProgress::kStep,
+      [&](TextWriter& out, int) { WriteLayeredMatrixGenotype(out, switches, random); });
+}
+
+void CreateLsysPopulation(MainWindow& window, Random& random) {
+  WriteInitialPopulation(
+      window, kFirstLine, "Lsys", CreatorProgress::kNone,
+      [&](TextWriter& out, int) { WriteLsysGenotype(out, DrawLsysGenotype(random)); });
+}
+
+void CreateMatrixLsgPopulation(MainWindow& window, Random& random) {
+  // the streams are large; one pair serves every animat
+  auto flags = std::make_unique<GrammarStreams>();
+  auto values = std::make_unique<GrammarStreams>();
+  const std::string temp_folder = TempFolder();
+  WriteInitialPopulation(window, "  Creating Initial Population (Matrix from Lsys) . . .", "Matrix",
+                         CreatorProgress::kStepAndEvents, [&](TextWriter& out, int) {
+                           WriteMatrixLsgGenotype(out, DrawLsysGenotype(random), temp_folder,
+                                                  *flags, *values);
+                         });
+}
+
+}  // namespace ravlox

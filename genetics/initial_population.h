@@ -1,0 +1,37 @@
+#pragma once
+// The four creators of a new population, and the frame they share.
+
+#include <functional>
+#include <string_view>
+
+#include "app/main_window.h"
+#include "platform/random.h"
+#include "platform/text_writer.h"
+
+namespace ravlox {
+
+// Each writes PopulationFile of generation 0 with 240 random genotypes.
+// Matrix, every entry random; the progress bar steps per animat.
+void CreateAllRandomMatrixPopulation(MainWindow& window, Random& random);
+// Matrix, by the layered connectivity type InitialPopulationNetworkConnectivity; steps.
+void CreateMatrixPopulation(MainWindow& window, Random& random);
+// Lsys, 15 lines per genotype; no progress.
+void CreateLsysPopulation(MainWindow& window, Random& random);
+// Matrix grown from random L-systems through the work files in TempFolder(); steps and
+// processes pending events per animat.
+void CreateMatrixLsgPopulation(MainWindow& window, Random& random);
+
+enum class CreatorProgress {
+  kNone,           // neither the progress bar nor pending events
+  kStep,           // the progress bar steps after each animat
+  kStepAndEvents,  // it steps, then pending events are processed
+};
+
+// Writes PopulationFile of generation 0: shows and clears Memo2 and logs `first_line`, writes
+// the [Main] lines with `alphabet` and one empty line, then for each animat its log line,
+// its section header and, through `write_genotype`, its genotype.
+void WriteInitialPopulation(MainWindow& window, std::string_view first_line,
+                            std::string_view alphabet, CreatorProgress progress,
+                            const std::function<void(TextWriter&, int n)>& write_genotype);
+
+}  // namespace ravlox

@@ -1,0 +1,33 @@
+#pragma once
+// Crossover of two Lsys genotypes, line by line in pieces set by LSystemCrossoverMode.
+
+#include <string>
+#include <string_view>
+
+#include "platform/random.h"
+
+namespace ravlox {
+
+// The mode number (1 "Whole lines", 2 "Half lines", 3 "Quarter lines", 4 "Per character")
+// of a mode text; any other text counts as "Quarter lines".
+int CrossoverModeNumber(std::string_view mode);
+// Pieces per line of a mode number: 1, 2, 4, or 0 for a piece per position.
+int CrossoverPieces(int mode_number);
+
+// The parent choice of one crossover, kept between positions.
+struct CrossoverChoice {
+  int pieces = 4;
+  int parent = 1;
+};
+
+// The parent (1 or 2) for position p (1..len) of a line: a fresh coin at every position
+// when pieces is 0, else at the first position of each of the equal pieces.
+int ChooseCrossoverParent(CrossoverChoice& choice, int p, int len, Random& random);
+
+// Writes the child at `child_path`: the 14 grammar lines and the value table crossed from
+// the two parents' files, then a fresh trailer (50 lines in all). Sets num_cross_lsystem
+// from the mode.
+void CrossoverLsysGenotypes(const std::string& child_path, const std::string& parent1_path,
+                            const std::string& parent2_path, Random& random);
+
+}  // namespace ravlox

@@ -1,0 +1,25 @@
+#pragma once
+// Mutation of an Lsys genotype in place.
+
+#include <string>
+
+#include "platform/random.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
+
+namespace ravlox {
+
+// Copies one grammar (seven lines) from `in` to `out`, redrawing each symbol of line L
+// (0..6) from its line's alphabet when p >= (8 - L) * r * LsysMutationScale for a draw r in
+// 1..10,000.
+void MutateGrammar(TextReader& in, TextWriter& out, int p, Random& random);
+// One value of the value table with the rate p2.
+int MutateValueTableEntry(int value, int p2, Random& random);
+
+// Rewrites the Lsys genotype at `child_path` through the file at `work_path` with the rates
+// of generation g, always leaving the 50-line layout; nothing happens in a generation that
+// does not mutate.
+void MutateLsysGenotype(const std::string& child_path, const std::string& work_path, int g,
+                        Random& random);
+
+}  // namespace ravlox

@@ -1,0 +1,68 @@
+#include "genetics/matrix_crossover.h"
+
+#include <algorithm>
+
+#include "genetics/genotype_format.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
+#include "settings/world_options.h"
+
+namespace ravlox {
+
+namespace {
+
+// A coin: r in 1..100, r <= 50 chooses parent 1.
+bool CoinChoosesFirst(Random& random) {
+  return random.Below(100) + 1 <= 50;
+}
+
+// Reads one entry from each parent and writes the chosen one.
+void CrossEntry(TextReader& parent1, TextReader& parent2, bool first, TextWriter& child) {
+  const int flag1 = parent1.ReadInt();
+  const int value1 = parent1.ReadInt();
+  parent1.SkipLine();
+  const int flag2 = parent2.ReadInt();
+  const int value2 = parent2.ReadInt();
+  parent2.SkipLine();
+  if (first)
+    WriteConnectionEntry(child, flag1, value1);
+  else
+    WriteConnectionEntry(child, flag2, value2);
+}
+
+}  // namespace
+
+int CrossoverSegmentLength(int num_cross) {
+  if (num_cross <= 0) return 0;
+  const long rounded = (2L * kConnectionEntries + num_cross) / (2L * num_cross);
+  return static_cast<int>(std::max(1L, rounded));
+}
+
+void CrossoverMatrixGenotypes(const std::string& child_path, const std::string& parent1_path,
+                              const std::string& parent2_path, MainWindow& window, Random& random) {
+  TextWriter child(child_path);
+  TextReader parent1(parent1_path);
+  TextReader parent2(parent2_path);
+  parent1.SkipLine();
+  parent2.SkipLine();
+  child.WriteLine("256");
+  const int num_cross = WorldOptions.num_cross;
+  const int length = CrossoverSegmentLength(num_cross);
+  if (length == 0) {
+    for (int entry = 0; entry < kConnectionEntries; ++entry)
+      CrossEntry(parent1, parent2, CoinChoosesFirst(random), child);
+  } else {
+    int remaining = kConnectionEntries;
+    for (int segment = 1; segment <= num_cross && remaining > 0; ++segment) {
+      const bool first = CoinChoosesFirst(random);
+      const int count = segment == num_cross ? remaining : std::min(length, remaining);
+      for (int i = 0; i < count; ++i) CrossEntry(parent1, parent2, first, child);
+      remaining -= count;
+      window.ProcessPendingEvents();
+    }
+  }
+  WriteGenotypeTrailer(child, kBredEndOfMatrixLine);
+  child.Close();
+}
+
+}  // namespace ravlox

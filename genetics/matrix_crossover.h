@@ -1,0 +1,23 @@
+#pragma once
+// Crossover of two Matrix genotypes in segments of whole entries.
+
+#include <string>
+
+#include "app/main_window.h"
+#include "platform/random.h"
+
+namespace ravlox {
+
+// The entries per segment for a segment count: 65536 / num_cross rounded to the nearest,
+// at least 1. A negative count is taken as 0, which means a coin per entry (returns 0).
+int CrossoverSegmentLength(int num_cross);
+
+// Writes the child at `child_path` from the two parents' files, entry by entry from the
+// parent a segment's coin chose, normalised, with a fresh three-blank trailer. Segments of
+// CrossoverSegmentLength entries are written until 65536 entries are written; the last,
+// the num_cross-th or the one that reaches 65536, is cut or extended to end there.
+// Pending events are processed after every segment.
+void CrossoverMatrixGenotypes(const std::string& child_path, const std::string& parent1_path,
+                              const std::string& parent2_path, MainWindow& window, Random& random);
+
+}  // namespace ravlox

@@ -1,0 +1,65 @@
+#include "genetics/matrix_mutation.h"
+
+#include "genetics/genotype_format.h"
+#include "genetics/mutation_rates.h"
+#include "platform/files.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
+#include "settings/world_options.h"
+
+namespace ravlox {
+
+void MutateMatrixEntry(int& flag, int& value, int p1, int p2, Random& random) {
+  if (DrawPerTenThousand(random) <= p1) {
+    const int bias = WorldOptions.rcp_bias;
+    if (flag == 0) {
+      if (random.Chance(bias)) flag = 1;
+    } else if (random.Chance(100 - bias)) {
+      flag = 0;
+    }
+  }
+  if (DrawPerTenThousand(random) <= p2) {
+    const int switch_percent = WorldOptions.WeightSwitchPercent;
+    if (value == 0 || value == 100) {
+      if (random.Chance(switch_percent)) {
+        value = random.HardWeight();
+      } else {
+        const int s = random.Below(100) + 1;
+        if (value == 100 && s <= 100 - switch_percent)
+          value = 0;
+        else if (value == 0 && s <= switch_percent)
+          value = 100;
+      }
+    } else if (random.Chance(100 - WorldOptions.rhcp_bias)) {
+      value = random.Chance(WorldOptions.racp_bias) ? 100 : 0;
+    } else {
+      value = random.HardWeight();
+    }
+  }
+}
+
+void MutateMatrixGenotype(const std::string& child_path, const std::string& work_path, int g,
+                          MainWindow& window, Random& random) {
+  if (!MutatesInGeneration(g)) return;
+  const MutationRates rates = MutationRatesFor(g);
+  {
+    TextWriter work(work_path);
+    TextReader child(child_path);
+    work.WriteInt(child.ReadInt());
+    work.EndLine();
+    child.SkipLine();
+    for (int entry = 0; entry < kConnectionEntries; ++entry) {
+      int flag = child.ReadInt();
+      int value = child.ReadInt();
+      child.SkipLine();
+      MutateMatrixEntry(flag, value, rates.P1, rates.P2, random);
+      WriteConnectionEntry(work, flag, value);
+      window.ProcessPendingEvents();
+    }
+    WriteGenotypeTrailer(work, kBredEndOfMatrixLine);
+    work.Close();
+  }
+  CopyFile(work_path, child_path);
+}
+
+}  // namespace ravlox

@@ -1,0 +1,21 @@
+#pragma once
+// Mutation of a Matrix genotype in place.
+
+#include <string>
+
+#include "app/main_window.h"
+#include "platform/random.h"
+
+namespace ravlox {
+
+// Mutates one connection entry with the rates P1 (flag) and P2 (value); the flag is drawn
+// for first.
+void MutateMatrixEntry(int& flag, int& value, int p1, int p2, Random& random);
+
+// Rewrites the Matrix genotype at `child_path` through the file at `work_path` with the
+// rates of generation g and a fresh three-blank trailer, processing pending events after
+// every entry; nothing happens in a generation that does not mutate.
+void MutateMatrixGenotype(const std::string& child_path, const std::string& work_path, int g,
+                          MainWindow& window, Random& random);
+
+}  // namespace ravlox
