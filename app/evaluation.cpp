@@ -31,8 +31,7 @@ void DevelopBrain(NeuronNet& net, TextReader& population, int animat) {
   }
 }
 
-std::string Caption(int generation, int animat, int food_amount, int best_count,
-                    int best_animat) {
+std::string Caption(int generation, int animat, int food_amount, int best_count, int best_animat) {
   std::string caption = "Ravlox - " + Population.PopulationName + " - Generation " +
                         std::to_string(generation) + " - GNN Animat " + std::to_string(animat) +
                         " - Food amount is " + std::to_string(food_amount);

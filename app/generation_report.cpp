@@ -14,7 +14,9 @@ namespace ravlox {
 
 namespace {
 
-long long RoundHalfEven(float value) { return std::llrint(static_cast<double>(value)); }
+long long RoundHalfEven(float value) {
+  return std::llrint(static_cast<double>(value));
+}
 
 // The generation number of a statistics row, or nothing for a header or garbage.
 std::optional<int> RowGeneration(std::string_view row) {
@@ -54,14 +56,14 @@ void WriteGenerationReport(MainWindow& window, const AnimatRecordTable& records,
   TextWriter statistics(Population.StatisticsFile, TextWriter::Mode::kAppend);
   statistics.WriteLine(row);
   statistics.CloseSynced();
-  window.Memo2Append("Average food count for generation " + g + " is : " +
-                     std::to_string(s.mean_food));
-  window.Memo2Append("Max individual food count for generation " + g + " is : " +
-                     std::to_string(s.max_food));
-  window.Memo2Append("Average bump count for generation " + g + " is : " +
-                     std::to_string(s.mean_bumps));
-  window.Memo2Append("Max individual bump count for generation " + g + " is : " +
-                     std::to_string(s.max_bumps));
+  window.Memo2Append("Average food count for generation " + g +
+                     " is : " + std::to_string(s.mean_food));
+  window.Memo2Append("Max individual food count for generation " + g +
+                     " is : " + std::to_string(s.max_food));
+  window.Memo2Append("Average bump count for generation " + g +
+                     " is : " + std::to_string(s.mean_bumps));
+  window.Memo2Append("Max individual bump count for generation " + g +
+                     " is : " + std::to_string(s.max_bumps));
   window.Memo1Append(row);
 }
 

@@ -29,8 +29,17 @@ class DrawingSurface {
 };
 
 // The items of the main menu whose state the commands change.
-enum class MenuItem { kOpen1, kOptions1, kExit1, kNewRun1, kLoadFromFile1, kStop, kAddDelay1,
-                      kRemoveDelay1, kReduceDelay1 };
+enum class MenuItem {
+  kOpen1,
+  kOptions1,
+  kExit1,
+  kNewRun1,
+  kLoadFromFile1,
+  kStop,
+  kAddDelay1,
+  kRemoveDelay1,
+  kReduceDelay1
+};
 
 class MainWindow {
  public:

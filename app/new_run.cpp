@@ -3,11 +3,11 @@
 #include <exception>
 
 #include "app/commands.h"
+#include "app/generation_report.h"
+#include "app/genotype_extraction.h"
 #include "app/main_window.h"
 #include "app/population_name.h"
 #include "app/run_control.h"
-#include "app/generation_report.h"
-#include "app/genotype_extraction.h"
 #include "brain/animat_record.h"
 #include "genetics/genotype_files.h"
 #include "genetics/initial_population.h"
@@ -30,16 +30,16 @@ bool NewRun(MainWindow& window) {
   LayoutWorldView(surface);
   StopRequested = true;
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, "Ravlox version 2.1.32");
-  const std::string name = window.InputBox("Population name entry box",
-                                           "Enter a name for your new population", "");
+  const std::string name =
+      window.InputBox("Population name entry box", "Enter a name for your new population", "");
   Population.PopulationName = name;
   if (name.empty()) return false;
   if (auto problem = PopulationNameProblem(name)) {
     window.ShowMessage("The population name \"" + name + "\" cannot be used: " + *problem + ".");
     return false;
   }
-  auto chosen = window.OpenDialog("Choose location for new neural population file",
-                                  kPopulationFilter, name);
+  auto chosen =
+      window.OpenDialog("Choose location for new neural population file", kPopulationFilter, name);
   if (!chosen) return false;
   Population.PopulationFile = ChangeExtension(*chosen, ".npf");
   Population.PopulationFolder = FolderOf(Population.PopulationFile);

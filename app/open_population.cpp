@@ -34,8 +34,8 @@ bool Open(MainWindow& window) {
   const IniFile main = IniFile::Load(Population.PopulationFile);
   const std::string name = main.ReadText("Main", "PopulationName", "NoPopulationNameFound");
   if (auto problem = PopulationNameProblem(name)) {
-    window.ShowMessage("File \"" + Population.PopulationFile + "\": the population name \"" +
-                       name + "\" cannot be used: " + *problem + ".");
+    window.ShowMessage("File \"" + Population.PopulationFile + "\": the population name \"" + name +
+                       "\" cannot be used: " + *problem + ".");
     return false;
   }
   Population.PopulationName = name;
@@ -50,7 +50,8 @@ bool Open(MainWindow& window) {
                      std::to_string(Population.CurrentGeneration));
   bool all_found = true;
   for (int n = 1; n <= kAnimats && all_found; ++n) all_found = FileExists(GenotypeFile(n));
-  window.Memo2Append(all_found ? "Temp gnn animat files found." : "No temp gnn animat files found.");
+  window.Memo2Append(all_found ? "Temp gnn animat files found."
+                               : "No temp gnn animat files found.");
   window.Memo2Append("Click menu item Run -> Start to start your run.");
   if (!all_found) {
     ExtractAllGenotypes(window);

@@ -35,7 +35,9 @@ void RotateFiles(const std::string& population_file, const std::string& work_cop
 
 }  // namespace
 
-std::string RotationMarkerFile() { return MarkerFor(Population.PopulationFile); }
+std::string RotationMarkerFile() {
+  return MarkerFor(Population.PopulationFile);
+}
 
 void RotatePopulationFiles() {
   const std::string marker = RotationMarkerFile();

@@ -8,13 +8,21 @@ namespace ravlox {
 bool StopRequested = true;
 int StepDelay = 0;
 
-void StopClick() { StopRequested = true; }
+void StopClick() {
+  StopRequested = true;
+}
 
-void AddDelay1Click() { StepDelay = StepDelay == 0 ? 50 : StepDelay + 10; }
+void AddDelay1Click() {
+  StepDelay = StepDelay == 0 ? 50 : StepDelay + 10;
+}
 
-void ReduceDelay1Click() { StepDelay = StepDelay > 20 ? StepDelay - 10 : StepDelay / 2; }
+void ReduceDelay1Click() {
+  StepDelay = StepDelay > 20 ? StepDelay - 10 : StepDelay / 2;
+}
 
-void RemoveDelay1Click() { StepDelay = 0; }
+void RemoveDelay1Click() {
+  StepDelay = 0;
+}
 
 void WaitDelay(MainWindow& window, int milliseconds) {
   const auto start = TickCountMs();

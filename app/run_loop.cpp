@@ -78,8 +78,8 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     Population.CurrentGeneration =
         IniFile::Load(Population.PopulationFile).ReadInt("Main", "PopulationGeneration", 1);
   }
-  const std::string alphabet = IniFile::Load(Population.PopulationFile)
-                                   .ReadText("Main", "GeneticAlphabetType", "NotFound");
+  const std::string alphabet =
+      IniFile::Load(Population.PopulationFile).ReadText("Main", "GeneticAlphabetType", "NotFound");
   WorldOptions.GeneticAlphabetType = alphabet;
   if (alphabet != "Lsys" && alphabet != "Matrix") {
     window.ShowMessage("Error in npf file, bad or missing key value GeneticAlphabetType");
@@ -93,8 +93,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   StopRequested = false;
   DrawingSurface& surface = window.Surface();
   LoadSprites(surface);
-  surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2,
-                   "Ravlox version 2.1.32");
+  surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, "Ravlox version 2.1.32");
   PrepareStatisticsFile(window);
   ResetGrid(WorldGrid, CellBarrier);
   auto net = AllocateNeuronNet();
@@ -114,8 +113,9 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     }
     HideReport(window);
     if (!BuildGenerationWorld(window)) {
-      window.ShowMessage("The world \"" + WorldOptions.WorldType + "\" has no free start cell after " +
-                         std::to_string(kMaxWorldBuilds) + " builds; the run ends.");
+      window.ShowMessage("The world \"" + WorldOptions.WorldType +
+                         "\" has no free start cell after " + std::to_string(kMaxWorldBuilds) +
+                         " builds; the run ends.");
       return RunOutcome::kFailed;
     }
     DrawBarriers(surface, WorldGrid);

@@ -65,8 +65,7 @@ long ParseLong(std::string_view text, std::string_view what, long low, long high
   if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value < low ||
       value > high) {
     throw UsageError("bad value \"" + std::string(text) + "\" for " + std::string(what) +
-                     " (a whole number " + std::to_string(low) + ".." + std::to_string(high) +
-                     ")");
+                     " (a whole number " + std::to_string(low) + ".." + std::to_string(high) + ")");
   }
   return value;
 }

@@ -21,8 +21,8 @@ class NullSurface : public DrawingSurface {
 
 class ConsoleWindow : public MainWindow {
  public:
-  bool verbose = false;                 // captions to stderr
-  std::string input_answer;             // the input box's answer
+  bool verbose = false;                      // captions to stderr
+  std::string input_answer;                  // the input box's answer
   std::optional<std::string> dialog_answer;  // the file dialog's answer
   // Called at every pending-events point, e.g. to turn a signal into Stop.
   void (*on_pending_events)() = nullptr;

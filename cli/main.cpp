@@ -52,7 +52,8 @@ void ApplyCommonOptions(Arguments& args, CommonOptions& common) {
       throw UsageError("unknown setting \"" + it->substr(0, eq) + "\"");
   }
   if (seed) {
-    SeedProcessRandom(static_cast<std::uint64_t>(ParseLong(*seed, "--seed", 0, 9223372036854775807L)));
+    SeedProcessRandom(
+        static_cast<std::uint64_t>(ParseLong(*seed, "--seed", 0, 9223372036854775807L)));
   } else {
     SeedProcessRandomFromClock();
   }
@@ -85,4 +86,6 @@ int Main(int argc, char** argv) {
 
 }  // namespace ravlox::cli
 
-int main(int argc, char** argv) { return ravlox::cli::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return ravlox::cli::Main(argc, argv);
+}

@@ -16,7 +16,9 @@ namespace {
 
 volatile std::sig_atomic_t stop_signal = 0;
 
-void OnStopSignal(int) { stop_signal = 1; }
+void OnStopSignal(int) {
+  stop_signal = 1;
+}
 
 // Turns a signal into the Stop command at the next point where the run looks at events;
 // the flag stays set, so a signal that came while the population was opened still stops.
@@ -80,8 +82,8 @@ int RunCommand(Arguments& args, const CommonOptions& common) {
   return 1;
 }
 
-const CommandRegistration registration(
-    "run", "FILE.npf [--generations N] [--scores FILE]", RunCommand);
+const CommandRegistration registration("run", "FILE.npf [--generations N] [--scores FILE]",
+                                       RunCommand);
 
 }  // namespace
 }  // namespace ravlox::cli

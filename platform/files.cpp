@@ -26,7 +26,9 @@ bool FaultInjected() {
   return false;
 }
 
-std::string ErrorText(int error_number) { return std::strerror(error_number); }
+std::string ErrorText(int error_number) {
+  return std::strerror(error_number);
+}
 
 class Fd {
  public:
@@ -192,8 +194,12 @@ void ArmFileFault(long n, int error_number) {
   fault_errno = error_number;
 }
 
-void DisarmFileFault() { fault_at = 0; }
+void DisarmFileFault() {
+  fault_at = 0;
+}
 
-long FileOperationCount() { return operation_count; }
+long FileOperationCount() {
+  return operation_count;
+}
 
 }  // namespace ravlox

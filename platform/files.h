@@ -18,12 +18,12 @@ class FileError : public std::runtime_error {
   std::string path_;
 };
 
-bool FileExists(const std::string& path);    // a regular file (or anything but a folder)
+bool FileExists(const std::string& path);  // a regular file (or anything but a folder)
 bool FolderExists(const std::string& path);
-void CreateFolder(const std::string& path);  // one level; fails if the parent is missing
-void CreateFolders(const std::string& path); // with every missing parent
+void CreateFolder(const std::string& path);   // one level; fails if the parent is missing
+void CreateFolders(const std::string& path);  // with every missing parent
 void CopyFile(const std::string& from, const std::string& to);  // overwrites
-void DeleteFile(const std::string& path);    // fails when the file does not exist
+void DeleteFile(const std::string& path);  // fails when the file does not exist
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 std::string ReadWholeFile(const std::string& path);
 // Writes beside the target, flushes it to disk and renames it over the target, so that

@@ -10,7 +10,9 @@ bool has_user_seed = false;
 std::uint64_t user_seed = 0;
 }  // namespace
 
-Random& ProcessRandom() { return process_random; }
+Random& ProcessRandom() {
+  return process_random;
+}
 
 std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t n) {
   // splitmix64 of the pair, so that neighbouring numbers give unrelated seeds
@@ -32,7 +34,11 @@ void SeedProcessRandom(std::uint64_t seed) {
   process_random.Seed(seed);
 }
 
-bool ProcessRandomHasUserSeed() { return has_user_seed; }
-std::uint64_t ProcessRandomUserSeed() { return user_seed; }
+bool ProcessRandomHasUserSeed() {
+  return has_user_seed;
+}
+std::uint64_t ProcessRandomUserSeed() {
+  return user_seed;
+}
 
 }  // namespace ravlox

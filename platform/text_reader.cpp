@@ -18,17 +18,25 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 18;
 constexpr std::size_t kMaxLineLength = 1 << 24;
 // Blanks and control characters end a number.
-inline bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= ' '; }
+inline bool IsSeparator(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 }  // namespace
 
-TextReader::TextReader(const std::string& path) { Open(path); }
+TextReader::TextReader(const std::string& path) {
+  Open(path);
+}
 
 TextReader::TextReader(std::string_view text, std::string name)
     : memory_(true), name_(std::move(name)), pos_(text.data()), end_(text.data() + text.size()) {}
 
-TextReader::~TextReader() { Close(); }
+TextReader::~TextReader() {
+  Close();
+}
 
-TextReader::TextReader(TextReader&& other) noexcept { *this = std::move(other); }
+TextReader::TextReader(TextReader&& other) noexcept {
+  *this = std::move(other);
+}
 
 TextReader& TextReader::operator=(TextReader&& other) noexcept {
   if (this != &other) {
@@ -49,7 +57,8 @@ void TextReader::Open(const std::string& path) {
   name_ = path;
   line_ = 1;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError(path, std::string("cannot open for reading: ") + std::strerror(errno));
+  if (fd < 0)
+    throw FileError(path, std::string("cannot open for reading: ") + std::strerror(errno));
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -88,7 +97,9 @@ bool TextReader::Fill() {
   }
 }
 
-bool TextReader::Eof() { return !Fill(); }
+bool TextReader::Eof() {
+  return !Fill();
+}
 
 bool TextReader::ReadLine(std::string& line) {
   line.clear();

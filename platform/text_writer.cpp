@@ -15,7 +15,9 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
 }
 
-TextWriter::TextWriter(const std::string& path, Mode mode) { Open(path, mode); }
+TextWriter::TextWriter(const std::string& path, Mode mode) {
+  Open(path, mode);
+}
 
 TextWriter::~TextWriter() {
   if (fd_ >= 0) {
@@ -76,13 +78,15 @@ void TextWriter::Close() {
     throw;
   }
   fd_ = -1;
-  if (::close(fd) != 0) throw FileError(name_, std::string("cannot write: ") + std::strerror(errno));
+  if (::close(fd) != 0)
+    throw FileError(name_, std::string("cannot write: ") + std::strerror(errno));
 }
 
 void TextWriter::CloseSynced() {
   if (fd_ < 0) return;
   Flush({});
-  if (::fsync(fd_) != 0) throw FileError(name_, std::string("cannot write: ") + std::strerror(errno));
+  if (::fsync(fd_) != 0)
+    throw FileError(name_, std::string("cannot write: ") + std::strerror(errno));
   Close();
 }
 

@@ -27,7 +27,8 @@ class TextWriter {
   const std::string& Name() const { return name_; }
 
   void Write(std::string_view text) {
-    if (static_cast<std::size_t>(end_ - pos_) < text.size()) Flush(text);
+    if (static_cast<std::size_t>(end_ - pos_) < text.size())
+      Flush(text);
     else {
       for (char c : text) *pos_++ = c;
     }

@@ -20,7 +20,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // "[name]" with blanks around it allowed; gives the name.
 std::optional<std::string> SectionName(const std::string& line) {

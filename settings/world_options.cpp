@@ -32,10 +32,14 @@ struct BoolSetting {
 };
 
 constexpr IntSetting kIntSettings[] = {
-    {"rcp_bias", &WorldOptionsRecord::rcp_bias},   {"m_f_g1", &WorldOptionsRecord::m_f_g1},
-    {"m_f_g2", &WorldOptionsRecord::m_f_g2},       {"rhcp_bias", &WorldOptionsRecord::rhcp_bias},
-    {"racp_bias", &WorldOptionsRecord::racp_bias}, {"init_acp", &WorldOptionsRecord::init_acp},
-    {"init_hcp", &WorldOptionsRecord::init_hcp},   {"init_cp", &WorldOptionsRecord::init_cp},
+    {"rcp_bias", &WorldOptionsRecord::rcp_bias},
+    {"m_f_g1", &WorldOptionsRecord::m_f_g1},
+    {"m_f_g2", &WorldOptionsRecord::m_f_g2},
+    {"rhcp_bias", &WorldOptionsRecord::rhcp_bias},
+    {"racp_bias", &WorldOptionsRecord::racp_bias},
+    {"init_acp", &WorldOptionsRecord::init_acp},
+    {"init_hcp", &WorldOptionsRecord::init_hcp},
+    {"init_cp", &WorldOptionsRecord::init_cp},
     {"num_cross_lsystem", &WorldOptionsRecord::num_cross_lsystem},
     {"num_cross", &WorldOptionsRecord::num_cross},
 };
@@ -86,7 +90,8 @@ void LoadWorldOptions() {
   o.init_acp = ini.ReadInt(kSection, "init_acp", defaults.init_acp);
   o.init_hcp = ini.ReadInt(kSection, "init_hcp", defaults.init_hcp);
   o.init_cp = ini.ReadInt(kSection, "init_cp", defaults.init_cp);
-  o.GeneticAlphabetType = ini.ReadText(kSection, "GeneticAlphabetType", defaults.GeneticAlphabetType);
+  o.GeneticAlphabetType =
+      ini.ReadText(kSection, "GeneticAlphabetType", defaults.GeneticAlphabetType);
   o.LSystemCrossoverMode =
       ini.ReadText(kSection, "LSystemCrossoverMode", defaults.LSystemCrossoverMode);
   o.num_cross_lsystem = ini.ReadInt(kSection, "num_cross_lsystem", defaults.num_cross_lsystem);
@@ -170,7 +175,8 @@ void PrintWorldOptions(MainWindow& window) {
   line("init_acp = " + num(o.init_acp) + "%");
   line("init_hcp = " + num(o.init_hcp) + "%");
   line("init_cp = " + num(o.init_cp) + "%");
-  line(std::string("Layer Lateral Connections = ") + (o.LayerLateralConnections ? "True" : "False"));
+  line(std::string("Layer Lateral Connections = ") +
+       (o.LayerLateralConnections ? "True" : "False"));
   line(std::string("UseStandardGeneticAlgorithm = ") +
        (o.UseStandardGeneticAlgorithm ? "True" : "False"));
   line("-------------------------");

@@ -30,10 +30,10 @@ struct WorldOptionsRecord {
   std::string WorldBarrierGraphicsType = "Boulder1";
 
   // fixed run parameters, never stored
-  int Lifetime = 8000;        // most steps of one life
-  int JuvenilePeriod = 500;   // last step of juvenile learning
-  int FoodPercent = 75;       // chance of food on a free cell
-  int MutationInterval = 1;   // mutate in generations divisible by this
+  int Lifetime = 8000;       // most steps of one life
+  int JuvenilePeriod = 500;  // last step of juvenile learning
+  int FoodPercent = 75;      // chance of food on a free cell
+  int MutationInterval = 1;  // mutate in generations divisible by this
   int WeightSwitchPercent = 50;
   float LsysMutationScale = 1.0f;
   bool FeedbackLinks = true;

@@ -44,6 +44,7 @@ class RecordingSurface : public DrawingSurface {
 class RecordingWindow : public MainWindow {
  public:
   std::vector<std::string> memo2;
+  std::vector<std::string> memo2_log;  // every line ever appended, clearing or not
   std::vector<std::string> memo1;
   std::vector<std::string> messages;
   std::vector<std::string> captions;
@@ -60,7 +61,10 @@ class RecordingWindow : public MainWindow {
   std::function<void()> on_pending_events;
   RecordingSurface surface;
 
-  void Memo2Append(std::string_view line) override { memo2.emplace_back(line); }
+  void Memo2Append(std::string_view line) override {
+    memo2.emplace_back(line);
+    memo2_log.emplace_back(line);
+  }
   void Memo2Clear() override { memo2.clear(); }
   void Memo2SetVisible(bool v) override { memo2_visible = v; }
   void Memo1SetText(std::string_view text) override {

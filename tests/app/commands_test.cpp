@@ -1,0 +1,199 @@
+#include "app/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/rotation.h"
+#include "app/run_control.h"
+#include "brain/animat_record.h"
+#include "genetics/population_values.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "settings/world_options.h"
+#include "support/recording_window.h"
+
+namespace ravlox {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("ravlox-commands-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "runs");
+    SetDefaultWorldOptions();
+    SetOptionsFolder((root_ / "options").string());
+    WorldOptions.GeneticAlphabetType = "Lsys";
+    WorldOptions.WorldType = "Pac-man1";
+    SeedProcessRandom(7);
+    Population = {};
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // New Run of population beta in file runs/alpha.
+  void NewBeta() {
+    window_.input_answer = "beta";
+    window_.dialog_answer = (root_ / "runs" / "alpha").string();
+    ASSERT_TRUE(NewRunCommand(window_));
+  }
+  bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  fs::path root_;
+  testing::RecordingWindow window_;
+};
+
+TEST_F(CommandsTest, NewRunNamesFilesAfterNameAndChosenFile) {
+  NewBeta();
+  EXPECT_TRUE(fs::exists(root_ / "runs" / "alpha.npf"));
+  EXPECT_TRUE(fs::exists(root_ / "runs" / "beta.dat"));
+  EXPECT_TRUE(fs::exists(root_ / "runs" / "_temp" / "alpha.npf"));
+  for (int n : {1, 120, 240})
+    EXPECT_TRUE(fs::exists(root_ / "runs" / "_temp" / ("betacg4h" + std::to_string(n) + ".ncf")));
+  EXPECT_EQ(ReadWholeFile((root_ / "runs" / "beta.dat").string()),
+            "generation\tmax food ct\tavg food ct\tmax bump ct\tavg bump ct\r\n");
+  EXPECT_EQ(Population.CurrentGeneration, 0);
+  EXPECT_EQ(
+      window_.memo2.back(),
+      "Done creating temp gnn animat files.  Click menu item Run -> Start to start your run.");
+  EXPECT_TRUE(window_.menu[MenuItem::kLoadFromFile1]);
+  EXPECT_EQ(window_.menu.count(MenuItem::kStop), 0u);
+}
+
+TEST_F(CommandsTest, NewRunWithEmptyOrUnsafeNameWritesNothing) {
+  window_.dialog_answer = (root_ / "runs" / "alpha").string();
+  for (const char* name : {"", "../up", "a/b"}) {
+    window_.input_answer = name;
+    EXPECT_FALSE(NewRunCommand(window_));
+  }
+  EXPECT_FALSE(fs::exists(root_ / "runs" / "alpha.npf"));
+  EXPECT_EQ(window_.messages.size(), 2u);  // the empty name ends silently
+}
+
+TEST_F(CommandsTest, OpenFindsOrRecreatesGenotypeFiles) {
+  NewBeta();
+  const std::string file = (root_ / "runs" / "alpha.npf").string();
+  window_.memo2.clear();
+  window_.dialog_answer = file;
+  ASSERT_TRUE(OpenCommand(window_));
+  EXPECT_EQ(window_.memo2[0], "Read file " + file + " with population name beta and generation 0");
+  EXPECT_EQ(window_.memo2[1], "Temp gnn animat files found.");
+  EXPECT_EQ(window_.menu.count(MenuItem::kStop), 0u);
+
+  const std::string g17 = GenotypeFile(17);
+  const std::string before = ReadWholeFile(g17);
+  fs::remove(GenotypeFile(5));
+  window_.memo2.clear();
+  ASSERT_TRUE(OpenCommand(window_));
+  EXPECT_EQ(window_.memo2[1], "No temp gnn animat files found.");
+  EXPECT_TRUE(fs::exists(GenotypeFile(5)));
+  EXPECT_EQ(ReadWholeFile(g17), before);
+  EXPECT_TRUE(window_.menu[MenuItem::kStop]);
+}
+
+TEST_F(CommandsTest, OpenWithoutGenerationKeyResumesAtOne) {
+  fs::create_directories(root_ / "old");
+  const std::string file = (root_ / "old" / "p.npf").string();
+  std::ofstream(file, std::ios::binary)
+      << "[Main]\r\nPopulationName=p\r\nGeneticAlphabetType=Lsys\r\n";
+  window_.dialog_answer = file;
+  ASSERT_TRUE(OpenCommand(window_));
+  EXPECT_EQ(Population.CurrentGeneration, 1);
+}
+
+TEST_F(CommandsTest, OpenRefusesBadAlphabetAndBadName) {
+  fs::create_directories(root_ / "old");
+  const std::string file = (root_ / "old" / "p.npf").string();
+  window_.dialog_answer = file;
+  std::ofstream(file, std::ios::binary)
+      << "[Main]\r\nPopulationName=p\r\nGeneticAlphabetType=matrix\r\n";
+  EXPECT_FALSE(OpenCommand(window_));
+  EXPECT_EQ(window_.messages.back(),
+            "Error in npf file, bad or missing key value GeneticAlphabetType");
+  std::ofstream(file, std::ios::binary)
+      << "[Main]\r\nPopulationName=../x\r\nGeneticAlphabetType=Lsys\r\n";
+  EXPECT_FALSE(OpenCommand(window_));
+  EXPECT_NE(window_.messages.back().find("cannot be used"), std::string::npos);
+  EXPECT_FALSE(fs::exists(root_ / "x"));
+}
+
+TEST_F(CommandsTest, StartCreatesThenAppendsStatistics) {
+  NewBeta();
+  fs::remove(root_ / "runs" / "beta.dat");
+  RunLimits one;
+  one.generations = 1;
+  ASSERT_EQ(StartCommand(window_, one), RunOutcome::kGenerationsDone);
+  const std::string dat = (root_ / "runs" / "beta.dat").string();
+  EXPECT_TRUE(Has(window_.memo2_log, "Created data file: " + dat));
+  std::string text = ReadWholeFile(dat);
+  EXPECT_EQ(text.rfind("gen\tmfct\tafct\tmbct\tabct\r\n0\t", 0), 0u);
+  EXPECT_EQ(Population.CurrentGeneration, 1);
+  EXPECT_NE(ReadWholeFile(Population.PopulationFile).find("PopulationGeneration=1\r\n"),
+            std::string::npos);
+
+  ASSERT_EQ(StartCommand(window_, one), RunOutcome::kGenerationsDone);
+  EXPECT_TRUE(Has(window_.memo2_log, "Appended data file: " + dat));
+  EXPECT_EQ(ReadWholeFile(dat).rfind(text, 0), 0u);  // rows only appended
+  EXPECT_TRUE(window_.menu[MenuItem::kLoadFromFile1]);
+  EXPECT_FALSE(window_.menu[MenuItem::kStop]);
+}
+
+TEST_F(CommandsTest, StopDuringAnimat17KeepsTheRestAtZero) {
+  NewBeta();
+  const std::string population = ReadWholeFile(Population.PopulationFile);
+  window_.on_pending_events = [&] {
+    if (!window_.captions.empty() &&
+        window_.captions.back().find(" - GNN Animat 17 ") != std::string::npos)
+      StopClick();
+  };
+  EXPECT_EQ(StartCommand(window_), RunOutcome::kStopped);
+  EXPECT_EQ(window_.messages.back(), "User termination of run");
+  for (int i = 18; i <= kAnimats; ++i) EXPECT_EQ(AnimatRecords[i].FoodEaten, 0);
+  EXPECT_EQ(Population.CurrentGeneration, 0);
+  EXPECT_EQ(ReadWholeFile(Population.PopulationFile), population);
+  EXPECT_EQ(ReadWholeFile(Population.StatisticsFile),
+            "generation\tmax food ct\tavg food ct\tmax bump ct\tavg bump ct\r\n");
+  EXPECT_TRUE(window_.menu[MenuItem::kOpen1]);
+  EXPECT_FALSE(window_.menu[MenuItem::kStop]);
+}
+
+TEST_F(CommandsTest, RotationKeepsAnimatWithoutNextGenotype) {
+  NewBeta();
+  for (int n = 1; n <= kAnimats; ++n) {
+    std::ofstream(NextGenotypeFile(n), std::ios::binary) << "next " << n << "\r\n";
+  }
+  fs::remove(NextGenotypeFile(9));
+  const std::string old9 = ReadWholeFile(GenotypeFile(9));
+  std::ofstream(Population.PopulationWorkCopy, std::ios::binary) << "new population\r\n";
+  RotatePopulationFiles();
+  EXPECT_EQ(ReadWholeFile(Population.PopulationFile), "new population\r\n");
+  EXPECT_EQ(ReadWholeFile(GenotypeFile(8)), "next 8\r\n");
+  EXPECT_EQ(ReadWholeFile(GenotypeFile(9)), old9);
+  EXPECT_FALSE(fs::exists(NextGenotypeFile(8)));
+  EXPECT_FALSE(fs::exists(RotationMarkerFile()));
+}
+
+TEST_F(CommandsTest, InterruptedRotationIsCompletedByOpen) {
+  NewBeta();
+  for (int n = 1; n <= kAnimats; ++n)
+    std::ofstream(NextGenotypeFile(n), std::ios::binary) << "next " << n << "\r\n";
+  // as if killed right after the marker was written
+  std::ofstream(RotationMarkerFile(), std::ios::binary) << "[Main]\r\nPopulationName=beta\r\n";
+  std::string bred = ReadWholeFile(Population.PopulationFile);
+  bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
+  std::ofstream(Population.PopulationWorkCopy, std::ios::binary) << bred;
+  window_.dialog_answer = Population.PopulationFile;
+  ASSERT_TRUE(OpenCommand(window_));
+  EXPECT_EQ(Population.CurrentGeneration, 1);
+  EXPECT_EQ(ReadWholeFile(GenotypeFile(240)), "next 240\r\n");
+  EXPECT_FALSE(fs::exists(RotationMarkerFile()));
+}
+
+}  // namespace
+}  // namespace ravlox

@@ -1,0 +1,56 @@
+#include "app/run_control.h"
+
+#include <gtest/gtest.h>
+
+#include "support/recording_window.h"
+
+namespace ravlox {
+namespace {
+
+struct DelayCase {
+  const char* name;
+  void (*command)();
+  int before;
+  int after;
+};
+
+class DelayCommandTest : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(DelayCommandTest, ChangesStepDelay) {
+  StepDelay = GetParam().before;
+  GetParam().command();
+  EXPECT_EQ(StepDelay, GetParam().after);
+  StepDelay = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DelayCommandTest,
+                         ::testing::Values(DelayCase{"ReduceFrom21", ReduceDelay1Click, 21, 11},
+                                           DelayCase{"ReduceFrom20", ReduceDelay1Click, 20, 10},
+                                           DelayCase{"ReduceFrom5", ReduceDelay1Click, 5, 2},
+                                           DelayCase{"ReduceFrom1", ReduceDelay1Click, 1, 0},
+                                           DelayCase{"ReduceFrom0", ReduceDelay1Click, 0, 0},
+                                           DelayCase{"AddFrom0", AddDelay1Click, 0, 50},
+                                           DelayCase{"AddFrom50", AddDelay1Click, 50, 60},
+                                           DelayCase{"RemoveFrom70", RemoveDelay1Click, 70, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WaitDelayTest, ZeroStillProcessesEventsOnce) {
+  testing::RecordingWindow window;
+  WaitDelay(window, 0);
+  EXPECT_EQ(window.pending_events, 1);
+}
+
+TEST(WaitDelayTest, WaitsAtLeastTheGivenTime) {
+  testing::RecordingWindow window;
+  WaitDelay(window, 5);
+  EXPECT_GE(window.pending_events, 2);
+}
+
+TEST(StopTest, OnlySetsTheRequest) {
+  StopRequested = false;
+  StopClick();
+  EXPECT_TRUE(StopRequested);
+}
+
+}  // namespace
+}  // namespace ravlox
