@@ -1,0 +1,298 @@
+#include "gui/form1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+#include "app/commands.h"
+#include "app/run_control.h"
+#include "gui/form2.h"
+#include "settings/world_options.h"
+#include "world/world_view.h"
+
+namespace ravlox::gui {
+
+namespace {
+
+constexpr int kClientWidth = 771;
+constexpr int kClientHeight = 533;
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "description|pattern|..." as Qt's "description (pattern);;..."
+QString NameFilters(std::string_view filter) {
+  const QStringList parts = Text(filter).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& description = parts[i];
+    filters << (description.contains('(') ? description : description + " (" + parts[i + 1] + ")");
+  }
+  return filters.join(";;");
+}
+
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, QRect geometry) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setObjectName(name);
+  memo->setGeometry(geometry);
+  memo->setReadOnly(true);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  return memo;
+}
+
+}  // namespace
+
+// The client area: shows the surface's picture and reports its size changes.
+class WorldView : public QWidget {
+ public:
+  WorldView(QtSurface& surface, std::function<void()> on_resize)
+      : surface_(surface), on_resize_(std::move(on_resize)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), surface_.Canvas(), event->rect());
+  }
+  void resizeEvent(QResizeEvent*) override { on_resize_(); }
+
+ private:
+  QtSurface& surface_;
+  std::function<void()> on_resize_;
+};
+
+TForm1::TForm1(QtSurface& surface) : surface_(surface) {
+  setObjectName("Form1");
+  setWindowTitle("Ravlox version 2.1.32");
+  end_program = [] { QCoreApplication::exit(0); };
+
+  view_ = new WorldView(surface_, [this] { FormResize(); });
+  view_->setObjectName("WorldView");
+  setCentralWidget(view_);
+  surface_.on_changed = [this](const QRect& rect) { view_->update(rect); };
+
+  Memo1 = MakeMemo(view_, "Memo1", QRect(416, 16, 321, 481));
+  Memo1->hide();
+  Memo2 = MakeMemo(view_, "Memo2", QRect(24, 16, 361, 393));
+  QPalette grey = Memo2->palette();
+  grey.setColor(QPalette::Base, QColor(192, 192, 192));
+  grey.setColor(QPalette::Text, Qt::black);
+  Memo2->setPalette(grey);
+  ProgressBar1 = new QProgressBar(view_);
+  ProgressBar1->setObjectName("ProgressBar1");
+  ProgressBar1->setGeometry(24, 456, 361, 41);
+  ProgressBar1->setRange(0, 240);
+  ProgressBar1->setValue(0);
+  ProgressBar1->hide();
+  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1->setObjectName("OpenDialog1");
+  OpenDialog1->setFileMode(QFileDialog::AnyFile);  // the chosen file need not exist
+  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+  OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+
+  menuBar()->setObjectName("MainMenu1");
+  auto add_menu = [this](const char* name, const char* caption) {
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+  };
+  auto add_item = [this](QMenu* menu, MenuItem item, const char* name, const char* caption,
+                         bool enabled, void (TForm1::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    actions_[item] = action;
+    enabled_[item] = enabled;
+  };
+  File1 = add_menu("File1", "&File");
+  add_item(File1, MenuItem::kOpen1, "Open1", "&Open", true, &TForm1::Open1Click);
+  add_item(File1, MenuItem::kOptions1, "Options1", "Options", true, &TForm1::Options1Click);
+  add_item(File1, MenuItem::kExit1, "Exit1", "&Exit", true, &TForm1::Exit1Click);
+  Run1 = add_menu("Run1", "&Run");
+  add_item(Run1, MenuItem::kNewRun1, "NewRun1", "&New Run", true, &TForm1::NewRun1Click);
+  add_item(Run1, MenuItem::kLoadFromFile1, "LoadFromFile1", "&Start", false,
+           &TForm1::LoadFromFile1Click);
+  add_item(Run1, MenuItem::kStop, "Stop", "&Stop", false, &TForm1::StopClick);
+  Delay1 = add_menu("Delay1", "&Delay");
+  add_item(Delay1, MenuItem::kAddDelay1, "AddDelay1", "&Add Delay", true, &TForm1::AddDelay1Click);
+  add_item(Delay1, MenuItem::kRemoveDelay1, "RemoveDelay1", "Remove Delay", true,
+           &TForm1::RemoveDelay1Click);
+  add_item(Delay1, MenuItem::kReduceDelay1, "ReduceDelay1", "Reduce Delay", true,
+           &TForm1::ReduceDelay1Click);
+  UpdateMenu();
+
+  move(360, 211);
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  FormCreate();
+}
+
+void TForm1::FormCreate() {
+  LayoutWorldView(surface_);
+  Memo2->setPlainText("\nRavlox version 2.1.32\n");
+  PrintWorldOptions(*this);
+}
+
+void TForm1::FormResize() {
+  surface_.Resize(view_->width(), view_->height());
+  LayoutWorldView(surface_);
+  view_->update();
+}
+
+void TForm1::RunCommand(const std::function<void()>& command) {
+  if (running_commands_ > 0) return;
+  ++running_commands_;
+  UpdateMenu();
+  command();
+  --running_commands_;
+  UpdateMenu();
+  if (exit_requested_) end_program();
+}
+
+void TForm1::NewRun1Click() {
+  RunCommand([this] { NewRunCommand(*this); });
+}
+void TForm1::Open1Click() {
+  RunCommand([this] { OpenCommand(*this); });
+}
+void TForm1::LoadFromFile1Click() {
+  RunCommand([this] { StartCommand(*this); });
+}
+
+void TForm1::Options1Click() {
+  if (form2_) form2_->ShowFromSettingsFile();
+}
+
+void TForm1::Exit1Click() {
+  // a running command owns the window: the program ends when it returns
+  exit_requested_ = true;
+  if (running_commands_ == 0) end_program();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  Exit1Click();
+}
+
+void TForm1::StopClick() {
+  ravlox::StopClick();
+}
+void TForm1::AddDelay1Click() {
+  ravlox::AddDelay1Click();
+}
+void TForm1::RemoveDelay1Click() {
+  ravlox::RemoveDelay1Click();
+}
+void TForm1::ReduceDelay1Click() {
+  ravlox::ReduceDelay1Click();
+}
+
+void TForm1::UpdateMenu() {
+  const bool locked = running_commands_ > 0;
+  for (auto& [item, action] : actions_) {
+    const bool lockable =
+        item == MenuItem::kNewRun1 || item == MenuItem::kOpen1 || item == MenuItem::kLoadFromFile1;
+    action->setEnabled(enabled_[item] && !(locked && lockable));
+  }
+}
+
+void TForm1::SetMenuEnabled(MenuItem item, bool enabled) {
+  enabled_[item] = enabled;
+  UpdateMenu();
+}
+
+void TForm1::Memo2Append(std::string_view line) {
+  Memo2->appendPlainText(Text(line));
+}
+void TForm1::Memo2Clear() {
+  Memo2->clear();
+}
+void TForm1::Memo2SetVisible(bool visible) {
+  Memo2->setVisible(visible);
+}
+
+void TForm1::Memo1SetText(std::string_view text) {
+  QString plain = Text(text);
+  plain.remove('\r');
+  if (plain.endsWith('\n')) plain.chop(1);
+  Memo1->setPlainText(plain);
+}
+
+void TForm1::Memo1Append(std::string_view line) {
+  Memo1->appendPlainText(Text(line));
+}
+void TForm1::Memo1SetVisible(bool visible) {
+  Memo1->setVisible(visible);
+}
+
+void TForm1::ProgressBar1SetPosition(int position) {
+  ProgressBar1->setValue(position);
+}
+void TForm1::ProgressBar1Step() {
+  ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
+}
+void TForm1::ProgressBar1SetVisible(bool visible) {
+  ProgressBar1->setVisible(visible);
+}
+
+void TForm1::SetCaption(std::string_view caption) {
+  setWindowTitle(Text(caption));
+}
+
+void TForm1::ShowMessage(std::string_view text) {
+  if (preset_answers) {
+    preset_answers->messages.emplace_back(text);
+    return;
+  }
+  QMessageBox::information(this, "Ravlox", Text(text));
+}
+
+std::string TForm1::InputBox(std::string_view caption, std::string_view prompt,
+                             std::string_view default_text) {
+  if (preset_answers) {
+    if (preset_answers->inputs.empty()) return std::string(default_text);
+    std::string answer = preset_answers->inputs.front();
+    preset_answers->inputs.pop_front();
+    return answer;
+  }
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, Text(caption), Text(prompt), QLineEdit::Normal,
+                                             Text(default_text), &ok);
+  return ok ? text.toStdString() : std::string(default_text);
+}
+
+std::optional<std::string> TForm1::OpenDialog(std::string_view title, std::string_view filter,
+                                              std::string_view initial_name) {
+  if (preset_answers) {
+    if (preset_answers->files.empty()) return std::nullopt;
+    std::optional<std::string> answer = preset_answers->files.front();
+    preset_answers->files.pop_front();
+    return answer;
+  }
+  OpenDialog1->setWindowTitle(Text(title));
+  OpenDialog1->setNameFilter(NameFilters(filter));
+  if (!initial_name.empty()) OpenDialog1->selectFile(Text(initial_name));
+  if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  return OpenDialog1->selectedFiles().front().toStdString();
+}
+
+bool TForm1::IsMinimised() {
+  return windowState() & Qt::WindowMinimized;
+}
+
+void TForm1::ProcessPendingEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace ravlox::gui

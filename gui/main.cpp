@@ -1,0 +1,61 @@
+// ravlox: the desktop program.
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <cstdio>
+#include <exception>
+
+#include "app/commands.h"
+#include "gui/form1.h"
+#include "gui/form2.h"
+#include "gui/qt_surface.h"
+#include "platform/files.h"
+#include "settings/world_options.h"
+#include "world/world_view.h"
+
+namespace {
+
+// A start-up error ends the program before the main window opens.
+int StartUpFailed(const std::string& message) {
+  std::fprintf(stderr, "ravlox: %s\n", message.c_str());
+  const QString platform = QGuiApplication::platformName();
+  if (platform != "offscreen" && platform != "minimal") {
+    QMessageBox::critical(nullptr, "Ravlox", QString::fromStdString(message));
+  }
+  return 1;
+}
+
+char LocaleDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode())
+                                                       : '.';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Ravlox");
+  // the program ends through Exit, after any running command has returned
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  ravlox::DecimalSeparator = LocaleDecimalSeparator();
+  ravlox::GraphicsFolder =
+      ravlox::JoinPath(QCoreApplication::applicationDirPath().toStdString(), "graphics");
+  ravlox::gui::QtSurface surface(771, 533);
+  try {
+    ravlox::StartUp(ravlox::DefaultOptionsFolder());
+    ravlox::LoadSprites(surface);
+  } catch (const std::exception& e) {
+    return StartUpFailed(e.what());
+  }
+
+  ravlox::gui::TForm1 form1(surface);
+  ravlox::gui::TForm2 form2;
+  form1.SetOptionsDialog(&form2);
+  form1.show();
+  const int result = QApplication::exec();
+  form2.hide();
+  return result;
+}
