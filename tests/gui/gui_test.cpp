@@ -1,0 +1,403 @@
+// The main window and the options dialog, driven without a user.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "app/commands.h"
+#include "app/run_control.h"
+#include "genetics/population_values.h"
+#include "gui/form1.h"
+#include "gui/form2.h"
+#include "gui/qt_surface.h"
+#include "platform/files.h"
+#include "settings/ini_file.h"
+#include "settings/world_options.h"
+#include "world/world_view.h"
+
+using ravlox::MenuItem;
+using ravlox::gui::DialogAnswers;
+using ravlox::gui::QtSurface;
+using ravlox::gui::TForm1;
+using ravlox::gui::TForm2;
+
+namespace {
+
+using MenuStates = std::map<MenuItem, bool>;
+
+MenuStates StatesOf(const TForm1& form) {
+  MenuStates states;
+  for (MenuItem item : {MenuItem::kOpen1, MenuItem::kOptions1, MenuItem::kExit1, MenuItem::kNewRun1,
+                        MenuItem::kLoadFromFile1, MenuItem::kStop, MenuItem::kAddDelay1,
+                        MenuItem::kRemoveDelay1, MenuItem::kReduceDelay1}) {
+    states[item] = form.Action(item)->isEnabled();
+  }
+  return states;
+}
+
+// The start-up states with some items changed.
+MenuStates StartStatesWith(std::initializer_list<std::pair<MenuItem, bool>> changes) {
+  MenuStates states = {{MenuItem::kOpen1, true},          {MenuItem::kOptions1, true},
+                       {MenuItem::kExit1, true},          {MenuItem::kNewRun1, true},
+                       {MenuItem::kLoadFromFile1, false}, {MenuItem::kStop, false},
+                       {MenuItem::kAddDelay1, true},      {MenuItem::kRemoveDelay1, true},
+                       {MenuItem::kReduceDelay1, true}};
+  for (const auto& [item, enabled] : changes) states[item] = enabled;
+  return states;
+}
+
+QStringList Lines(const QPlainTextEdit* memo) {
+  return memo->toPlainText().split('\n');
+}
+
+std::string Stored(const char* key) {
+  return ravlox::IniFile::Load(ravlox::OptionsFile).ReadText("Main", key, "<missing>");
+}
+
+}  // namespace
+
+class GuiTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    ravlox::GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
+  }
+
+  void init() {
+    std::filesystem::remove(ravlox::JoinPath(ravlox::DefaultOptionsFolder(), "WorldOptions.ini"));
+    ravlox::StartUp(ravlox::DefaultOptionsFolder());
+    ravlox::DecimalSeparator = '.';
+    ravlox::StepDelay = 0;
+    surface_ = std::make_unique<QtSurface>(771, 533);
+    ravlox::LoadSprites(*surface_);
+    form1_ = std::make_unique<TForm1>(*surface_);
+    form2_ = std::make_unique<TForm2>();
+    form1_->SetOptionsDialog(form2_.get());
+    form1_->preset_answers = &answers_;
+    form2_->preset_answers = &answers_;
+    form1_->end_program = [this] { ++program_ends_; };
+    answers_ = DialogAnswers{};
+    program_ends_ = 0;
+  }
+
+  void cleanup() {
+    form2_.reset();
+    form1_.reset();
+    surface_.reset();
+  }
+
+  void windowAtStart() {
+    QCOMPARE(form1_->windowTitle(), QString("Ravlox version 2.1.32"));
+    QCOMPARE(form1_->pos(), QPoint(360, 211));
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    QTRY_COMPARE(form1_->centralWidget()->size(), QSize(771, 533));
+    QCOMPARE(form1_->Memo1->geometry(), QRect(416, 16, 321, 481));
+    QCOMPARE(form1_->Memo2->geometry(), QRect(24, 16, 361, 393));
+    QCOMPARE(form1_->ProgressBar1->geometry(), QRect(24, 456, 361, 41));
+    QVERIFY(form1_->Memo1->isHidden());
+    QVERIFY(!form1_->Memo2->isHidden());
+    QVERIFY(form1_->ProgressBar1->isHidden());
+    QVERIFY(form1_->Memo2->isReadOnly());
+    QCOMPARE(form1_->ProgressBar1->maximum(), 240);
+    QVERIFY(form2_->isHidden());
+  }
+
+  void menuAtStart() {
+    QVERIFY(StatesOf(*form1_) == StartStatesWith({}));
+    const std::map<MenuItem, std::pair<const char*, const char*>> names = {
+        {MenuItem::kOpen1, {"Open1", "&Open"}},
+        {MenuItem::kOptions1, {"Options1", "Options"}},
+        {MenuItem::kExit1, {"Exit1", "&Exit"}},
+        {MenuItem::kNewRun1, {"NewRun1", "&New Run"}},
+        {MenuItem::kLoadFromFile1, {"LoadFromFile1", "&Start"}},
+        {MenuItem::kStop, {"Stop", "&Stop"}},
+        {MenuItem::kAddDelay1, {"AddDelay1", "&Add Delay"}},
+        {MenuItem::kRemoveDelay1, {"RemoveDelay1", "Remove Delay"}},
+        {MenuItem::kReduceDelay1, {"ReduceDelay1", "Reduce Delay"}}};
+    for (const auto& [item, name] : names) {
+      QCOMPARE(form1_->Action(item)->objectName(), QString(name.first));
+      QCOMPARE(form1_->Action(item)->text(), QString(name.second));
+    }
+    QCOMPARE(form1_->File1->title(), QString("&File"));
+    QCOMPARE(form1_->Run1->title(), QString("&Run"));
+    QCOMPARE(form1_->Delay1->title(), QString("&Delay"));
+  }
+
+  void listingInMemo2AtStart() {
+    const QStringList lines = Lines(form1_->Memo2);
+    QCOMPARE(lines.size(), 3 + 22);
+    QCOMPARE(lines[0], QString());
+    QCOMPARE(lines[1], QString("Ravlox version 2.1.32"));
+    QCOMPARE(lines[2], QString());
+    QCOMPARE(lines[3], QString("Current World Options"));
+    QCOMPARE(lines[5], QString("WorldType = RoundedBarriers1"));
+    QCOMPARE(lines[10], QString("m_f_g1 = 0.50%"));
+    QCOMPARE(lines[24], QString("-------------------------"));
+  }
+
+  void resizeChangesTheGeometry_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<float>("cell_width");
+    QTest::addColumn<float>("cell_height");
+    QTest::addColumn<int>("pixel_width");
+    QTest::addColumn<int>("pixel_height");
+    QTest::newRow("650x120") << QSize(650, 120) << 6.5f << 1.5f << 7 << 3;
+    QTest::newRow("800x640") << QSize(800, 640) << 8.0f << 8.0f << 9 << 9;
+    QTest::newRow("1250x400") << QSize(1250, 400) << 12.5f << 5.0f << 13 << 6;
+  }
+
+  void resizeChangesTheGeometry() {
+    QFETCH(QSize, client);
+    QFETCH(float, cell_width);
+    QFETCH(float, cell_height);
+    QFETCH(int, pixel_width);
+    QFETCH(int, pixel_height);
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    surface_->FillRect(0, 0, 50, 50, 0xFFFFFF);
+    form1_->resize(client.width(), client.height() + form1_->menuBar()->height());
+    QTRY_COMPARE(form1_->centralWidget()->size(), client);
+    QCOMPARE(ravlox::CellWidth, cell_width);
+    QCOMPARE(ravlox::CellHeight, cell_height);
+    QCOMPARE(ravlox::CellPixelWidth, pixel_width);
+    QCOMPARE(ravlox::CellPixelHeight, pixel_height);
+    // the picture is cleared to black at the new size
+    QCOMPARE(surface_->Canvas().size(), client);
+    QCOMPARE(surface_->Canvas().pixel(10, 10), qRgb(0, 0, 0));
+    if (client == QSize(800, 640)) {
+      QCOMPARE(ravlox::CellRectangle(100, 80).left, 790);
+      QCOMPARE(ravlox::CellRectangle(100, 80).top, 630);
+    }
+    if (client.width() == 1250) {
+      QCOMPARE(ravlox::CellRectangle(2, 1).left, 10);
+      QCOMPARE(ravlox::CellRectangle(4, 1).left, 36);
+    }
+  }
+
+  void spritesAreDrawnWithTheirTransparency() {
+    ravlox::LayoutWorldView(*surface_);
+    ravlox::DrawAnimat(*surface_, 50, 40, 'n');
+    const ravlox::CellRect r = ravlox::CellRectangle(50, 40);
+    const QImage& canvas = surface_->Canvas();
+    bool drawn = false;
+    for (int x = r.left; x < r.left + r.width; ++x) {
+      for (int y = r.top; y < r.top + r.height; ++y) drawn |= canvas.pixel(x, y) != qRgb(0, 0, 0);
+    }
+    QVERIFY(drawn);
+    QCOMPARE(canvas.pixel(r.left, r.top), qRgb(0, 0, 0));  // a transparent corner
+    ravlox::DrawAnimat(*surface_, 10, 10, 'x');
+    const ravlox::CellRect other = ravlox::CellRectangle(10, 10);
+    QCOMPARE(canvas.pixel(other.left + other.width / 2, other.top + other.height / 2),
+             qRgb(0, 0, 0));
+  }
+
+  void unreadableSpriteFileRaises() {
+    const QString bad = QDir(config_.path()).filePath("bad.png");
+    std::ofstream(bad.toStdString()) << "not a picture";
+    QVERIFY_THROWS_EXCEPTION(ravlox::FileError, surface_->LoadImage(bad.toStdString()));
+    QVERIFY_THROWS_EXCEPTION(ravlox::FileError, surface_->LoadImage("/no/such/file.png"));
+  }
+
+  void dialogWithoutSettingsFileShowsItsDefaults() {
+    form1_->Options1Click();
+    QVERIFY(form2_->isVisible());
+    QCOMPARE(form2_->windowTitle(), QString("Ravlox - Options"));
+    const int positions[] = {25, 50, 50, 25, 25, 20, 20, 10};
+    for (int n = 1; n <= 8; ++n) QCOMPARE(form2_->ScrollBar(n)->value(), positions[n - 1]);
+    QCOMPARE(form2_->ValueLabel(8)->text(), QString("10%"));
+    QCOMPARE(form2_->ValueLabel(2)->text(), QString("0.50%"));
+    const char* items[] = {"Bug1", "Grass1",        "Boulder1", "TwoLayer", "RoundedBarriers1",
+                           "Lsys", "Quarter lines", "128"};
+    for (int n = 1; n <= 8; ++n)
+      QCOMPARE(form2_->ComboBox(n)->currentText(), QString(items[n - 1]));
+    QVERIFY(!form2_->CheckBox1->isChecked());
+    QVERIFY(form2_->CheckBox2->isChecked());
+  }
+
+  void dialogClampsScrollPositions() {
+    WriteSettings("[Main]\r\ninit_cp=250\r\nrcp_bias=0\r\n");
+    form1_->Options1Click();
+    QCOMPARE(form2_->ScrollBar(8)->value(), 100);
+    QCOMPARE(form2_->ScrollBar(1)->value(), 1);
+    form2_->Button1Click();
+    QCOMPARE(Stored("init_cp"), std::string("100"));
+    QCOMPARE(ravlox::WorldOptions.init_cp, 100);
+    QVERIFY(form2_->isHidden());
+  }
+
+  void dialogSelectsItemsIgnoringCase() {
+    WriteSettings("[Main]\r\nGeneticAlphabetType=matrix\r\n");
+    form1_->Options1Click();
+    QCOMPARE(form2_->ComboBox(6)->currentText(), QString("Matrix"));
+    form2_->Button1Click();
+    QCOMPARE(Stored("GeneticAlphabetType"), std::string("Matrix"));
+  }
+
+  void applyStoresTheCrossoverPoints() {
+    form1_->Options1Click();
+    form2_->ComboBox(8)->setCurrentText("512");
+    form2_->Button1Click();
+    QCOMPARE(Stored("num_cross"), std::string("512"));
+    QCOMPARE(ravlox::WorldOptions.num_cross, 512);
+  }
+
+  void applyWritesTheEighteenKeysInOrder() {
+    form1_->Options1Click();
+    form2_->ScrollBar(2)->setValue(2);
+    QCOMPARE(form2_->ValueLabel(2)->text(), QString("0.02%"));
+    form2_->Button1Click();
+    const std::string expected =
+        "[Main]\r\nrcp_bias=25\r\nm_f_g1=2\r\nm_f_g2=50\r\nrhcp_bias=25\r\nracp_bias=25\r\n"
+        "init_acp=20\r\ninit_hcp=20\r\ninit_cp=10\r\nGeneticAlphabetType=Lsys\r\n"
+        "LSystemCrossoverMode=Quarter lines\r\nnum_cross=128\r\n"
+        "InitialPopulationNetworkConnectivity=TwoLayer\r\nLayerLateralConnections=0\r\n"
+        "UseStandardGeneticAlgorithm=1\r\nWorldType=RoundedBarriers1\r\n"
+        "WorldCritterGraphicsType=Bug1\r\nWorldFoodGraphicsType=Grass1\r\n"
+        "WorldBarrierGraphicsType=Boulder1\r\n";
+    QCOMPARE(ravlox::ReadWholeFile(ravlox::OptionsFile), expected);
+    QCOMPARE(ravlox::WorldOptions.InitialPopulationNetworkConnectivity, std::string("TwoLayer"));
+  }
+
+  void applyStopsAtAListWithNoSelectedItem() {
+    WriteSettings("[Main]\r\nWorldType=Maze1\r\nWorldFoodGraphicsType=Cherry1\r\n");
+    form1_->Options1Click();
+    QCOMPARE(form2_->ComboBox(5)->currentIndex(), -1);
+    ravlox::WorldOptions.WorldFoodGraphicsType = "Grass1";
+    form2_->Button1Click();
+    QCOMPARE(answers_.messages.size(), std::size_t{1});
+    QVERIFY(QString::fromStdString(answers_.messages[0]).contains("World Type"));
+    QVERIFY(form2_->isVisible());
+    QCOMPARE(Stored("UseStandardGeneticAlgorithm"), std::string("1"));  // the step before
+    QCOMPARE(Stored("WorldType"), std::string("Maze1"));
+    QCOMPARE(Stored("WorldCritterGraphicsType"), std::string("<missing>"));
+    QCOMPARE(ravlox::WorldOptions.WorldFoodGraphicsType, std::string("Grass1"));
+  }
+
+  void valueLabelsUseTheDecimalSeparator() {
+    ravlox::DecimalSeparator = ',';
+    form1_->Options1Click();
+    form2_->ScrollBar(3)->setValue(2);
+    QCOMPARE(form2_->ValueLabel(3)->text(), QString("0,02%"));
+  }
+
+  void newRunLocksTheLongCommandsAndEnablesStart() {
+    MenuStates during;
+    ArmDuringCheck(during);
+    NewRun("demo");
+    QVERIFY(during == StartStatesWith({{MenuItem::kNewRun1, false}, {MenuItem::kOpen1, false}}));
+    QVERIFY(StatesOf(*form1_) == StartStatesWith({{MenuItem::kLoadFromFile1, true}}));
+    QCOMPARE(Lines(form1_->Memo2).last(),
+             QString("Done creating temp gnn animat files.  Click menu item Run -> Start to "
+                     "start your run."));
+  }
+
+  void openWithAllGenotypeFilesLeavesStop() {
+    NewRun("demo");
+    form1_->SetMenuEnabled(MenuItem::kLoadFromFile1, false);
+    answers_.files.push_back(ravlox::Population.PopulationFile);
+    form1_->Open1Click();
+    QVERIFY(StatesOf(*form1_) == StartStatesWith({{MenuItem::kLoadFromFile1, true}}));
+    QVERIFY(Lines(form1_->Memo2).contains("Temp gnn animat files found."));
+  }
+
+  void openRecreatingGenotypeFilesEnablesStop() {
+    NewRun("demo");
+    std::filesystem::remove(ravlox::GenotypeFile(17));
+    answers_.files.push_back(ravlox::Population.PopulationFile);
+    MenuStates during;
+    ArmDuringCheck(during);
+    form1_->Open1Click();
+    QVERIFY(during[MenuItem::kOpen1] == false && during[MenuItem::kNewRun1] == false &&
+            during[MenuItem::kLoadFromFile1] == false);
+    QVERIFY(StatesOf(*form1_) ==
+            StartStatesWith({{MenuItem::kLoadFromFile1, true}, {MenuItem::kStop, true}}));
+    QVERIFY(ravlox::FileExists(ravlox::GenotypeFile(17)));
+  }
+
+  void runLocksTheMenuUntilStop() {
+    NewRun("demo");
+    MenuStates during;
+    QTimer::singleShot(0, form1_.get(), [&] {
+      during = StatesOf(*form1_);
+      form1_->StopClick();
+    });
+    form1_->LoadFromFile1Click();
+    QVERIFY(during == StartStatesWith({{MenuItem::kOpen1, false},
+                                       {MenuItem::kOptions1, false},
+                                       {MenuItem::kNewRun1, false},
+                                       {MenuItem::kStop, true}}));
+    QVERIFY(StatesOf(*form1_) == StartStatesWith({{MenuItem::kLoadFromFile1, true}}));
+    QCOMPARE(answers_.messages, std::vector<std::string>{"User termination of run"});
+  }
+
+  void exitDuringARunEndsTheProgramOnlyAfterStop() {
+    NewRun("demo");
+    int ends_before_stop = -1;
+    QTimer::singleShot(0, form1_.get(), [&] {
+      form1_->Exit1Click();
+      form1_->close();
+      ends_before_stop = program_ends_;
+      QTimer::singleShot(20, form1_.get(), [&] {
+        QVERIFY(form1_->CommandRunning());
+        form1_->StopClick();
+      });
+    });
+    form1_->show();
+    form1_->LoadFromFile1Click();
+    QCOMPARE(ends_before_stop, 0);
+    QVERIFY(form1_->isVisible());
+    QCOMPARE(program_ends_, 1);
+    QCOMPARE(answers_.messages, std::vector<std::string>{"User termination of run"});
+  }
+
+  void exitWithoutARunEndsAtOnce() {
+    form1_->Exit1Click();
+    QCOMPARE(program_ends_, 1);
+  }
+
+ private:
+  void WriteSettings(const std::string& text) {
+    std::ofstream(ravlox::OptionsFile, std::ios::binary) << text;
+  }
+
+  // Records the menu states at the first pending-events call of the next command.
+  void ArmDuringCheck(MenuStates& states) {
+    QTimer::singleShot(0, form1_.get(), [&] { states = StatesOf(*form1_); });
+  }
+
+  void NewRun(const std::string& name) {
+    const QString folder = QDir(runs_.path()).filePath(QString::fromStdString(name));
+    QDir().mkpath(folder);
+    answers_.inputs.push_back(name);
+    answers_.files.push_back(QDir(folder).filePath("population").toStdString());
+    form1_->NewRun1Click();
+    QVERIFY(ravlox::FileExists(ravlox::GenotypeFile(240)));
+  }
+
+  QTemporaryDir config_;
+  QTemporaryDir runs_;
+  DialogAnswers answers_;
+  int program_ends_ = 0;
+  std::unique_ptr<QtSurface> surface_;
+  std::unique_ptr<TForm1> form1_;
+  std::unique_ptr<TForm2> form2_;
+};
+
+QTEST_MAIN(GuiTest)
+#include "gui_test.moc"
