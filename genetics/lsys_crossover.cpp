@@ -27,9 +27,13 @@ int CrossoverPieces(int mode_number) {
   }
 }
 
+bool StartsCrossoverPiece(int pieces, int p, int len) {
+  return pieces == 0 || (p - 1) % (len / pieces) == 0;
+}
+
 int ChooseCrossoverParent(CrossoverChoice& choice, int p, int len, Random& random) {
-  const bool fresh = choice.pieces == 0 || (p - 1) % (len / choice.pieces) == 0;
-  if (fresh) choice.parent = random.Below(100) + 1 <= 50 ? 1 : 2;
+  if (StartsCrossoverPiece(choice.pieces, p, len))
+    choice.parent = random.Below(100) + 1 <= 50 ? 1 : 2;
   return choice.parent;
 }
 

@@ -20,6 +20,10 @@ struct CrossoverChoice {
   int parent = 1;
 };
 
+// Whether position p (1..len) of a line takes a fresh coin: every position when pieces is
+// 0, else the first of each of the equal pieces.
+bool StartsCrossoverPiece(int pieces, int p, int len);
+
 // The parent (1 or 2) for position p (1..len) of a line: a fresh coin at every position
 // when pieces is 0, else at the first position of each of the equal pieces.
 int ChooseCrossoverParent(CrossoverChoice& choice, int p, int len, Random& random);

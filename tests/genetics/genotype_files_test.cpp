@@ -1,0 +1,103 @@
+#include "genetics/genotype_files.h"
+
+#include <gtest/gtest.h>
+
+#include "genetics_fixture.h"
+#include "platform/text_reader.h"
+
+namespace ravlox {
+namespace {
+
+using testing::GeneticsTest;
+using testing::ReadText;
+using testing::WriteText;
+
+// A bred-layout population: no empty line after [Main], one after each genotype.
+std::string BredPopulation() {
+  std::string text =
+      "[Main]\r\nPopulationName=pop\r\nPopulationGeneration=3\r\nGeneticAlphabetType=Lsys\r\n";
+  for (int n = 1; n <= 240; ++n)
+    text += "[Herbivore " + std::to_string(n) + "]\r\ng" + std::to_string(n) + "\r\n\r\n";
+  return text;
+}
+
+// A creator-layout population with LF line ends.
+std::string CreatedPopulation() {
+  std::string text =
+      "[Main]\nPopulationName=pop\nPopulationGeneration=0\nGeneticAlphabetType=Lsys\n\n";
+  for (int n = 1; n <= 240; ++n)
+    text += "[Herbivore " + std::to_string(n) + "]\ng" + std::to_string(n) + "\n";
+  return text;
+}
+
+class GenotypeFilesTest : public GeneticsTest {};
+
+TEST_F(GenotypeFilesTest, ExtractsEverySectionOfBothLayouts) {
+  for (const std::string& population : {BredPopulation(), CreatedPopulation()}) {
+    const bool bred = population.find('\r') != std::string::npos;
+    WriteText(Population.PopulationFile, population);
+    TextReader reader(Population.PopulationFile);
+    for (int n = 1; n <= 240; ++n) {
+      ExtractAnimatGenotype(reader, ExtractionWorkFile(), n);
+      const std::string expected = "g" + std::to_string(n) + "\r\n" + (bred ? "\r\n" : "");
+      ASSERT_EQ(ReadText(ExtractionWorkFile()), expected) << "section " << n;
+    }
+  }
+}
+
+TEST_F(GenotypeFilesTest, SectionOneDoesNotMatchTheHeaderOfSectionTen) {
+  WriteText(Population.PopulationFile,
+            "[Main]\r\n\r\n[Herbivore 10]\r\nten\r\n[Herbivore 1]\r\none\r\n[Herbivore 2]\r\n");
+  TextReader reader(Population.PopulationFile);
+  ExtractAnimatGenotype(reader, ExtractionWorkFile(), 1);
+  EXPECT_EQ(ReadText(ExtractionWorkFile()), "one\r\n");
+}
+
+TEST_F(GenotypeFilesTest, MissingHeadersCopyToTheEndOrNothing) {
+  WriteText(Population.PopulationFile, "[Main]\r\n[Herbivore 1]\r\nonly\r\n");
+  TextReader reader(Population.PopulationFile);
+  ExtractAnimatGenotype(reader, ExtractionWorkFile(), 1);
+  EXPECT_EQ(ReadText(ExtractionWorkFile()), "only\r\n");
+  ExtractAnimatGenotype(reader, ExtractionWorkFile(), 2);
+  EXPECT_EQ(ReadText(ExtractionWorkFile()), "");
+}
+
+TEST_F(GenotypeFilesTest, CopyParentPrefersTheGenotypeFileAndCopiesItExactly) {
+  const std::string exact = "ABCD\nmixed\r\nends  \r\n\r\n";
+  WriteText(GenotypeFile(7), exact);
+  WriteText(Population.PopulationFile, BredPopulation());
+  CopyParentGenotype(ChildWorkFile(), 7);
+  EXPECT_EQ(ReadText(ChildWorkFile()), exact);
+}
+
+TEST_F(GenotypeFilesTest, CopyParentFallsBackOnThePopulationFile) {
+  WriteText(Population.PopulationFile, CreatedPopulation());
+  CopyParentGenotype(ChildWorkFile(), 240);
+  EXPECT_EQ(ReadText(ChildWorkFile()), "g240\r\n");
+  WriteText(Population.PopulationFile, "[Main]\r\n");
+  CopyParentGenotype(ChildWorkFile(), 5);
+  EXPECT_EQ(ReadText(ChildWorkFile()), "");
+}
+
+TEST_F(GenotypeFilesTest, CopyParentWithoutAnySourceFails) {
+  EXPECT_THROW(CopyParentGenotype(ChildWorkFile(), 3), FileError);
+}
+
+TEST_F(GenotypeFilesTest, StoreChildFilesTheGenotypeAndAppendsASection) {
+  WriteText(Population.PopulationWorkCopy, "[Main]\r\n");
+  WriteText(ChildWorkFile(), "child one\r\n");
+  StoreChildGenotype(ChildWorkFile(), 1);
+  WriteText(ChildWorkFile(), "child two\r\n");
+  StoreChildGenotype(ChildWorkFile(), 2);
+  EXPECT_EQ(ReadText(NextGenotypeFile(1)), "child one\r\n");
+  EXPECT_EQ(ReadText(NextGenotypeFile(2)), "child two\r\n");
+  EXPECT_EQ(ReadText(Population.PopulationWorkCopy),
+            "[Main]\r\n[Herbivore 1]\r\nchild one\r\n\r\n[Herbivore 2]\r\nchild two\r\n\r\n");
+}
+
+TEST_F(GenotypeFilesTest, StoreChildWithoutChildFails) {
+  EXPECT_THROW(StoreChildGenotype(ChildWorkFile(), 1), FileError);
+}
+
+}  // namespace
+}  // namespace ravlox
