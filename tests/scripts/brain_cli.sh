@@ -1,0 +1,58 @@
+#!/bin/bash
+# ravlox-cli brain: an Lsys brain agrees with an independent expansion; dot output; errors.
+set -u
+cli="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+fail() { echo "brain_cli: $*" >&2; exit 1; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+settings="$tmp/WorldOptions.ini"
+: > "$settings"
+run() { "$cli" brain --options "$settings" "$@"; }
+
+mkdir "$tmp/pop"
+python3 "$here/lsys_reference.py" make "$tmp/pop/check.npf" 11 || fail "cannot make the population"
+for n in 1 3 5; do
+  run "$tmp/pop/check.npf" --animat "$n" > "$tmp/cli.txt" || fail "animat $n: exit $?"
+  python3 "$here/lsys_reference.py" brain "$tmp/pop/check.npf" "$n" > "$tmp/ref.txt"
+  cmp -s "$tmp/cli.txt" "$tmp/ref.txt" || fail "animat $n differs from the reference expansion"
+done
+[ "$(grep -c '^neuron ' "$tmp/cli.txt")" -eq 257 ] || fail "not 257 neuron lines"
+for n in 1 2 3 4; do
+  [ -f "$tmp/pop/_temp/mknet$n.tmp" ] || fail "work file mknet$n.tmp missing"
+done
+[ "$(head -c 4 "$tmp/pop/_temp/mknet2.tmp" | tr -d '01 ')" = "" ] || fail "mknet2.tmp holds no flags"
+
+run "$tmp/pop/check.npf" --animat 2 --format dot > "$tmp/brain.dot" || fail "dot: exit $?"
+head -n 1 "$tmp/brain.dot" | grep -q '^digraph brain {$' || fail "dot output is no digraph"
+if command -v dot > /dev/null; then
+  dot -Tpng "$tmp/brain.dot" -o "$tmp/brain.png" || fail "dot cannot render the output"
+fi
+
+expect_error() {  # expected exit code, pattern on stderr, arguments...
+  local code="$1" pattern="$2"
+  shift 2
+  run "$@" > /dev/null 2> "$tmp/err"
+  local got=$?
+  [ "$got" -eq "$code" ] || fail "$*: exit $got, expected $code"
+  [ "$(wc -l < "$tmp/err")" -eq 1 ] || fail "$*: not one line on stderr"
+  grep -q -- "$pattern" "$tmp/err" || fail "$*: stderr lacks \"$pattern\": $(cat "$tmp/err")"
+}
+
+sed 's/GeneticAlphabetType=Lsys/GeneticAlphabetType=lsys/' "$tmp/pop/check.npf" > "$tmp/pop/bad.npf"
+expect_error 1 "Error in npf file, bad or missing key value GeneticAlphabetType" "$tmp/pop/bad.npf" --animat 1
+grep -v GeneticAlphabetType "$tmp/pop/check.npf" > "$tmp/pop/none.npf"
+expect_error 1 "Error in npf file, bad or missing key value GeneticAlphabetType" "$tmp/pop/none.npf" --animat 1
+expect_error 1 "missing.npf" "$tmp/pop/missing.npf" --animat 1
+# a garbled number in animat 2's value table
+awk 'BEGIN{n=0} /^\[Herbivore 2\]/{n=1} n==1 && /^-?[0-9]+ /{sub(/^-?[0-9]+ /, "1x ");n=2} {print}' \
+  "$tmp/pop/check.npf" > "$tmp/pop/garbled.npf"
+expect_error 1 "animat 2: \"1x\" is not a decimal integer" "$tmp/pop/garbled.npf" --animat 3
+# a Matrix population whose first section is cut short
+printf '[Main]\r\nGeneticAlphabetType=Matrix\r\n\r\n[Herbivore 1]\r\n256\r\n1  5\r\n' > "$tmp/pop/short.npf"
+expect_error 1 "animat 1: input list names neuron 0" "$tmp/pop/short.npf" --animat 1
+expect_error 2 "usage" "$tmp/pop/check.npf"
+expect_error 2 "usage" "$tmp/pop/check.npf" --animat 241
+expect_error 2 "usage" "$tmp/pop/check.npf" --animat 1 --format png
+expect_error 2 "usage" --animat 1
+exit 0
