@@ -55,7 +55,8 @@ void TextWriter::Flush(std::string_view more) {
   }
   if (more.size() >= kBufferSize) {
     WriteAll(fd_, more.data(), more.size(), name_);
-  } else {
+  } else if (!more.empty()) {
+    // an empty view may hold a null pointer, which memcpy must not be given
     std::memcpy(pos_, more.data(), more.size());
     pos_ += more.size();
   }
