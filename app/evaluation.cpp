@@ -1,31 +1,39 @@
 #include "app/evaluation.h"
 
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "app/life.h"
 #include "app/main_window.h"
 #include "app/run_control.h"
 #include "brain/lsys_development.h"
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
-#include "brain/senses_actions.h"
 #include "genetics/population_values.h"
-#include "platform/random.h"
+#include "platform/files.h"
 #include "platform/text_reader.h"
-#include "settings/world_options.h"
-#include "world/world_grid.h"
 #include "world/world_view.h"
 
 namespace ravlox {
 
+int EvaluationThreads = 0;
+
 namespace {
 
-constexpr char kHeadings[4] = {'n', 'e', 's', 'w'};
+using SectionOffsets = std::array<std::size_t, kAnimats + 2>;
 
-void DevelopBrain(NeuronNet& net, TextReader& population, int animat) {
+void DevelopBrain(NeuronNet& net, TextReader& population, int animat, bool lsys,
+                  LsysWorkFiles work_files = LsysWorkFiles::kWrite) {
   // any alphabet other than "Lsys" develops as a matrix
-  if (WorldOptions.GeneticAlphabetType == "Lsys") {
-    DevelopLsysBrain(net, population, animat, TempFolder());
+  if (lsys) {
+    DevelopLsysBrain(net, population, animat, TempFolder(), work_files);
   } else {
     DevelopMatrixBrain(net, population, animat);
   }
@@ -40,6 +48,167 @@ std::string Caption(int generation, int animat, int food_amount, int best_count,
                " for gnn animat number " + std::to_string(best_animat);
   }
   return caption;
+}
+
+int ThreadCount() {
+  if (EvaluationThreads > 0) return EvaluationThreads;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+// The sequential evaluation, drawing as it goes.
+void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
+                   int generation, NeuronNet& net, const LifeSeeds& seeds) {
+  DrawingSurface& surface = window.Surface();
+  TextReader population(Population.PopulationFile);
+  int best_count = 0;
+  int best_animat = 0;
+  for (int i = 1; i <= kAnimats; ++i) {
+    Random life(seeds[static_cast<std::size_t>(i)]);
+    AnimatRecord& animat = records[i];
+    DevelopBrain(net, population, i, WorldOptions.GeneticAlphabetType == "Lsys");
+    const int food_amount = LayFood(grid, life);
+    DrawFood(surface, grid);
+    window.SetCaption(Caption(generation, i, food_amount, best_count, best_animat));
+    PlaceAtStart(grid, animat, life);
+    DrawAnimat(surface, animat.X, animat.Y, animat.Heading);
+    const bool lived = LiveLife(grid, records, i, net, [&](int old_x, int old_y) {
+      const bool drawn = !window.IsMinimised();
+      if (drawn) EraseCell(surface, old_x, old_y);
+      if (StopRequested) return false;
+      if (drawn) DrawAnimat(surface, animat.X, animat.Y, animat.Heading);
+      window.ProcessPendingEvents();
+      if (StepDelay > 0) WaitDelay(window, StepDelay);
+      return true;
+    });
+    if (!lived) return;
+    if (animat.FoodEaten > best_count) {
+      best_count = animat.FoodEaten;
+      best_animat = i;
+    }
+    EraseCell(surface, animat.X, animat.Y);
+    DrawBarriers(surface, grid);
+  }
+}
+
+// Where each section's header line starts, found as the sequential reader finds them:
+// the first line holding header i after the line of header i - 1. Entry 241 is the end.
+std::optional<SectionOffsets> FindSections(std::string_view text) {
+  SectionOffsets offsets{};
+  int next = 1;
+  std::string header = SectionHeader(next);
+  std::size_t pos = 0;
+  while (pos < text.size() && next <= kAnimats) {
+    std::size_t nl = text.find('\n', pos);
+    std::size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
+    if (text.substr(pos, end - pos).find(header) != std::string_view::npos) {
+      offsets[static_cast<std::size_t>(next)] = pos;
+      header = SectionHeader(++next);
+    }
+    pos = end;
+  }
+  if (next <= kAnimats) return std::nullopt;
+  offsets[kAnimats + 1] = text.size();
+  return offsets;
+}
+
+struct ParallelLives {
+  const std::string* text;
+  const SectionOffsets* sections;
+  const WorldGridRecord* world;
+  AnimatRecordTable* records;
+  const LifeSeeds* seeds;
+  bool lsys;
+  std::atomic<int> next_animat{1};
+  std::atomic<bool> stop{false};
+  std::atomic<int> finished{0};  // workers that have returned
+  std::array<int, kAnimats + 1> food_amounts{};
+  std::array<std::exception_ptr, kAnimats + 1> errors{};
+  // set when a development read past the next section's header, which the sequential
+  // reader would have seen differently
+  std::atomic<bool> irregular{false};
+
+  void Work() {
+    auto net = AllocateNeuronNet();
+    auto grid = std::make_unique<WorldGridRecord>();
+    for (int i = next_animat++; i <= kAnimats && !stop; i = next_animat++) {
+      const auto index = static_cast<std::size_t>(i);
+      try {
+        const std::size_t start = (*sections)[index];
+        TextReader population(std::string_view(*text).substr(start), Population.PopulationFile);
+        DevelopBrain(*net, population, i, lsys, LsysWorkFiles::kSkip);
+        if (i < kAnimats && start + population.MemoryOffset() > (*sections)[index + 1])
+          irregular = true;
+        *grid = *world;
+        Random life((*seeds)[index]);
+        food_amounts[index] = LayFood(*grid, life);
+        PlaceAtStart(*grid, (*records)[i], life);
+        LiveLife(*grid, *records, i, *net,
+                 [this](int, int) { return !stop.load(std::memory_order_relaxed); });
+      } catch (...) {
+        errors[index] = std::current_exception();
+        stop = true;
+      }
+    }
+    ++finished;
+  }
+};
+
+// The evaluation on worker threads; false when the file's sections are not in the plain
+// order that lets each life read its own section, and nothing was changed.
+bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
+                       int generation, const LifeSeeds& seeds) {
+  const std::string text = ReadWholeFile(Population.PopulationFile);
+  const std::optional<SectionOffsets> sections = FindSections(text);
+  if (!sections) return false;
+  const AnimatRecordTable before = records;
+  ParallelLives lives;
+  lives.text = &text;
+  lives.sections = &*sections;
+  lives.world = &grid;
+  lives.records = &records;
+  lives.seeds = &seeds;
+  lives.lsys = WorldOptions.GeneticAlphabetType == "Lsys";
+  std::vector<std::thread> workers;
+  const int threads = std::min(ThreadCount(), kAnimats);
+  for (int t = 0; t < threads; ++t) workers.emplace_back([&lives] { lives.Work(); });
+  // the window stays responsive, and a Stop reaches every running life within a step
+  while (lives.finished.load() < threads) {
+    window.ProcessPendingEvents();
+    if (StopRequested) lives.stop = true;  // a Stop chosen while the lives run
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (std::thread& w : workers) w.join();
+  window.ProcessPendingEvents();
+  for (const std::exception_ptr& error : lives.errors) {
+    if (error) std::rethrow_exception(error);
+  }
+  if (lives.irregular) {
+    records = before;
+    return false;
+  }
+  if (StopRequested || lives.stop) {
+    StopRequested = true;
+    return true;
+  }
+  // what the sequential evaluation shows and leaves behind, in animat order
+  int best_count = 0, best_animat = 0;
+  for (int i = 1; i <= kAnimats; ++i) {
+    window.SetCaption(Caption(generation, i, lives.food_amounts[static_cast<std::size_t>(i)],
+                              best_count, best_animat));
+    if (records[i].FoodEaten > best_count) {
+      best_count = records[i].FoodEaten;
+      best_animat = i;
+    }
+  }
+  if (lives.lsys) {
+    auto net = AllocateNeuronNet();
+    TextReader last(std::string_view(text).substr((*sections)[kAnimats]),
+                    Population.PopulationFile);
+    DevelopBrain(*net, last, kAnimats, true, LsysWorkFiles::kWrite);
+  }
+  DrawBarriers(window.Surface(), grid);
+  return true;
 }
 
 }  // namespace
@@ -61,46 +230,12 @@ bool HasFreeStartCell(const WorldGridRecord& grid) {
 
 void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
                         int generation, NeuronNet& net, const LifeSeeds& seeds) {
-  // the start search below would never end in a world without a start cell
+  // the start search would never end in a world without a start cell
   if (!HasFreeStartCell(grid)) throw std::runtime_error("The world has no free start cell");
-  DrawingSurface& surface = window.Surface();
-  TextReader population(Population.PopulationFile);
-  int best_count = 0;
-  int best_animat = 0;
-  for (int i = 1; i <= kAnimats; ++i) {
-    Random life(seeds[static_cast<std::size_t>(i)]);
-    AnimatRecord& animat = records[i];
-    DevelopBrain(net, population, i);
-    ClearFoodAndOccupants(grid);
-    const int food_amount = PlaceFood(grid, WorldOptions.FoodPercent, life);
-    DrawFood(surface, grid);
-    window.SetCaption(Caption(generation, i, food_amount, best_count, best_animat));
-    do {
-      animat.X = 2 + life.Below(97);
-      animat.Y = 2 + life.Below(77);
-    } while (!IsCellFree(grid, animat.X, animat.Y));
-    animat.Heading = kHeadings[life.Below(4)];
-    PlaceAnimat(grid, animat);
-    DrawAnimat(surface, animat.X, animat.Y, animat.Heading);
-    int step = 0;
-    while (step < WorldOptions.Lifetime && step - animat.LastMealStep < StarvationLimit) {
-      ++step;
-      const int old_x = animat.X, old_y = animat.Y;
-      StepAnimat(grid, records, i, net, step);
-      const bool drawn = !window.IsMinimised();
-      if (drawn) EraseCell(surface, old_x, old_y);
-      if (StopRequested) return;
-      if (drawn) DrawAnimat(surface, animat.X, animat.Y, animat.Heading);
-      window.ProcessPendingEvents();
-      if (StepDelay > 0) WaitDelay(window, StepDelay);
-    }
-    if (animat.FoodEaten > best_count) {
-      best_count = animat.FoodEaten;
-      best_animat = i;
-    }
-    EraseCell(surface, animat.X, animat.Y);
-    DrawBarriers(surface, grid);
-  }
+  if (ThreadCount() > 1 && window.IsMinimised() && StepDelay == 0 &&
+      EvaluateOnThreads(window, grid, records, generation, seeds))
+    return;
+  EvaluateDrawn(window, grid, records, generation, net, seeds);
 }
 
 }  // namespace ravlox

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "app/evaluation.h"
 #include "app/run_control.h"
 #include "brain/animat_record.h"
 #include "cli/command_line.h"
@@ -46,10 +47,12 @@ void AppendScores(const std::string& path, int generation, const AnimatRecordTab
 int RunCommand(Arguments& args, const CommonOptions& common) {
   auto generations = args.TakeInt("--generations", 0, 2147483647L);
   auto scores = args.TakeValue("--scores");
+  auto threads = args.TakeInt("--threads", 1, 4096);
   auto file = args.TakePositional();
   args.ExpectNoMore();
   if (!file) throw UsageError("the population file is required");
 
+  if (threads) EvaluationThreads = static_cast<int>(*threads);
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   ConsoleWindow window;
@@ -82,7 +85,8 @@ int RunCommand(Arguments& args, const CommonOptions& common) {
   return 1;
 }
 
-const CommandRegistration registration("run", "FILE.npf [--generations N] [--scores FILE]",
+const CommandRegistration registration("run",
+                                       "FILE.npf [--generations N] [--scores FILE] [--threads N]",
                                        RunCommand);
 
 }  // namespace

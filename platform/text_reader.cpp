@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -28,7 +29,11 @@ TextReader::TextReader(const std::string& path) {
 }
 
 TextReader::TextReader(std::string_view text, std::string name)
-    : memory_(true), name_(std::move(name)), pos_(text.data()), end_(text.data() + text.size()) {}
+    : memory_(true),
+      name_(std::move(name)),
+      begin_(text.data()),
+      pos_(text.data()),
+      end_(text.data() + text.size()) {}
 
 TextReader::~TextReader() {
   Close();
@@ -45,6 +50,7 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
     memory_ = std::exchange(other.memory_, false);
     name_ = std::move(other.name_);
     buffer_ = std::exchange(other.buffer_, nullptr);
+    begin_ = std::exchange(other.begin_, nullptr);
     pos_ = std::exchange(other.pos_, nullptr);
     end_ = std::exchange(other.end_, nullptr);
     line_ = other.line_;
@@ -75,7 +81,7 @@ void TextReader::Close() {
   memory_ = false;
   delete[] buffer_;
   buffer_ = nullptr;
-  pos_ = end_ = nullptr;
+  begin_ = pos_ = end_ = nullptr;
 }
 
 void TextReader::Fail(const std::string& problem) const {
@@ -164,6 +170,25 @@ int TextReader::ReadInt() {
       ++pos_;
     }
     if (pos_ < end_) break;
+  }
+  // the common case: a short number that ends inside the buffer, parsed in place
+  {
+    const char* p = pos_;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    const char* digits = p;
+    std::int64_t v = 0;
+    while (p < end_ && p - digits < 10 && static_cast<unsigned>(*p - '0') < 10u) {
+      v = v * 10 + (*p - '0');
+      ++p;
+    }
+    if (p > digits && p < end_ && IsSeparator(*p)) {
+      if (negative) v = -v;
+      if (v >= INT32_MIN && v <= INT32_MAX) {
+        pos_ = p;
+        return static_cast<int>(v);
+      }
+    }
   }
   // the token may straddle two buffer fills, so it is gathered first
   char token[24];

@@ -28,6 +28,8 @@ class TextReader {
   void Open(const std::string& path);
   void Close();
   bool IsOpen() const { return fd_ >= 0 || memory_; }
+  // For a reader of text in memory: how many characters it has consumed.
+  std::size_t MemoryOffset() const { return static_cast<std::size_t>(pos_ - begin_); }
   const std::string& Name() const { return name_; }
 
   bool Eof();
@@ -58,6 +60,7 @@ class TextReader {
   bool memory_ = false;
   std::string name_;
   char* buffer_ = nullptr;
+  const char* begin_ = nullptr;  // start of the text in memory
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
   long line_ = 1;  // for messages
