@@ -8,12 +8,14 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 fail() { echo "FAIL: $*"; exit 1; }
 
-run_population() {  # folder alphabet
+run_population() {  # folder alphabet [run options]
   local dir="$1" alphabet="$2"
+  shift 2
   mkdir -p "$dir"
   "$cli" new --name pop --file "$dir/pop" --seed 11 --set GeneticAlphabetType="$alphabet" \
     --set WorldType=Pac-man1 > "$dir/new.log"
-  "$cli" run "$dir/pop.npf" --generations 2 --seed 11 --scores "$dir/scores.tsv" > "$dir/run.log"
+  "$cli" run "$dir/pop.npf" --generations 2 --seed 11 --scores "$dir/scores.tsv" "$@" \
+    > "$dir/run.log"
 }
 
 check_layout() {  # folder alphabet genotype-lines
@@ -42,19 +44,22 @@ check_layout() {  # folder alphabet genotype-lines
 }
 
 same_files() {  # folder1 folder2
-  for f in pop.npf pop.dat scores.tsv _temp/popcg4h1.ncf _temp/popcg4h240.ncf; do
+  for f in pop.npf pop.dat scores.tsv _temp/popcg4h1.ncf _temp/popcg4h240.ncf \
+    _temp/mknet1.tmp _temp/mknet2.tmp _temp/mknet3.tmp _temp/mknet4.tmp; do
+    [ ! -e "$1/$f" ] && [ ! -e "$2/$f" ] && continue
     cmp -s "$1/$f" "$2/$f" || fail "$f differs between two runs with the same seed"
   done
 }
 
 run_population "$work/lsys1" Lsys
 check_layout "$work/lsys1" Lsys 50
-run_population "$work/lsys2" Lsys
+# the same seed on one thread and on several
+run_population "$work/lsys2" Lsys --threads 1
 same_files "$work/lsys1" "$work/lsys2"
 
 run_population "$work/matrix1" Matrix
 check_layout "$work/matrix1" Matrix 65572
-run_population "$work/matrix2" Matrix
+run_population "$work/matrix2" Matrix --threads 3
 same_files "$work/matrix1" "$work/matrix2"
 
 # an empty name and a bad option
