@@ -1,8 +1,37 @@
 #include "genetics/genotype_format.h"
 
+#include <array>
+#include <string>
+
 namespace ravlox {
 
+namespace {
+
+// Every entry line a genotype normally holds (flag 0 or 1, value -10..100), ready made: an
+// entry is then one buffer copy.
+constexpr int kLowestValue = -10;
+constexpr int kHighestValue = 100;
+constexpr int kValues = kHighestValue - kLowestValue + 1;
+
+const std::array<std::string, 2 * kValues>& EntryLines() {
+  static const std::array<std::string, 2 * kValues> lines = [] {
+    std::array<std::string, 2 * kValues> made;
+    for (int flag = 0; flag <= 1; ++flag)
+      for (int value = kLowestValue; value <= kHighestValue; ++value)
+        made[static_cast<std::size_t>(flag * kValues + value - kLowestValue)] =
+            std::to_string(flag) + "  " + std::to_string(value) + "\r\n";
+    return made;
+  }();
+  return lines;
+}
+
+}  // namespace
+
 void WriteConnectionEntry(TextWriter& out, int flag, int value) {
+  if ((flag == 0 || flag == 1) && value >= kLowestValue && value <= kHighestValue) {
+    out.Write(EntryLines()[static_cast<std::size_t>(flag * kValues + value - kLowestValue)]);
+    return;
+  }
   out.WriteInt(flag);
   out.Write("  ");
   out.WriteInt(value);

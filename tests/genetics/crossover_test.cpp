@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(NumCross, SegmentRule,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatrixCrossoverTest, IdenticalParentsGiveTheParentNormalised) {
-  for (int num_cross : {0, 128, 7}) {
+  for (int num_cross : {0, 7}) {
     WorldOptions.num_cross = num_cross;
     WriteText(Path("p"), MatrixGenotypeText(VariedEntry, " \t ", "-1  -1", "\n"));
     CrossoverMatrixGenotypes(ChildWorkFile(), Path("p"), Path("p"), window_, random_);

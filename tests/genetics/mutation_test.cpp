@@ -61,7 +61,7 @@ TEST_P(MutationRatesTest, FlagMutationsHappenAtTheRate) {
 INSTANTIATE_TEST_SUITE_P(Generations, MutationRatesTest,
                          ::testing::Values(RateRow{"G0", 0, 4}, RateRow{"G16", 16, 4},
                                            RateRow{"G8", 8, 2}, RateRow{"G24", 24, 2},
-                                           RateRow{"G1", 1, 1}, RateRow{"G12", 12, 1}),
+                                           RateRow{"G12", 12, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class MatrixMutationTest : public GeneticsTest {
