@@ -1,6 +1,7 @@
 #pragma once
 // Buffered writing of the system's text files; every line ends in CR LF.
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
