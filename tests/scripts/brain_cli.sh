@@ -23,8 +23,20 @@ for n in 1 2 3 4; do
 done
 [ "$(head -c 4 "$tmp/pop/_temp/mknet2.tmp" | tr -d '01 ')" = "" ] || fail "mknet2.tmp holds no flags"
 
-run "$tmp/pop/check.npf" --animat 2 --format dot > "$tmp/brain.dot" || fail "dot: exit $?"
+# dot takes long over thousands of edges: render a brain of four connections and the biases
+grammar='AZZZ\r\nEZZZZZZZZZZZZZZZ\r\nIZZZZZZZZZZZZZZZ\r\nMZZZZZZZZZZZZZZZ\r\nQZZZZZZZZZZZZZZZ\r\nUZZZZZZZZZZZZZZZ\r\npZZZZZZZZZZZZZZZ\r\n'
+{
+  printf '[Main]\r\nGeneticAlphabetType=Lsys\r\n\r\n[Herbivore 1]\r\n'
+  printf "$grammar${grammar/pZZZ/aZZZ}"
+  printf -- '-5 100 0 7 '
+  for _ in $(seq 60); do printf '1 '; done
+  printf '\r\n'
+} > "$tmp/pop/small.npf"
+run "$tmp/pop/small.npf" --animat 1 --format dot > "$tmp/brain.dot" || fail "dot: exit $?"
 head -n 1 "$tmp/brain.dot" | grep -q '^digraph brain {$' || fail "dot output is no digraph"
+[ "$(grep -c -- '->' "$tmp/brain.dot")" -eq 234 ] || fail "dot output has not 234 edges"
+grep -q 'n1 -> n1 .*color=red' "$tmp/brain.dot" || fail "negative hard weight not red"
+grep -q 'n2 -> n1 .*dotted' "$tmp/brain.dot" || fail "adult connection not dotted"
 if command -v dot > /dev/null; then
   dot -Tpng "$tmp/brain.dot" -o "$tmp/brain.png" || fail "dot cannot render the output"
 fi
