@@ -131,6 +131,18 @@ QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, const QSt
   return label;
 }
 
+// Fonts wider than the design's shrink until the label ends before the control beside it;
+// the point size that fits.
+int FitWidth(QLabel* label, int width) {
+  QFont font = label->font();
+  while (label->width() > width && font.pointSize() > 7) {
+    font.setPointSize(font.pointSize() - 1);
+    label->setFont(font);
+    label->adjustSize();
+  }
+  return font.pointSize();
+}
+
 }  // namespace
 
 TForm2::TForm2() {
@@ -140,10 +152,20 @@ TForm2::TForm2() {
   setFixedSize(888, 879);
 
   AddLabel(this, "Label20", 325, 8, "Options", 16, true);
-  AddLabel(this, "Label24", 43, 59, "World Type", 12, true);
-  AddLabel(this, "Label17", 43, 102, "Critter Graphic Type", 12, true);
-  AddLabel(this, "Label18", 398, 54, "Food Graphic Type", 12, true);
-  AddLabel(this, "Label19", 398, 104, "Barrier Graphic Type", 12, true);
+  // the world group's labels stand left of their lists, 175 pixels to the right
+  const std::array<QLabel*, 4> world_labels = {
+      AddLabel(this, "Label24", 43, 59, "World Type", 12, true),
+      AddLabel(this, "Label17", 43, 102, "Critter Graphic Type", 12, true),
+      AddLabel(this, "Label18", 398, 54, "Food Graphic Type", 12, true),
+      AddLabel(this, "Label19", 398, 104, "Barrier Graphic Type", 12, true)};
+  int points = 12;
+  for (QLabel* label : world_labels) points = std::min(points, FitWidth(label, 170));
+  for (QLabel* label : world_labels) {
+    QFont font = label->font();
+    font.setPointSize(points);
+    label->setFont(font);
+    label->adjustSize();
+  }
   AddLabel(this, "Label22", 242, 152, "Initial genotype creation options", 12, true);
   AddLabel(this, "Label25", 208, 188, "Genetic Alphabet type", 12, false);
   AddLabel(this, "Label23", 208, 227,

@@ -7,15 +7,15 @@ out="${1:-$(dirname "$0")/../graphics}"
 mkdir -p "$out"
 im() { convert -size 64x64 xc:none "$@"; }
 
-# a beetle facing north: legs, antennae, head, spotted shell
+# a beetle facing north: legs, antennae, head, spotted shell; light legs show on black
 bug="$out/herb_north.png"
-im -stroke '#2b1a08' -strokewidth 3 -fill none \
+im -stroke '#e8b070' -strokewidth 3.5 -fill none \
   -draw "polyline 22,28 12,24 6,16" -draw "polyline 42,28 52,24 58,16" \
   -draw "polyline 20,38 9,38 4,42" -draw "polyline 44,38 55,38 60,42" \
   -draw "polyline 22,48 12,52 8,60" -draw "polyline 42,48 52,52 56,60" \
   -strokewidth 2 -draw "polyline 28,12 24,6 19,3" -draw "polyline 36,12 40,6 45,3" \
-  -fill '#2b1a08' -stroke '#120a02' -draw "circle 32,15 32,6" \
-  -fill '#ff9a1f' -stroke '#6b3500' -strokewidth 2.5 -draw "ellipse 32,38 15,21 0,360" \
+  -fill '#6a3c12' -stroke '#e8b070' -strokewidth 2 -draw "circle 32,15 32,6" \
+  -fill '#ff9a1f' -stroke '#6b3500' -strokewidth 2.5 -draw "ellipse 32,38 17,22 0,360" \
   -stroke '#6b3500' -strokewidth 2 -draw "line 32,19 32,58" \
   -fill '#ffd08a' -stroke none -draw "ellipse 25,30 3,5 0,360" -draw "ellipse 39,30 3,5 0,360" \
   -fill '#3a1e05' -draw "circle 24,42 24,46" -draw "circle 40,42 40,46" \
@@ -91,5 +91,5 @@ im -fill '#0a0a3a' -draw "rectangle 0,0 63,63" \
 
 # plain 8-bit RGBA files, without the time stamps that would change them on every run
 for f in "$out"/*.png; do
-  convert "$f" -define png:color-type=6 -define png:bit-depth=8 -strip "$f"
+  convert "$f" -define png:color-type=6 -define png:bit-depth=8 -define png:exclude-chunks=date,time -strip "$f"
 done
