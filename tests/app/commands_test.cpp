@@ -155,6 +155,23 @@ TEST_F(CommandsTest, StopDuringAnimat17KeepsTheRestAtZero) {
   EXPECT_EQ(StartCommand(window_), RunOutcome::kStopped);
   EXPECT_EQ(window_.messages.back(), "User termination of run");
   for (int i = 18; i <= kAnimats; ++i) EXPECT_EQ(AnimatRecords[i].FoodEaten, 0);
+  // animat 1's caption has no best count; animat 5's names the best of animats 1..4
+  EXPECT_EQ(window_.captions[0].find("Max food count"), std::string::npos);
+  EXPECT_EQ(
+      window_.captions[0].rfind("Ravlox - beta - Generation 0 - GNN Animat 1 - Food amount is ", 0),
+      0u);
+  int best = 0, best_animat = 0;
+  for (int i = 1; i <= 4; ++i) {
+    if (AnimatRecords[i].FoodEaten > best) {
+      best = AnimatRecords[i].FoodEaten;
+      best_animat = i;
+    }
+  }
+  const std::string& caption5 = window_.captions[4];
+  EXPECT_NE(caption5.find(" - GNN Animat 5 - Food amount is "), std::string::npos);
+  EXPECT_NE(caption5.find("  - Max food count this generation is " + std::to_string(best) +
+                          " for gnn animat number " + std::to_string(best_animat)),
+            std::string::npos);
   EXPECT_EQ(Population.CurrentGeneration, 0);
   EXPECT_EQ(ReadWholeFile(Population.PopulationFile), population);
   EXPECT_EQ(ReadWholeFile(Population.StatisticsFile),
