@@ -1,6 +1,7 @@
 // ravlox-cli new --name NAME --file PATH: New Run with these answers to its dialogs.
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/commands.h"
 #include "cli/command_line.h"
@@ -18,7 +19,7 @@ int NewCommand(Arguments& args, const CommonOptions& common) {
   ConsoleWindow window;
   window.verbose = common.verbose;
   window.input_answer = *name;
-  window.dialog_answer = *file;
+  window.dialog_answer = std::filesystem::absolute(*file).lexically_normal().string();
   if (name->empty()) {
     std::fprintf(stderr, "No population name given; nothing was created.\n");
     return 1;

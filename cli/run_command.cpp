@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/commands.h"
 #include "app/evaluation.h"
@@ -57,7 +58,7 @@ int RunCommand(Arguments& args, const CommonOptions& common) {
   std::signal(SIGTERM, OnStopSignal);
   ConsoleWindow window;
   window.verbose = common.verbose;
-  window.dialog_answer = *file;
+  window.dialog_answer = std::filesystem::absolute(*file).lexically_normal().string();
   window.on_pending_events = CheckStopSignal;
   if (!OpenCommand(window)) return 1;
   if (generations && *generations == 0) return 0;
