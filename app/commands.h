@@ -31,6 +31,9 @@ struct RunLimits {
   int generations = -1;  // complete this many generations, then end; -1: run until Stop
   // Called after each completed generation (its files are in place) with its number.
   std::function<void(int generation, const AnimatRecordTable& records)> on_generation_done;
+  // Called with the wall time of each phase of a generation: "world", "evaluation",
+  // "report", "breeding", "rotation".
+  std::function<void(const char* phase, double seconds)> on_phase_timed;
 };
 
 // Start: the run loop; returns when the run is stopped, done, or an error ends it.

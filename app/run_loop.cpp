@@ -1,5 +1,6 @@
 // Start: the run loop, generation after generation until Stop.
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <string>
@@ -72,6 +73,22 @@ bool BuildGenerationWorld(MainWindow& window) {
   return false;
 }
 
+// Times the phases of a generation for RunLimits::on_phase_timed.
+class PhaseClock {
+ public:
+  explicit PhaseClock(const RunLimits& limits) : limits_(limits) {}
+  void Done(const char* phase) {
+    const auto now = std::chrono::steady_clock::now();
+    if (limits_.on_phase_timed)
+      limits_.on_phase_timed(phase, std::chrono::duration<double>(now - last_).count());
+    last_ = now;
+  }
+
+ private:
+  const RunLimits& limits_;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   // preparation
   if (CompleteInterruptedRotation(Population.PopulationFile)) {
@@ -112,6 +129,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
       r.LastMealStep = 0;
     }
     HideReport(window);
+    PhaseClock clock(limits);
     if (!BuildGenerationWorld(window)) {
       window.ShowMessage("The world \"" + WorldOptions.WorldType +
                          "\" has no free start cell after " + std::to_string(kMaxWorldBuilds) +
@@ -119,8 +137,10 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
       return RunOutcome::kFailed;
     }
     DrawBarriers(surface, WorldGrid);
+    clock.Done("world");
     const LifeSeeds seeds = DrawLifeSeeds(ProcessRandom());
     EvaluateGeneration(window, WorldGrid, AnimatRecords, g, *net, seeds);
+    clock.Done("evaluation");
     if (StopRequested) {
       window.ShowMessage("User termination of run");
       return RunOutcome::kStopped;
@@ -132,8 +152,11 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     window.ProgressBar1SetPosition(0);
     window.ProgressBar1SetVisible(true);
     WriteGenerationReport(window, AnimatRecords, g);
+    clock.Done("report");
     BreedNewGeneration(AnimatRecords, g, window, ProcessRandom());
+    clock.Done("breeding");
     RotatePopulationFiles();
+    clock.Done("rotation");
     Population.CurrentGeneration = g + 1;
     HideReport(window);
     if (limits.on_generation_done) limits.on_generation_done(g, AnimatRecords);

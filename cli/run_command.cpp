@@ -49,6 +49,7 @@ int RunCommand(Arguments& args, const CommonOptions& common) {
   auto generations = args.TakeInt("--generations", 0, 2147483647L);
   auto scores = args.TakeValue("--scores");
   auto threads = args.TakeInt("--threads", 1, 4096);
+  const bool timing = args.TakeFlag("--timing");
   auto file = args.TakePositional();
   args.ExpectNoMore();
   if (!file) throw UsageError("the population file is required");
@@ -74,6 +75,11 @@ int RunCommand(Arguments& args, const CommonOptions& common) {
       AppendScores(path, generation, records);
     };
   }
+  if (timing) {
+    limits.on_phase_timed = [](const char* phase, double seconds) {
+      std::fprintf(stderr, "%s %.3f s\n", phase, seconds);
+    };
+  }
   switch (StartCommand(window, limits)) {
     case RunOutcome::kGenerationsDone:
       return 0;
@@ -86,9 +92,8 @@ int RunCommand(Arguments& args, const CommonOptions& common) {
   return 1;
 }
 
-const CommandRegistration registration("run",
-                                       "FILE.npf [--generations N] [--scores FILE] [--threads N]",
-                                       RunCommand);
+const CommandRegistration registration(
+    "run", "FILE.npf [--generations N] [--scores FILE] [--threads N] [--timing]", RunCommand);
 
 }  // namespace
 }  // namespace ravlox::cli
