@@ -10,8 +10,8 @@ class Random;
 constexpr int CellFree = 0;
 constexpr int CellBarrier = 3;
 
-constexpr int kPlayfieldWidth = 100;   // columns 1..100
-constexpr int kPlayfieldHeight = 80;   // rows 1..80
+constexpr int kPlayfieldWidth = 100;  // columns 1..100
+constexpr int kPlayfieldHeight = 80;  // rows 1..80
 constexpr int kGridMinX = -5, kGridMaxX = 105;
 constexpr int kGridMinY = -5, kGridMaxY = 85;
 constexpr int kGridColumns = kGridMaxX - kGridMinX + 1;  // 111

@@ -10,10 +10,10 @@ namespace ravlox {
 struct WorldGridRecord;
 
 // View geometry, computed by LayoutWorldView.
-extern float CellWidth;        // pixels per column: client width / 100
-extern float CellHeight;       // pixels per row: client height / 80
-extern int CellPixelWidth;     // Round(CellWidth) + 1
-extern int CellPixelHeight;    // Round(CellHeight) + 1
+extern float CellWidth;      // pixels per column: client width / 100
+extern float CellHeight;     // pixels per row: client height / 80
+extern int CellPixelWidth;   // Round(CellWidth) + 1
+extern int CellPixelHeight;  // Round(CellHeight) + 1
 // The folder the sprite files are read from: "graphics" beside the executable.
 extern std::string GraphicsFolder;
 
