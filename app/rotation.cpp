@@ -1,5 +1,6 @@
 #include "app/rotation.h"
 
+#include "app/replay_record.h"
 #include "brain/animat_record.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -39,7 +40,10 @@ std::string RotationMarkerFile() {
   return MarkerFor(Population.PopulationFile);
 }
 
-void RotatePopulationFiles() {
+void RotatePopulationFiles(const ReplayRecord& evaluated) {
+  const std::string& population = Population.PopulationFile;
+  LinkOrCopyFile(population, PreviousPopulationFile(population));
+  WriteReplayRecord(ReplayRecordFile(population), evaluated);
   const std::string marker = RotationMarkerFile();
   // the bred files are complete on disk before the marker says so
   SyncFile(Population.PopulationWorkCopy);

@@ -9,9 +9,12 @@ namespace ravlox {
 
 // The marker of a rotation under way for the current population.
 std::string RotationMarkerFile();
-// Replaces PopulationFile by PopulationWorkCopy and each GenotypeFile by its
-// NextGenotypeFile (for animats that have both).
-void RotatePopulationFiles();
+struct ReplayRecord;
+
+// Keeps the evaluated population and its replay record in the temp folder, then replaces
+// PopulationFile by PopulationWorkCopy and each GenotypeFile by its NextGenotypeFile (for
+// animats that have both).
+void RotatePopulationFiles(const ReplayRecord& evaluated);
 // Finishes a rotation of the population file at `population_file` that a kill
 // interrupted; true when there was one.
 bool CompleteInterruptedRotation(const std::string& population_file);

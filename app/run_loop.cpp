@@ -9,6 +9,7 @@
 #include "app/evaluation.h"
 #include "app/generation_report.h"
 #include "app/main_window.h"
+#include "app/replay_record.h"
 #include "app/rotation.h"
 #include "app/run_control.h"
 #include "brain/animat_record.h"
@@ -64,10 +65,11 @@ void PrepareStatisticsFile(MainWindow& window) {
 }
 
 // Builds the world of WorldType; false when no build in kMaxWorldBuilds left a start cell.
-bool BuildGenerationWorld(MainWindow& window) {
+bool BuildGenerationWorld(MainWindow& window, const std::string& world_type,
+                          std::uint64_t world_seed) {
+  Random random(world_seed);
   for (int attempt = 0; attempt < kMaxWorldBuilds; ++attempt) {
-    if (BuildWorld(WorldOptions.WorldType, WorldGrid, ProcessRandom(), window) &&
-        HasFreeStartCell(WorldGrid))
+    if (BuildWorld(world_type, WorldGrid, random, window) && HasFreeStartCell(WorldGrid))
       return true;
   }
   return false;
@@ -130,7 +132,12 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     }
     HideReport(window);
     PhaseClock clock(limits);
-    if (!BuildGenerationWorld(window)) {
+    // the world has a stream of its own, so that a replay can build it again
+    ReplayRecord evaluated;
+    evaluated.generation = g;
+    evaluated.world_type = WorldOptions.WorldType;
+    evaluated.world_seed = ProcessRandom().NextSeed();
+    if (!BuildGenerationWorld(window, evaluated.world_type, evaluated.world_seed)) {
       window.ShowMessage("The world \"" + WorldOptions.WorldType +
                          "\" has no free start cell after " + std::to_string(kMaxWorldBuilds) +
                          " builds; the run ends.");
@@ -138,8 +145,8 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     }
     DrawBarriers(surface, WorldGrid);
     clock.Done("world");
-    const LifeSeeds seeds = DrawLifeSeeds(ProcessRandom());
-    EvaluateGeneration(window, WorldGrid, AnimatRecords, g, *net, seeds);
+    evaluated.life_seeds = DrawLifeSeeds(ProcessRandom());
+    EvaluateGeneration(window, WorldGrid, AnimatRecords, g, *net, evaluated.life_seeds);
     clock.Done("evaluation");
     if (StopRequested) {
       window.ShowMessage("User termination of run");
@@ -155,7 +162,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     clock.Done("report");
     BreedNewGeneration(AnimatRecords, g, window, ProcessRandom());
     clock.Done("breeding");
-    RotatePopulationFiles();
+    RotatePopulationFiles(evaluated);
     clock.Done("rotation");
     Population.CurrentGeneration = g + 1;
     HideReport(window);

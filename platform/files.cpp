@@ -140,6 +140,12 @@ void DeleteFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0) throw FileError(path, "cannot delete: " + ErrorText(errno));
 }
 
+void LinkOrCopyFile(const std::string& from, const std::string& to) {
+  if (::unlink(to.c_str()) != 0 && errno != ENOENT)
+    throw FileError(to, "cannot delete: " + ErrorText(errno));
+  if (::link(from.c_str(), to.c_str()) != 0) CopyFile(from, to);
+}
+
 void RenameFile(const std::string& from, const std::string& to) {
   if (FaultInjected() || ::rename(from.c_str(), to.c_str()) != 0)
     throw FileError(from, "cannot rename to \"" + to + "\": " + ErrorText(errno));

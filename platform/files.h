@@ -24,6 +24,8 @@ void CreateFolder(const std::string& path);   // one level; fails if the parent 
 void CreateFolders(const std::string& path);  // with every missing parent
 void CopyFile(const std::string& from, const std::string& to);  // overwrites
 void DeleteFile(const std::string& path);  // fails when the file does not exist
+// Makes `to` a second name of `from` (a copy where the file system has no links).
+void LinkOrCopyFile(const std::string& from, const std::string& to);
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 std::string ReadWholeFile(const std::string& path);
 // Writes beside the target, flushes it to disk and renames it over the target, so that

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/replay_record.h"
 #include "app/rotation.h"
 #include "app/run_control.h"
 #include "brain/animat_record.h"
@@ -188,7 +189,7 @@ TEST_F(CommandsTest, RotationKeepsAnimatWithoutNextGenotype) {
   fs::remove(NextGenotypeFile(9));
   const std::string old9 = ReadWholeFile(GenotypeFile(9));
   std::ofstream(Population.PopulationWorkCopy, std::ios::binary) << "new population\r\n";
-  RotatePopulationFiles();
+  RotatePopulationFiles(ReplayRecord{});
   EXPECT_EQ(ReadWholeFile(Population.PopulationFile), "new population\r\n");
   EXPECT_EQ(ReadWholeFile(GenotypeFile(8)), "next 8\r\n");
   EXPECT_EQ(ReadWholeFile(GenotypeFile(9)), old9);

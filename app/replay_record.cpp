@@ -1,0 +1,71 @@
+#include "app/replay_record.h"
+
+#include <charconv>
+
+#include "platform/files.h"
+#include "platform/text_reader.h"
+
+namespace ravlox {
+
+namespace {
+
+std::string TempPathOf(const std::string& population_file, const char* suffix) {
+  return FolderOf(population_file) + "_temp/" + FileNameOf(population_file) + suffix;
+}
+
+// "KEY VALUE" with the expected key; the value.
+std::string Field(TextReader& reader, const std::string& key, const std::string& path) {
+  std::string line;
+  if (!reader.ReadLine(line) || line.compare(0, key.size() + 1, key + " ") != 0)
+    throw FileError(path, "expected a line \"" + key + " ...\"");
+  return line.substr(key.size() + 1);
+}
+
+template <class T>
+T Number(const std::string& text, const std::string& path) {
+  T value{};
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size())
+    throw FileError(path, "\"" + text + "\" is not a whole number");
+  return value;
+}
+
+}  // namespace
+
+std::string ReplayRecordFile(const std::string& population_file) {
+  return TempPathOf(population_file, ".replay");
+}
+
+std::string PreviousPopulationFile(const std::string& population_file) {
+  return TempPathOf(population_file, ".previous");
+}
+
+void WriteReplayRecord(const std::string& path, const ReplayRecord& record) {
+  std::string text = "generation " + std::to_string(record.generation) + "\r\nworld " +
+                     record.world_type + "\r\nworldseed " + std::to_string(record.world_seed) +
+                     "\r\n";
+  for (int i = 1; i <= kAnimats; ++i) {
+    text += "life " + std::to_string(i) + " " +
+            std::to_string(record.life_seeds[static_cast<std::size_t>(i)]) + "\r\n";
+  }
+  WriteFileAtomically(path, text);
+}
+
+ReplayRecord ReadReplayRecord(const std::string& path) {
+  TextReader reader(path);
+  ReplayRecord record;
+  record.generation = Number<int>(Field(reader, "generation", path), path);
+  record.world_type = Field(reader, "world", path);
+  record.world_seed = Number<std::uint64_t>(Field(reader, "worldseed", path), path);
+  for (int i = 1; i <= kAnimats; ++i) {
+    const std::string prefix = std::to_string(i) + " ";
+    const std::string value = Field(reader, "life", path);
+    if (value.compare(0, prefix.size(), prefix) != 0)
+      throw FileError(path, "expected the seed of life " + std::to_string(i));
+    record.life_seeds[static_cast<std::size_t>(i)] =
+        Number<std::uint64_t>(value.substr(prefix.size()), path);
+  }
+  return record;
+}
+
+}  // namespace ravlox
