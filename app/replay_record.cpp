@@ -45,8 +45,9 @@ void WriteReplayRecord(const std::string& path, const ReplayRecord& record) {
                      record.world_type + "\r\nworldseed " + std::to_string(record.world_seed) +
                      "\r\n";
   for (int i = 1; i <= kAnimats; ++i) {
-    text += "life " + std::to_string(i) + " " +
-            std::to_string(record.life_seeds[static_cast<std::size_t>(i)]) + "\r\n";
+    const auto k = static_cast<std::size_t>(i);
+    text += "life " + std::to_string(i) + " " + std::to_string(record.life_seeds[k]) + " " +
+            std::to_string(record.food[k]) + " " + std::to_string(record.bumps[k]) + "\r\n";
   }
   WriteFileAtomically(path, text);
 }
@@ -58,12 +59,15 @@ ReplayRecord ReadReplayRecord(const std::string& path) {
   record.world_type = Field(reader, "world", path);
   record.world_seed = Number<std::uint64_t>(Field(reader, "worldseed", path), path);
   for (int i = 1; i <= kAnimats; ++i) {
-    const std::string prefix = std::to_string(i) + " ";
+    // "N SEED FOOD BUMPS"
     const std::string value = Field(reader, "life", path);
-    if (value.compare(0, prefix.size(), prefix) != 0)
-      throw FileError(path, "expected the seed of life " + std::to_string(i));
-    record.life_seeds[static_cast<std::size_t>(i)] =
-        Number<std::uint64_t>(value.substr(prefix.size()), path);
+    std::size_t a = value.find(' '), b = value.find(' ', a + 1), c = value.find(' ', b + 1);
+    if (c == std::string::npos || Number<int>(value.substr(0, a), path) != i)
+      throw FileError(path, "expected the seed and scores of life " + std::to_string(i));
+    const auto k = static_cast<std::size_t>(i);
+    record.life_seeds[k] = Number<std::uint64_t>(value.substr(a + 1, b - a - 1), path);
+    record.food[k] = Number<int>(value.substr(b + 1, c - b - 1), path);
+    record.bumps[k] = Number<int>(value.substr(c + 1), path);
   }
   return record;
 }

@@ -14,6 +14,9 @@ struct ReplayRecord {
   std::string world_type;
   std::uint64_t world_seed = 0;
   LifeSeeds life_seeds{};
+  // the scores the evaluation gave, entry i for animat i
+  std::array<int, kAnimats + 1> food{};
+  std::array<int, kAnimats + 1> bumps{};
 };
 
 // temp folder / npf file name + ".replay" and + ".previous" (the evaluated population).

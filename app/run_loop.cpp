@@ -162,6 +162,10 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     clock.Done("report");
     BreedNewGeneration(AnimatRecords, g, window, ProcessRandom());
     clock.Done("breeding");
+    for (int n = 1; n <= kAnimats; ++n) {
+      evaluated.food[static_cast<std::size_t>(n)] = AnimatRecords[n].FoodEaten;
+      evaluated.bumps[static_cast<std::size_t>(n)] = AnimatRecords[n].Bumps;
+    }
     RotatePopulationFiles(evaluated);
     clock.Done("rotation");
     Population.CurrentGeneration = g + 1;
