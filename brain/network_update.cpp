@@ -9,28 +9,89 @@ namespace ravlox {
 
 namespace {
 
-// w + (eta y)(x - y w) for the connections whose kind the pass selects.
-template <typename Selected>
-void LearnOja(NeuronNet& net, double eta, Selected selected) {
+void IndexLinks(NeuronNet& net, LearningLinks& links, bool (*selected)(char)) {
+  std::int32_t n = 0;
   for (int k = kFirstComputedNeuron; k <= BiasNeuron; ++k) {
-    Neuron& neuron = net[k];
-    const double y = neuron.Output;
-    const double rate = eta * y;
+    links.begin[static_cast<std::size_t>(k)] = n;
+    const Neuron& neuron = net[k];
     for (int i = 0; i < neuron.LinkCount; ++i) {
-      const auto slot = static_cast<std::size_t>(i);
-      if (!selected(neuron.LinkKinds[slot])) continue;
-      const double x = net[neuron.Sources[slot]].Output;
-      const double w = neuron.Weights[slot];
-      neuron.Weights[slot] = static_cast<float>(w + rate * (x - y * w));
+      if (selected(neuron.LinkKinds[static_cast<std::size_t>(i)]))
+        links.slots[static_cast<std::size_t>(n++)] = static_cast<std::uint16_t>(i);
     }
   }
+  links.begin[BiasNeuron + 1] = n;
+}
+
+void EnsureLearningIndex(NeuronNet& net) {
+  if (net.indexed_version == net.links_version) return;
+  IndexLinks(net, net.juvenile, [](char kind) { return kind == 'j' || kind == 'a'; });
+  IndexLinks(net, net.adult, [](char kind) { return kind == 'a'; });
+  net.indexed_version = net.links_version;
+}
+
+// The records' outputs into the block the sums gather from; the senses are written over
+// neurons 1..26 by the propagation itself.
+void LoadOutputs(NeuronNet& net, int from) {
+  for (int k = from; k <= BiasNeuron; ++k) net.outputs[static_cast<std::size_t>(k)] = net[k].Output;
+}
+
+void Propagate(NeuronNet& net, const float senses[kSenseValues]) {
+  float* out = net.outputs.data();
+  for (int k = 1; k <= kSensorNeurons; ++k) {
+    out[k] = senses[k - 1];
+    net[k].Output = senses[k - 1];
+  }
+  for (int k = kFirstComputedNeuron; k <= NeuronCount; ++k) {
+    Neuron& neuron = net[k];
+    const float* weights = neuron.Weights.data();
+    const std::int32_t* sources = neuron.Sources.data();
+    const int count = neuron.LinkCount;
+    double s = 0.0;
+    for (int i = 0; i < count; ++i)
+      s = s + static_cast<double>(weights[i]) * static_cast<double>(out[sources[i]]);
+    const float y = static_cast<float>(NeuronTanh(s));
+    out[k] = y;
+    neuron.Output = y;
+  }
+}
+
+// w + (eta y)(x - y w) for the indexed connections.
+void LearnOja(NeuronNet& net, double eta, const LearningLinks& links) {
+  const float* out = net.outputs.data();
+  const std::uint16_t* slots = links.slots.data();
+  for (int k = kFirstComputedNeuron; k <= BiasNeuron; ++k) {
+    const std::int32_t first = links.begin[static_cast<std::size_t>(k)];
+    const std::int32_t last = links.begin[static_cast<std::size_t>(k) + 1];
+    if (first == last) continue;
+    Neuron& neuron = net[k];
+    float* weights = neuron.Weights.data();
+    const std::int32_t* sources = neuron.Sources.data();
+    const double y = out[k];
+    const double rate = eta * y;
+    for (std::int32_t j = first; j < last; ++j) {
+      const std::uint16_t i = slots[j];
+      const double x = out[sources[i]];
+      const double w = weights[i];
+      weights[i] = static_cast<float>(w + rate * (x - y * w));
+    }
+  }
+}
+
+void Learn(NeuronNet& net, int step) {
+  if (step <= WorldOptions.JuvenilePeriod)
+    LearnOja(net, JuvenileLearningRate(step), net.juvenile);
+  else
+    LearnOja(net, kAdultLearningRate, net.adult);
 }
 
 }  // namespace
 
 double NeuronTanh(double s) {
+  // from |s| = 20 on e^(2s) is beyond 2^53 (or below 2^-53), so the formula rounds to
+  // exactly +-1; the clamp also keeps an overflowing e^(2s) from giving NaN
+  if (s >= 20.0) return 1.0;
+  if (s <= -20.0) return -1.0;
   const double e = std::exp(2.0 * s);
-  if (std::isinf(e)) return 1.0;
   return (e - 1.0) / (e + 1.0);
 }
 
@@ -46,8 +107,8 @@ void UpdateNeuron(NeuronNet& net, int k) {
 }
 
 void PropagateNetwork(NeuronNet& net, const float senses[kSenseValues]) {
-  for (int k = 1; k <= kSensorNeurons; ++k) net[k].Output = senses[k - 1];
-  for (int k = kFirstComputedNeuron; k <= NeuronCount; ++k) UpdateNeuron(net, k);
+  LoadOutputs(net, kFirstComputedNeuron);
+  Propagate(net, senses);
 }
 
 std::array<int, 6> ReadMotorOutputs(const NeuronNet& net) {
@@ -70,21 +131,24 @@ double JuvenileLearningRate(int step) {
 }
 
 void ApplyJuvenileLearning(NeuronNet& net, int step) {
-  LearnOja(net, JuvenileLearningRate(step), [](char kind) { return kind == 'j' || kind == 'a'; });
+  EnsureLearningIndex(net);
+  LoadOutputs(net, 1);
+  LearnOja(net, JuvenileLearningRate(step), net.juvenile);
 }
 
 void ApplyAdultLearning(NeuronNet& net) {
-  LearnOja(net, kAdultLearningRate, [](char kind) { return kind == 'a'; });
+  EnsureLearningIndex(net);
+  LoadOutputs(net, 1);
+  LearnOja(net, kAdultLearningRate, net.adult);
 }
 
 BrainDecision BrainStep(NeuronNet& net, const float senses[kSenseValues], int step) {
-  PropagateNetwork(net, senses);
+  EnsureLearningIndex(net);
+  // outputs may have been set on the records since the last step
+  LoadOutputs(net, kFirstComputedNeuron);
+  Propagate(net, senses);
   const std::array<int, 6> bits = ReadMotorOutputs(net);
-  if (step <= WorldOptions.JuvenilePeriod) {
-    ApplyJuvenileLearning(net, step);
-  } else {
-    ApplyAdultLearning(net);
-  }
+  Learn(net, step);
   return MotorDecision(bits);
 }
 

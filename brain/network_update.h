@@ -34,8 +34,8 @@ void ApplyAdultLearning(NeuronNet& net);
 double JuvenileLearningRate(int step);
 constexpr double kAdultLearningRate = 0.0015;
 
-// (e^(2s) - 1) / (e^(2s) + 1) wherever that is finite; +1 where e^(2s) overflows, so a
-// large input saturates instead of giving NaN.
+// (e^(2s) - 1) / (e^(2s) + 1), clamped to exactly +-1 from |s| = 20 on, where the formula
+// gives those values anyway; a large input saturates instead of giving NaN.
 double NeuronTanh(double s);
 
 }  // namespace ravlox

@@ -26,6 +26,7 @@ void AddConnection(NeuronNet& net, int target, int source, int value, bool allow
     neuron.LinkKinds[slot] = 'h';
   }
   neuron.LinkCount = count + 1;
+  net.MarkLinksChanged();
 }
 
 void ResetNeurons(NeuronNet& net, int count) {
@@ -35,6 +36,7 @@ void ResetNeurons(NeuronNet& net, int count) {
     neuron.LinkCount = 0;
     neuron.Role = 'h';
   }
+  net.MarkLinksChanged();
 }
 
 }  // namespace ravlox

@@ -25,12 +25,30 @@ struct Neuron {
   float Output = 0.0f;
 };
 
+// The learning connections of neurons 27..257, slot numbers grouped by neuron, so that a
+// learning pass visits only the links it changes: neuron k's are slots[begin[k]..begin[k+1]).
+struct LearningLinks {
+  static constexpr int kMaxSlots = (BiasNeuron - kSensorNeurons) * kMaxLinks;
+  std::array<std::int32_t, BiasNeuron + 2> begin{};
+  std::array<std::uint16_t, kMaxSlots> slots{};
+};
+
 // Neurons numbered 1..257; entry 0 is unused. Allocated once per run and reused.
 struct NeuronNet {
   std::array<Neuron, BiasNeuron + 1> neurons;
 
+  // What the brain step keeps beside the records. AddConnection and ResetNeurons mark the
+  // links changed; code that edits LinkKinds or LinkCount by hand calls MarkLinksChanged.
+  std::uint64_t links_version = 1;
+  std::uint64_t indexed_version = 0;
+  LearningLinks juvenile;  // kinds 'j' and 'a'
+  LearningLinks adult;     // kind 'a'
+  // every neuron's Output in one block, for gathering the sources of a sum
+  alignas(64) std::array<float, BiasNeuron + 1> outputs{};
+
   Neuron& operator[](int k) { return neurons[static_cast<std::size_t>(k)]; }
   const Neuron& operator[](int k) const { return neurons[static_cast<std::size_t>(k)]; }
+  void MarkLinksChanged() { ++links_version; }
 };
 
 std::unique_ptr<NeuronNet> AllocateNeuronNet();
