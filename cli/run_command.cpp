@@ -10,6 +10,7 @@
 #include "brain/animat_record.h"
 #include "cli/command_line.h"
 #include "cli/console_window.h"
+#include "genetics/breeding.h"
 #include "platform/files.h"
 #include "platform/text_writer.h"
 
@@ -54,7 +55,7 @@ int RunCommand(Arguments& args, const CommonOptions& common) {
   args.ExpectNoMore();
   if (!file) throw UsageError("the population file is required");
 
-  if (threads) EvaluationThreads = static_cast<int>(*threads);
+  if (threads) EvaluationThreads = BreedingThreads = static_cast<int>(*threads);
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   ConsoleWindow window;

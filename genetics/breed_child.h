@@ -1,9 +1,11 @@
 #pragma once
 // Making one child: crossover of two parents' genotype files, mutation for slots 3 and 4.
 
+#include <cstdint>
 #include <string>
 
 #include "app/main_window.h"
+#include "genetics/text_buffer.h"
 #include "platform/random.h"
 
 namespace ravlox {
@@ -24,5 +26,30 @@ void MutateChildGenotype(const ChildWorkPaths& paths, int g, MainWindow& window,
 // with the crossover of GeneticAlphabetType, mutated with generation g when slot > 2.
 void BreedChildGenotype(const ChildWorkPaths& paths, int parent1, int parent2, int slot, int g,
                         MainWindow& window, Random& random);
+
+// One child of the next generation as breeding plans it: an unchanged or mutated copy of
+// parent1, or a cross of parent1 and parent2 in a slot 1..4. The child draws only from its
+// own stream, seeded by `seed`.
+struct ChildPlan {
+  enum class Kind { kCopy, kMutatedCopy, kCross };
+  Kind kind = Kind::kCross;
+  int parent1 = 0;
+  int parent2 = 0;
+  int slot = 0;
+  std::uint64_t seed = 0;
+};
+
+// What a child made in memory leaves: its genotype, and whether a mutation wrote it (the
+// MutationWorkFile would then hold the same text).
+struct MadeChild {
+  std::string text;
+  bool mutated = false;
+};
+
+// Makes the child of `plan` for generation g + 1 from the current genotype files, in memory
+// and without the window; the same text as the file routines write into the ChildWorkFile.
+// `scratch` is reused between calls. Lsys crosses take `lsys_pieces` pieces per line.
+void MakeChild(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch,
+               MadeChild& child);
 
 }  // namespace ravlox

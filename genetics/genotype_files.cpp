@@ -24,6 +24,28 @@ void StoreChildGenotype(const std::string& child_path, int n) {
   population.Close();
 }
 
+void WriteTextFile(const std::string& path, std::string_view text) {
+  TextWriter out(path);
+  out.Write(text);
+  out.Close();
+}
+
+std::string ParentGenotypeText(int n) {
+  const std::string genotype_file = GenotypeFile(n);
+  if (FileExists(genotype_file)) return ReadWholeFile(genotype_file);
+  std::string text;
+  TextReader population(Population.PopulationFile);
+  if (!population.SkipPastLineContaining(SectionHeader(n))) return text;
+  const std::string next_header = SectionHeader(n + 1);
+  std::string line;
+  while (population.ReadLine(line)) {
+    if (line.find(next_header) != std::string::npos) break;
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
 void CopyParentGenotype(const std::string& target_path, int n) {
   const std::string genotype_file = GenotypeFile(n);
   if (FileExists(genotype_file)) {

@@ -2,6 +2,7 @@
 // Moving genotypes between the population file, the genotype files and the child work file.
 
 #include <string>
+#include <string_view>
 
 #include "platform/text_reader.h"
 
@@ -12,6 +13,12 @@ namespace ravlox {
 // call for n - 1 left it, just after the header of section n. Copies up to the header of
 // section n + 1 (consumed) or the end of the file.
 void ExtractAnimatGenotype(TextReader& population, const std::string& target_path, int n);
+
+// Creates or truncates the file at `path` and writes `text` into it.
+void WriteTextFile(const std::string& path, std::string_view text);
+
+// The text CopyParentGenotype puts into its target for animat n.
+std::string ParentGenotypeText(int n);
 
 // Files the child at `child_path` as NextGenotypeFile n and appends it as section n, followed
 // by one empty line, to PopulationWorkCopy.

@@ -25,9 +25,8 @@ const std::array<std::string, 2 * kValues>& EntryLines() {
   return lines;
 }
 
-}  // namespace
-
-void WriteConnectionEntry(TextWriter& out, int flag, int value) {
+template <typename Out>
+void WriteEntry(Out& out, int flag, int value) {
   if ((flag == 0 || flag == 1) && value >= kLowestValue && value <= kHighestValue) {
     out.Write(EntryLines()[static_cast<std::size_t>(flag * kValues + value - kLowestValue)]);
     return;
@@ -38,7 +37,8 @@ void WriteConnectionEntry(TextWriter& out, int flag, int value) {
   out.EndLine();
 }
 
-void WriteGenotypeTrailer(TextWriter& out, std::string_view end_of_matrix_line) {
+template <typename Out>
+void WriteTrailer(Out& out, std::string_view end_of_matrix_line) {
   out.WriteLine(end_of_matrix_line);
   for (int input = 1; input <= 26; ++input) {
     out.WriteInt(input);
@@ -50,6 +50,21 @@ void WriteGenotypeTrailer(TextWriter& out, std::string_view end_of_matrix_line) 
     out.EndLine();
   }
   out.WriteLine("-1");
+}
+
+}  // namespace
+
+void WriteConnectionEntry(TextWriter& out, int flag, int value) {
+  WriteEntry(out, flag, value);
+}
+void WriteConnectionEntry(TextBuffer& out, int flag, int value) {
+  WriteEntry(out, flag, value);
+}
+void WriteGenotypeTrailer(TextWriter& out, std::string_view end_of_matrix_line) {
+  WriteTrailer(out, end_of_matrix_line);
+}
+void WriteGenotypeTrailer(TextBuffer& out, std::string_view end_of_matrix_line) {
+  WriteTrailer(out, end_of_matrix_line);
 }
 
 }  // namespace ravlox

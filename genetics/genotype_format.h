@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "genetics/text_buffer.h"
 #include "platform/text_writer.h"
 
 namespace ravlox {
@@ -19,8 +20,10 @@ constexpr std::string_view kBredEndOfMatrixLine = "-1   -1";
 
 // Flag, two blanks, value.
 void WriteConnectionEntry(TextWriter& out, int flag, int value);
+void WriteConnectionEntry(TextBuffer& out, int flag, int value);
 // The end-of-matrix line, the input list 1..26 and the output list 251..256, each ended by -1.
 void WriteGenotypeTrailer(TextWriter& out, std::string_view end_of_matrix_line);
+void WriteGenotypeTrailer(TextBuffer& out, std::string_view end_of_matrix_line);
 
 // An Lsys genotype: two grammars of seven lines each, then the value table line.
 constexpr int kGrammarLines = 7;

@@ -37,13 +37,9 @@ int ChooseCrossoverParent(CrossoverChoice& choice, int p, int len, Random& rando
   return choice.parent;
 }
 
-void CrossoverLsysGenotypes(const std::string& child_path, const std::string& parent1_path,
-                            const std::string& parent2_path, Random& random) {
-  WorldOptions.num_cross_lsystem = CrossoverModeNumber(WorldOptions.LSystemCrossoverMode);
-  CrossoverChoice choice{CrossoverPieces(WorldOptions.num_cross_lsystem), 1};
-  TextWriter child(child_path);
-  TextReader parent1(parent1_path);
-  TextReader parent2(parent2_path);
+void CrossLsysGenotypes(TextReader& parent1, TextReader& parent2, int pieces, TextBuffer& child,
+                        Random& random) {
+  CrossoverChoice choice{pieces, 1};
   for (int line = 0; line < kLsysGrammarLines; ++line) {
     const int len = GrammarLineLength(line % kGrammarLines);
     for (int p = 1; p <= len; ++p) {
@@ -66,6 +62,18 @@ void CrossoverLsysGenotypes(const std::string& child_path, const std::string& pa
   parent2.SkipLine();
   child.EndLine();
   WriteGenotypeTrailer(child, kBredEndOfMatrixLine);
+}
+
+void CrossoverLsysGenotypes(const std::string& child_path, const std::string& parent1_path,
+                            const std::string& parent2_path, Random& random) {
+  WorldOptions.num_cross_lsystem = CrossoverModeNumber(WorldOptions.LSystemCrossoverMode);
+  TextWriter child(child_path);
+  TextReader parent1(parent1_path);
+  TextReader parent2(parent2_path);
+  TextBuffer text;
+  CrossLsysGenotypes(parent1, parent2, CrossoverPieces(WorldOptions.num_cross_lsystem), text,
+                     random);
+  child.Write(text.Text());
   child.Close();
 }
 

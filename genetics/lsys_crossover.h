@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "genetics/text_buffer.h"
 #include "platform/random.h"
+#include "platform/text_reader.h"
 
 namespace ravlox {
 
@@ -31,6 +33,11 @@ int ChooseCrossoverParent(CrossoverChoice& choice, int p, int len, Random& rando
 // Writes the child at `child_path`: the 14 grammar lines and the value table crossed from
 // the two parents' files, then a fresh trailer (50 lines in all). Sets num_cross_lsystem
 // from the mode.
+// The same cross from two open parents into `child`, with the pieces per line of the mode;
+// reads no setting of the crossover mode and writes none.
+void CrossLsysGenotypes(TextReader& parent1, TextReader& parent2, int pieces, TextBuffer& child,
+                        Random& random);
+
 void CrossoverLsysGenotypes(const std::string& child_path, const std::string& parent1_path,
                             const std::string& parent2_path, Random& random);
 

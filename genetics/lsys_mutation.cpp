@@ -1,13 +1,13 @@
 #include "genetics/lsys_mutation.h"
 
+#include "genetics/genotype_files.h"
 #include "genetics/genotype_format.h"
-#include "genetics/mutation_rates.h"
 #include "platform/files.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
 
-void MutateGrammar(TextReader& in, TextWriter& out, int p, Random& random) {
+void MutateGrammar(TextReader& in, TextBuffer& out, int p, Random& random) {
   const double scale = WorldOptions.LsysMutationScale;
   for (int line = 0; line < kGrammarLines; ++line) {
     const double weight = 8 - line;
@@ -35,25 +35,28 @@ int MutateValueTableEntry(int value, int p2, Random& random) {
   return y <= racp ? random.HardWeight() : value;
 }
 
+void MutateLsysText(std::string_view child_text, const std::string& name, TextBuffer& out,
+                    const MutationRates& rates, Random& random) {
+  TextReader child(child_text, name);
+  MutateGrammar(child, out, rates.P1, random);
+  MutateGrammar(child, out, rates.P2, random);
+  for (int i = 0; i < kValueTableSize; ++i) {
+    out.WriteInt(MutateValueTableEntry(child.ReadInt(), rates.P2, random));
+    out.Put(' ');
+  }
+  child.SkipLine();
+  out.EndLine();
+  WriteGenotypeTrailer(out, kBredEndOfMatrixLine);
+}
+
 void MutateLsysGenotype(const std::string& child_path, const std::string& work_path, int g,
                         Random& random) {
   if (!MutatesInGeneration(g)) return;
-  const MutationRates rates = MutationRatesFor(g);
-  {
-    TextWriter work(work_path);
-    TextReader child(child_path);
-    MutateGrammar(child, work, rates.P1, random);
-    MutateGrammar(child, work, rates.P2, random);
-    for (int i = 0; i < kValueTableSize; ++i) {
-      work.WriteInt(MutateValueTableEntry(child.ReadInt(), rates.P2, random));
-      work.Put(' ');
-    }
-    child.SkipLine();
-    work.EndLine();
-    WriteGenotypeTrailer(work, kBredEndOfMatrixLine);
-    work.Close();
-  }
-  CopyFile(work_path, child_path);
+  const std::string child = ReadWholeFile(child_path);
+  TextBuffer mutated;
+  MutateLsysText(child, child_path, mutated, MutationRatesFor(g), random);
+  WriteTextFile(work_path, mutated.Text());
+  WriteTextFile(child_path, mutated.Text());
 }
 
 }  // namespace ravlox

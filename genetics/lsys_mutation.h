@@ -2,7 +2,10 @@
 // Mutation of an Lsys genotype in place.
 
 #include <string>
+#include <string_view>
 
+#include "genetics/mutation_rates.h"
+#include "genetics/text_buffer.h"
 #include "platform/random.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
@@ -12,9 +15,14 @@ namespace ravlox {
 // Copies one grammar (seven lines) from `in` to `out`, redrawing each symbol of line L
 // (0..6) from its line's alphabet when p >= (8 - L) * r * LsysMutationScale for a draw r in
 // 1..10,000.
-void MutateGrammar(TextReader& in, TextWriter& out, int p, Random& random);
+void MutateGrammar(TextReader& in, TextBuffer& out, int p, Random& random);
 // One value of the value table with the rate p2.
 int MutateValueTableEntry(int value, int p2, Random& random);
+
+// Writes into `out` the Lsys genotype `child` (read as the file `name`) mutated with the
+// given rates, in the 50-line layout.
+void MutateLsysText(std::string_view child, const std::string& name, TextBuffer& out,
+                    const MutationRates& rates, Random& random);
 
 // Rewrites the Lsys genotype at `child_path` through the file at `work_path` with the rates
 // of generation g, always leaving the 50-line layout; nothing happens in a generation that

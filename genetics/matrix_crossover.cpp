@@ -17,7 +17,7 @@ bool CoinChoosesFirst(Random& random) {
 }
 
 // Reads one entry from each parent and writes the chosen one.
-void CrossEntry(TextReader& parent1, TextReader& parent2, bool first, TextWriter& child) {
+void CrossEntry(TextReader& parent1, TextReader& parent2, bool first, TextBuffer& child) {
   const int flag1 = parent1.ReadInt();
   const int value1 = parent1.ReadInt();
   parent1.SkipLine();
@@ -38,11 +38,8 @@ int CrossoverSegmentLength(int num_cross) {
   return static_cast<int>(std::max(1L, rounded));
 }
 
-void CrossoverMatrixGenotypes(const std::string& child_path, const std::string& parent1_path,
-                              const std::string& parent2_path, MainWindow& window, Random& random) {
-  TextWriter child(child_path);
-  TextReader parent1(parent1_path);
-  TextReader parent2(parent2_path);
+void CrossMatrixGenotypes(TextReader& parent1, TextReader& parent2, TextBuffer& child,
+                          MainWindow* window, Random& random) {
   parent1.SkipLine();
   parent2.SkipLine();
   child.WriteLine("256");
@@ -58,10 +55,20 @@ void CrossoverMatrixGenotypes(const std::string& child_path, const std::string& 
       const int count = segment == num_cross ? remaining : std::min(length, remaining);
       for (int i = 0; i < count; ++i) CrossEntry(parent1, parent2, first, child);
       remaining -= count;
-      window.ProcessPendingEvents();
+      if (window) window->ProcessPendingEvents();
     }
   }
   WriteGenotypeTrailer(child, kBredEndOfMatrixLine);
+}
+
+void CrossoverMatrixGenotypes(const std::string& child_path, const std::string& parent1_path,
+                              const std::string& parent2_path, MainWindow& window, Random& random) {
+  TextWriter child(child_path);
+  TextReader parent1(parent1_path);
+  TextReader parent2(parent2_path);
+  TextBuffer text;
+  CrossMatrixGenotypes(parent1, parent2, text, &window, random);
+  child.Write(text.Text());
   child.Close();
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "genetics/text_buffer.h"
 #include "platform/random.h"
+#include "platform/text_reader.h"
 
 namespace ravlox {
 
@@ -17,6 +19,11 @@ int CrossoverSegmentLength(int num_cross);
 // CrossoverSegmentLength entries are written until 65536 entries are written; the last,
 // the num_cross-th or the one that reaches 65536, is cut or extended to end there.
 // Pending events are processed after every segment.
+// The same cross from two open parents into `child`; pending events are processed on
+// `window` when one is given.
+void CrossMatrixGenotypes(TextReader& parent1, TextReader& parent2, TextBuffer& child,
+                          MainWindow* window, Random& random);
+
 void CrossoverMatrixGenotypes(const std::string& child_path, const std::string& parent1_path,
                               const std::string& parent2_path, MainWindow& window, Random& random);
 

@@ -1,7 +1,7 @@
 #include "genetics/matrix_mutation.h"
 
+#include "genetics/genotype_files.h"
 #include "genetics/genotype_format.h"
-#include "genetics/mutation_rates.h"
 #include "platform/files.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
@@ -38,28 +38,31 @@ void MutateMatrixEntry(int& flag, int& value, int p1, int p2, Random& random) {
   }
 }
 
+void MutateMatrixText(std::string_view child_text, const std::string& name, TextBuffer& out,
+                      const MutationRates& rates, MainWindow* window, Random& random) {
+  TextReader child(child_text, name);
+  out.WriteInt(child.ReadInt());
+  out.EndLine();
+  child.SkipLine();
+  for (int entry = 0; entry < kConnectionEntries; ++entry) {
+    int flag = child.ReadInt();
+    int value = child.ReadInt();
+    child.SkipLine();
+    MutateMatrixEntry(flag, value, rates.P1, rates.P2, random);
+    WriteConnectionEntry(out, flag, value);
+    if (window) window->ProcessPendingEvents();
+  }
+  WriteGenotypeTrailer(out, kBredEndOfMatrixLine);
+}
+
 void MutateMatrixGenotype(const std::string& child_path, const std::string& work_path, int g,
                           MainWindow& window, Random& random) {
   if (!MutatesInGeneration(g)) return;
-  const MutationRates rates = MutationRatesFor(g);
-  {
-    TextWriter work(work_path);
-    TextReader child(child_path);
-    work.WriteInt(child.ReadInt());
-    work.EndLine();
-    child.SkipLine();
-    for (int entry = 0; entry < kConnectionEntries; ++entry) {
-      int flag = child.ReadInt();
-      int value = child.ReadInt();
-      child.SkipLine();
-      MutateMatrixEntry(flag, value, rates.P1, rates.P2, random);
-      WriteConnectionEntry(work, flag, value);
-      window.ProcessPendingEvents();
-    }
-    WriteGenotypeTrailer(work, kBredEndOfMatrixLine);
-    work.Close();
-  }
-  CopyFile(work_path, child_path);
+  const std::string child = ReadWholeFile(child_path);
+  TextBuffer mutated;
+  MutateMatrixText(child, child_path, mutated, MutationRatesFor(g), &window, random);
+  WriteTextFile(work_path, mutated.Text());
+  WriteTextFile(child_path, mutated.Text());
 }
 
 }  // namespace ravlox

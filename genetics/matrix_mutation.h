@@ -2,8 +2,11 @@
 // Mutation of a Matrix genotype in place.
 
 #include <string>
+#include <string_view>
 
 #include "app/main_window.h"
+#include "genetics/mutation_rates.h"
+#include "genetics/text_buffer.h"
 #include "platform/random.h"
 
 namespace ravlox {
@@ -11,6 +14,12 @@ namespace ravlox {
 // Mutates one connection entry with the rates P1 (flag) and P2 (value); the flag is drawn
 // for first.
 void MutateMatrixEntry(int& flag, int& value, int p1, int p2, Random& random);
+
+// Writes into `out` the Matrix genotype `child` (read as the file `name`) mutated with the
+// given rates, with a fresh three-blank trailer; pending events are processed on `window`
+// after every entry when one is given.
+void MutateMatrixText(std::string_view child, const std::string& name, TextBuffer& out,
+                      const MutationRates& rates, MainWindow* window, Random& random);
 
 // Rewrites the Matrix genotype at `child_path` through the file at `work_path` with the
 // rates of generation g and a fresh three-blank trailer, processing pending events after

@@ -1,0 +1,169 @@
+// Breeding on worker threads: the same files for any thread count, and children made in
+// memory equal to those the file routines write.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "genetics/breed_child.h"
+#include "genetics/breeding.h"
+#include "genetics/genotype_files.h"
+#include "genetics/lsys_crossover.h"
+#include "genetics/lsys_mutation.h"
+#include "genetics/matrix_crossover.h"
+#include "genetics/matrix_mutation.h"
+#include "genetics_fixture.h"
+#include "support/recording_window.h"
+
+namespace ravlox {
+namespace {
+
+using testing::Entry;
+using testing::GeneticsTest;
+using testing::LsysText;
+using testing::MatrixGenotypeText;
+using testing::ReadText;
+using testing::SampleLsys;
+using testing::WriteText;
+
+// Every file breeding writes, by name.
+std::map<std::string, std::string> BredFiles() {
+  std::map<std::string, std::string> files;
+  for (int n = 1; n <= kAnimats; ++n) files[NextGenotypeFile(n)] = ReadText(NextGenotypeFile(n));
+  for (const std::string& path :
+       {Population.PopulationWorkCopy, ChildWorkFile(), MutationWorkFile()})
+    files[path] = ReadText(path);
+  return files;
+}
+
+struct SchemeRow {
+  const char* name;
+  bool standard;
+  int g;
+};
+
+class ParallelBreedingTest : public GeneticsTest, public ::testing::WithParamInterface<SchemeRow> {
+ protected:
+  void SetUp() override {
+    GeneticsTest::SetUp();
+    WorldOptions.GeneticAlphabetType = "Lsys";
+    WorldOptions.LSystemCrossoverMode = "Per character";
+    WorldOptions.m_f_g1 = 400;
+    WorldOptions.m_f_g2 = 400;
+    WorldOptions.UseStandardGeneticAlgorithm = GetParam().standard;
+    for (int n = 1; n <= kAnimats; ++n) {
+      LsysText g = SampleLsys(n % 10 - 5);
+      g.values[static_cast<std::size_t>(n % 64)] = n % 21 - 10;
+      WriteText(GenotypeFile(n), g.Text(n % 3 == 0));
+    }
+    for (int n = 1; n <= kAnimats; ++n) animats_[n].FoodEaten = (n * 37) % 101;
+  }
+  void TearDown() override {
+    BreedingThreads = 0;
+    GeneticsTest::TearDown();
+  }
+  std::map<std::string, std::string> Breed(int threads) {
+    BreedingThreads = threads;
+    testing::RecordingWindow window;
+    Random random(99);
+    BreedNewGeneration(animats_, GetParam().g, window, random);
+    EXPECT_EQ(window.progress_steps, kAnimats);
+    EXPECT_EQ(window.pending_events, kAnimats + 1);
+    return BredFiles();
+  }
+
+  AnimatRecordTable animats_;
+};
+
+TEST_P(ParallelBreedingTest, SameFilesForAnyThreadCount) {
+  const auto sequential = Breed(1);
+  // the work files end with the last child and the last mutated child
+  EXPECT_EQ(sequential.at(ChildWorkFile()), sequential.at(NextGenotypeFile(kAnimats)));
+  EXPECT_EQ(sequential.at(MutationWorkFile()), sequential.at(NextGenotypeFile(kAnimats)));
+  for (int threads : {2, 7}) {
+    const auto parallel = Breed(threads);
+    for (const auto& [path, text] : sequential)
+      ASSERT_EQ(parallel.at(path), text) << path << " with " << threads << " threads";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, ParallelBreedingTest,
+                         ::testing::Values(SchemeRow{"Standard", true, 0},
+                                           SchemeRow{"Elitist", false, 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GeneticsTest, WithoutMutationTheMutationWorkFileIsLeftAlone) {
+  WorldOptions.GeneticAlphabetType = "Lsys";
+  WorldOptions.MutationInterval = 2;
+  for (int n = 1; n <= kAnimats; ++n) WriteText(GenotypeFile(n), SampleLsys(n).Text());
+  WriteText(MutationWorkFile(), "old\r\n");
+  AnimatRecordTable animats;
+  for (int n = 1; n <= kAnimats; ++n) animats[n].FoodEaten = n;
+  testing::RecordingWindow window;
+  Random random(5);
+  BreedNewGeneration(animats, 1, window, random);
+  EXPECT_EQ(ReadText(MutationWorkFile()), "old\r\n");
+  EXPECT_EQ(ReadText(ChildWorkFile()), ReadText(NextGenotypeFile(kAnimats)));
+}
+
+struct ChildRow {
+  const char* name;
+  const char* alphabet;
+  ChildPlan::Kind kind;
+  int slot;
+};
+
+class MadeChildTest : public GeneticsTest, public ::testing::WithParamInterface<ChildRow> {};
+
+// The child made in memory is the text the file routines leave in the ChildWorkFile when
+// they draw from the same stream.
+TEST_P(MadeChildTest, EqualsTheFileRoutines) {
+  const ChildRow& row = GetParam();
+  WorldOptions.GeneticAlphabetType = row.alphabet;
+  WorldOptions.m_f_g1 = 300;
+  WorldOptions.m_f_g2 = 300;
+  WorldOptions.num_cross = 64;
+  const bool lsys = std::string(row.alphabet) == "Lsys";
+  if (lsys) {
+    WriteText(GenotypeFile(1), SampleLsys(3).Text());
+    WriteText(GenotypeFile(2), SampleLsys(-4).Text(true));
+  } else {
+    WriteText(GenotypeFile(1), MatrixGenotypeText([](int k) { return Entry{k % 2, k % 7 - 3}; }));
+    WriteText(GenotypeFile(2), MatrixGenotypeText(
+                                   [](int k) {
+                                     return Entry{k % 5 == 0, 100};
+                                   },
+                                   "   ", "-1  -1"));
+  }
+  const int g = 3;
+  const ChildPlan plan{row.kind, 1, 2, row.slot, 1234567};
+  TextBuffer scratch;
+  MadeChild made;
+  MakeChild(plan, g, CrossoverPieces(CrossoverModeNumber(WorldOptions.LSystemCrossoverMode)),
+            scratch, made);
+
+  testing::RecordingWindow window;
+  Random random(plan.seed);
+  const ChildWorkPaths paths = PopulationChildWorkPaths();
+  if (row.kind == ChildPlan::Kind::kCross) {
+    BreedChildGenotype(paths, 1, 2, row.slot, g, window, random);
+  } else {
+    CopyParentGenotype(paths.child, 1);
+    if (row.kind == ChildPlan::Kind::kMutatedCopy) MutateChildGenotype(paths, g, window, random);
+  }
+  EXPECT_EQ(made.text, ReadText(paths.child));
+  EXPECT_EQ(made.mutated, row.kind == ChildPlan::Kind::kMutatedCopy || row.slot > 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MadeChildTest,
+    ::testing::Values(ChildRow{"LsysCross", "Lsys", ChildPlan::Kind::kCross, 1},
+                      ChildRow{"LsysMutatedCross", "Lsys", ChildPlan::Kind::kCross, 4},
+                      ChildRow{"LsysCopy", "Lsys", ChildPlan::Kind::kCopy, 0},
+                      ChildRow{"LsysMutatedCopy", "Lsys", ChildPlan::Kind::kMutatedCopy, 0},
+                      ChildRow{"MatrixMutatedCross", "Matrix", ChildPlan::Kind::kCross, 3},
+                      ChildRow{"MatrixMutatedCopy", "Matrix", ChildPlan::Kind::kMutatedCopy, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ravlox
