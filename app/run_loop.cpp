@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/evaluation.h"
 #include "app/generation_report.h"
+#include "app/generation_world.h"
 #include "app/main_window.h"
 #include "app/replay_record.h"
 #include "app/rotation.h"
@@ -21,17 +22,12 @@
 #include "platform/text_writer.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
-#include "world/world_builders.h"
 #include "world/world_grid.h"
 #include "world/world_view.h"
 
 namespace ravlox {
 
 namespace {
-
-// A maze that gives up leaves no start cell; so many builds in a row never all fail
-// unless the layout cannot hold an animat at all.
-constexpr int kMaxWorldBuilds = 100;
 
 void EnableCommandsAfterRun(MainWindow& window) {
   window.SetMenuEnabled(MenuItem::kOptions1, true);
@@ -62,17 +58,6 @@ void PrepareStatisticsFile(MainWindow& window) {
   }
   window.Memo1SetText(ReadWholeFile(path));
   window.Memo1SetVisible(true);
-}
-
-// Builds the world of WorldType; false when no build in kMaxWorldBuilds left a start cell.
-bool BuildGenerationWorld(MainWindow& window, const std::string& world_type,
-                          std::uint64_t world_seed) {
-  Random random(world_seed);
-  for (int attempt = 0; attempt < kMaxWorldBuilds; ++attempt) {
-    if (BuildWorld(world_type, WorldGrid, random, window) && HasFreeStartCell(WorldGrid))
-      return true;
-  }
-  return false;
 }
 
 // Times the phases of a generation for RunLimits::on_phase_timed.
@@ -137,7 +122,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     evaluated.generation = g;
     evaluated.world_type = WorldOptions.WorldType;
     evaluated.world_seed = ProcessRandom().NextSeed();
-    if (!BuildGenerationWorld(window, evaluated.world_type, evaluated.world_seed)) {
+    if (!BuildGenerationWorld(WorldGrid, window, evaluated.world_type, evaluated.world_seed)) {
       window.ShowMessage("The world \"" + WorldOptions.WorldType +
                          "\" has no free start cell after " + std::to_string(kMaxWorldBuilds) +
                          " builds; the run ends.");
