@@ -1,14 +1,17 @@
 // Brain speed: developing a 240-section Matrix population file next to reading its bytes,
-// and one brain step for a typical and a dense network.
+// on one thread and on every core as the evaluation develops them, and one brain step for a
+// typical and a dense network.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "brain/matrix_development.h"
@@ -155,6 +158,60 @@ void BM_DevelopToReadRatio(benchmark::State& state) {
       develop_seconds * 1e3 / (240.0 * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_DevelopToReadRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each section's start, as the evaluation finds them: the line holding header n after the
+// line of header n - 1.
+std::vector<std::size_t> SectionStarts(const std::string& text) {
+  std::vector<std::size_t> starts;
+  std::size_t pos = 0;
+  for (int n = 1; n <= 240; ++n) {
+    pos = text.find("[Herbivore " + std::to_string(n) + "]", pos);
+    starts.push_back(text.rfind('\n', pos) + 1);
+  }
+  return starts;
+}
+
+// The whole file read once, then the sections developed by one worker per core, each from
+// its own section of the text in memory.
+void DevelopAllOnThreads(const std::string& path) {
+  const std::string text = ReadWholeFile(path);
+  const std::vector<std::size_t> starts = SectionStarts(text);
+  std::atomic<int> next{1};
+  std::vector<std::thread> workers;
+  const unsigned cores = std::thread::hardware_concurrency();
+  for (unsigned t = 0; t < cores; ++t) {
+    workers.emplace_back([&] {
+      auto net = AllocateNeuronNet();
+      for (int n = next++; n <= 240; n = next++) {
+        TextReader section(std::string_view(text).substr(starts[static_cast<std::size_t>(n - 1)]),
+                           path);
+        DevelopMatrixBrain(*net, section, n);
+      }
+    });
+  }
+  for (std::thread& w : workers) w.join();
+}
+
+void BM_DevelopOnThreadsToReadRatio(benchmark::State& state) {
+  const auto& fixture = Population();
+  double read_seconds = 0, develop_seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(ReadRaw(fixture.Path()));
+    const auto t1 = std::chrono::steady_clock::now();
+    DevelopAllOnThreads(fixture.Path());
+    const auto t2 = std::chrono::steady_clock::now();
+    read_seconds += Seconds(t1 - t0);
+    develop_seconds += Seconds(t2 - t1);
+  }
+  const double mb =
+      static_cast<double>(fixture.Size()) * static_cast<double>(state.iterations()) / 1e6;
+  state.counters["threads"] = std::thread::hardware_concurrency();
+  state.counters["raw_MB/s"] = mb / read_seconds;
+  state.counters["develop_MB/s"] = mb / develop_seconds;
+  state.counters["develop/raw"] = read_seconds / develop_seconds;
+}
+BENCHMARK(BM_DevelopOnThreadsToReadRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A brain with connection chance `percent` among neurons 1..256, values of every kind.
 std::unique_ptr<NeuronNet> RandomBrain(int percent) {

@@ -44,9 +44,8 @@ void ReadConnectionMatrix(NeuronNet& net, TextReader& source, int n) {
   ResetNeurons(net, n + 1);
   for (int t = 1; t <= n; ++t) {
     for (int s = 1; s <= n; ++s) {
-      const int flag = source.ReadInt();
-      const int value = source.ReadInt();
-      source.SkipLine();
+      int flag, value;
+      source.ReadIntPairLine(flag, value);
       if (flag == 1) AddConnection(net, t, s, value, false);
     }
   }

@@ -18,12 +18,9 @@ bool CoinChoosesFirst(Random& random) {
 
 // Reads one entry from each parent and writes the chosen one.
 void CrossEntry(TextReader& parent1, TextReader& parent2, bool first, TextBuffer& child) {
-  const int flag1 = parent1.ReadInt();
-  const int value1 = parent1.ReadInt();
-  parent1.SkipLine();
-  const int flag2 = parent2.ReadInt();
-  const int value2 = parent2.ReadInt();
-  parent2.SkipLine();
+  int flag1, value1, flag2, value2;
+  parent1.ReadIntPairLine(flag1, value1);
+  parent2.ReadIntPairLine(flag2, value2);
   if (first)
     WriteConnectionEntry(child, flag1, value1);
   else

@@ -45,9 +45,8 @@ void MutateMatrixText(std::string_view child_text, const std::string& name, Text
   out.EndLine();
   child.SkipLine();
   for (int entry = 0; entry < kConnectionEntries; ++entry) {
-    int flag = child.ReadInt();
-    int value = child.ReadInt();
-    child.SkipLine();
+    int flag, value;
+    child.ReadIntPairLine(flag, value);
     MutateMatrixEntry(flag, value, rates.P1, rates.P2, random);
     WriteConnectionEntry(out, flag, value);
     if (window) window->ProcessPendingEvents();

@@ -211,6 +211,46 @@ int TextReader::ReadInt() {
   return value;
 }
 
+namespace {
+// A short decimal integer at p that ends at a separator before `end`; p moves past it.
+inline bool ParseShortInt(const char*& p, const char* end, int& value) {
+  const bool negative = p < end && *p == '-';
+  const char* digits = negative ? p + 1 : p;
+  const char* q = digits;
+  int v = 0;
+  while (q < end && q - digits < 9 && static_cast<unsigned>(*q - '0') < 10u)
+    v = v * 10 + (*q++ - '0');
+  if (q == digits || q >= end || !IsSeparator(*q)) return false;
+  value = negative ? -v : v;
+  p = q;
+  return true;
+}
+}  // namespace
+
+void TextReader::ReadIntPairLine(int& first, int& second) {
+  const char* p = pos_;
+  int a = 0, b = 0;
+  if (ParseShortInt(p, end_, a)) {
+    while (p < end_ && (*p == ' ' || *p == '\t')) ++p;
+    if (ParseShortInt(p, end_, b)) {
+      const char* nl = p + 1 < end_ && p[0] == '\r' && p[1] == '\n'
+                           ? p + 1
+                           : static_cast<const char*>(std::memchr(p, '\n', end_ - p));
+      if (nl) {
+        pos_ = nl + 1;
+        ++line_;
+        first = a;
+        second = b;
+        return;
+      }
+    }
+  }
+  // a line that starts otherwise, or that the buffer cuts
+  first = ReadInt();
+  second = ReadInt();
+  SkipLine();
+}
+
 void TextReader::CopyRemainingLines(TextWriter& out) {
   while (ReadLine(scratch_)) out.WriteLine(scratch_);
 }

@@ -50,6 +50,9 @@ class TextReader {
   // A decimal integer: blanks and line ends before it are skipped, it ends at a blank or
   // control character, and at end of file it reads as 0. Anything else raises FileError.
   int ReadInt();
+  // ReadInt, ReadInt and SkipLine in one call: the two integers that start a connection
+  // entry line, the rest of the line skipped. The common "F  V" line is parsed in place.
+  void ReadIntPairLine(int& first, int& second);
 
  private:
   bool Fill();  // false at end of file
