@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include "app/commands.h"
 #include "app/run_control.h"
@@ -203,6 +204,9 @@ void TForm1::UpdateMenu() {
         item == MenuItem::kNewRun1 || item == MenuItem::kOpen1 || item == MenuItem::kLoadFromFile1;
     action->setEnabled(enabled_[item] && !(locked && lockable));
   }
+  // the run's worker threads read the settings, so a dialog left open applies nothing
+  // until the command is over
+  if (form2_) form2_->Button1->setEnabled(!locked);
 }
 
 void TForm1::SetMenuEnabled(MenuItem item, bool enabled) {
