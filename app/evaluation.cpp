@@ -95,19 +95,16 @@ void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable&
 // the first line holding header i after the line of header i - 1. Entry 241 is the end.
 std::optional<SectionOffsets> FindSections(std::string_view text) {
   SectionOffsets offsets{};
-  int next = 1;
-  std::string header = SectionHeader(next);
-  std::size_t pos = 0;
-  while (pos < text.size() && next <= kAnimats) {
-    std::size_t nl = text.find('\n', pos);
-    std::size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
-    if (text.substr(pos, end - pos).find(header) != std::string_view::npos) {
-      offsets[static_cast<std::size_t>(next)] = pos;
-      header = SectionHeader(++next);
-    }
-    pos = end;
+  std::size_t line_start = 0;  // the search for header i starts on the line after header i-1
+  for (int i = 1; i <= kAnimats; ++i) {
+    const std::size_t found = text.find(SectionHeader(i), line_start);
+    if (found == std::string_view::npos) return std::nullopt;
+    const std::size_t nl_before = text.rfind('\n', found);
+    const std::size_t start = nl_before == std::string_view::npos ? 0 : nl_before + 1;
+    offsets[static_cast<std::size_t>(i)] = start;
+    const std::size_t nl_after = text.find('\n', found);
+    line_start = nl_after == std::string_view::npos ? text.size() : nl_after + 1;
   }
-  if (next <= kAnimats) return std::nullopt;
   offsets[kAnimats + 1] = text.size();
   return offsets;
 }

@@ -31,7 +31,7 @@ bool Open(MainWindow& window) {
   CompleteInterruptedRotation(Population.PopulationFile);
   Population.PopulationWorkCopy = TempFolder() + FileNameOf(Population.PopulationFile);
   CopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
-  const IniFile main = IniFile::Load(Population.PopulationFile);
+  const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
   const std::string name = main.ReadText("Main", "PopulationName", "NoPopulationNameFound");
   if (auto problem = PopulationNameProblem(name)) {
     window.ShowMessage("File \"" + Population.PopulationFile + "\": the population name \"" + name +

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/animat_brain.h"
 #include "app/evaluation.h"
 #include "app/generation_world.h"
 #include "app/life.h"
@@ -13,25 +14,9 @@
 #include "brain/neuron_net.h"
 #include "platform/files.h"
 #include "platform/text_reader.h"
-#include "settings/ini_file.h"
 #include "world/world_grid.h"
 
 namespace ravlox {
-
-namespace {
-
-// The [Main] section only: a Matrix population file is large.
-IniFile ReadMainSection(const std::string& path) {
-  TextReader reader(path);
-  std::string text, line;
-  while (reader.ReadLine(line) && line.find("[Herbivore ") == std::string::npos) {
-    text += line;
-    text += '\n';
-  }
-  return IniFile::FromText(text);
-}
-
-}  // namespace
 
 ReplaySource OpenReplay(const std::string& population_file) {
   ReplaySource source;
@@ -46,7 +31,7 @@ ReplaySource OpenReplay(const std::string& population_file) {
                              source.previous_file + "\" is missing.");
   }
   source.record = ReadReplayRecord(record_file);
-  const IniFile main = ReadMainSection(source.previous_file);
+  const IniFile main = ReadPopulationMain(source.previous_file);
   const int generation = main.ReadInt("Main", "PopulationGeneration", -1);
   if (generation != source.record.generation) {
     throw std::runtime_error("Cannot replay: the replay record \"" + record_file +

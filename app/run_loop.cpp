@@ -79,11 +79,11 @@ class PhaseClock {
 RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   // preparation
   if (CompleteInterruptedRotation(Population.PopulationFile)) {
-    Population.CurrentGeneration =
-        IniFile::Load(Population.PopulationFile).ReadInt("Main", "PopulationGeneration", 1);
+    Population.CurrentGeneration = IniFile::LoadSection(Population.PopulationFile, "Main")
+                                       .ReadInt("Main", "PopulationGeneration", 1);
   }
-  const std::string alphabet =
-      IniFile::Load(Population.PopulationFile).ReadText("Main", "GeneticAlphabetType", "NotFound");
+  const std::string alphabet = IniFile::LoadSection(Population.PopulationFile, "Main")
+                                   .ReadText("Main", "GeneticAlphabetType", "NotFound");
   WorldOptions.GeneticAlphabetType = alphabet;
   if (alphabet != "Lsys" && alphabet != "Matrix") {
     window.ShowMessage("Error in npf file, bad or missing key value GeneticAlphabetType");

@@ -7,6 +7,7 @@
 
 #include "brain/lsys_development.h"
 #include "brain/matrix_development.h"
+#include "brain/network_dot.h"
 #include "brain/neuron_net.h"
 #include "cli/command_line.h"
 #include "platform/files.h"
@@ -37,53 +38,6 @@ std::string BrainText(const NeuronNet& net) {
   return text;
 }
 
-// Inputs (with the bias) left, hidden in the middle, outputs right; juvenile connections
-// dashed, adult dotted, hard ones solid, blue when positive and red when negative.
-std::string BrainDot(const NeuronNet& net) {
-  std::string text =
-      "digraph brain {\n"
-      "  rankdir=LR;\n"
-      "  ranksep=2;\n"
-      "  size=\"30,30\";\n"
-      "  node [shape=circle, fontsize=10, width=0.3, fixedsize=true];\n";
-  const struct {
-    const char* name;
-    char role;
-    const char* color;
-  } ranks[] = {
-      {"inputs", 'i', "palegreen"}, {"hidden", 'h', "lightgrey"}, {"outputs", 'o', "lightsalmon"}};
-  for (const auto& rank : ranks) {
-    text += "  subgraph " + std::string(rank.name) + " {\n    rank=same;\n";
-    if (rank.role == 'i') text += "    n257 [label=\"bias\", shape=box, fixedsize=false];\n";
-    for (int k = 1; k <= NeuronCount; ++k) {
-      if (net[k].Role != rank.role) continue;
-      text += "    n" + std::to_string(k) + " [label=\"" + std::to_string(k) +
-              "\", style=filled, fillcolor=" + rank.color + "];\n";
-    }
-    text += "  }\n";
-  }
-  for (int k = 1; k <= BiasNeuron; ++k) {
-    const Neuron& n = net[k];
-    for (int i = 0; i < n.LinkCount; ++i) {
-      const auto slot = static_cast<std::size_t>(i);
-      std::string style;
-      switch (n.LinkKinds[slot]) {
-        case 'j':
-          style = "style=dashed, color=darkgreen";
-          break;
-        case 'a':
-          style = "style=dotted, color=purple";
-          break;
-        default:
-          style = n.Weights[slot] < 0.0f ? "style=solid, color=red" : "style=solid, color=blue";
-      }
-      text += "  n" + std::to_string(n.Sources[slot]) + " -> n" + std::to_string(k) + " [" + style +
-              ", tooltip=\"" + n.LinkKinds[slot] + " " + Weight(n.Weights[slot]) + "\"];\n";
-    }
-  }
-  return text + "}\n";
-}
-
 int BrainCommand(Arguments& args, const CommonOptions&) {
   const auto animat = args.TakeInt("--animat", 1, 240);
   const std::string format = args.TakeValue("--format").value_or("text");
@@ -97,7 +51,7 @@ int BrainCommand(Arguments& args, const CommonOptions&) {
 
   TextReader population(*file);
   const std::string alphabet =
-      IniFile::Load(*file).ReadText("Main", "GeneticAlphabetType", "NotFound");
+      IniFile::LoadSection(*file, "Main").ReadText("Main", "GeneticAlphabetType", "NotFound");
   if (alphabet != "Matrix" && alphabet != "Lsys") {
     throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   }

@@ -104,17 +104,21 @@ std::string ReadWholeFile(const std::string& path) {
   struct stat st;
   if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
     throw FileError(path, "cannot open for reading: it is a folder");
+  // read straight into a string of the file's size; grow only if the file grows
   std::string content;
-  char buffer[1 << 16];
+  content.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+  std::size_t size = 0;
   for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (size == content.size()) content.resize(content.size() + (1 << 16));
+    ssize_t n = ::read(fd.get(), content.data() + size, content.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw FileError(path, "cannot read: " + ErrorText(errno));
     }
     if (n == 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
+    size += static_cast<std::size_t>(n);
   }
+  content.resize(size);
   return content;
 }
 

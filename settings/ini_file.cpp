@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/files.h"
+#include "platform/text_reader.h"
 
 namespace ravlox {
 
@@ -87,6 +88,22 @@ IniFile IniFile::Load(const std::string& path) {
     return IniFile();
   }
   return FromText(ReadWholeFile(path));
+}
+
+IniFile IniFile::LoadSection(const std::string& path, std::string_view section) {
+  IniFile ini;
+  TextReader reader(path);
+  std::string line;
+  bool in_section = false;
+  while (reader.ReadLine(line)) {
+    if (auto name = SectionName(line)) {
+      if (in_section) break;
+      in_section = EqualsIgnoringCase(*name, section);
+    }
+    // only the section is kept, so a long file without it costs no memory
+    if (in_section) ini.lines_.push_back(line);
+  }
+  return ini;
 }
 
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {

@@ -15,6 +15,9 @@ class IniFile {
   // Reads the file; a missing file reads as empty. Other read errors raise FileError.
   static IniFile Load(const std::string& path);
   static IniFile FromText(std::string_view text);
+  // Keeps only the lines of `section`, reading no further than its end: for files, like a
+  // population file, whose long rest is no INI text.
+  static IniFile LoadSection(const std::string& path, std::string_view section);
 
   // The raw value (after the first '=', blanks at both ends removed, at most 2047
   // characters), or nothing when the key is missing.
