@@ -12,8 +12,14 @@
 #include <QPushButton>
 
 #include "app/commands.h"
+#include "app/replay_record.h"
 #include "app/run_control.h"
+#include "genetics/population_values.h"
+#include "gui/brain_window.h"
+#include "gui/fitness_plot_window.h"
 #include "gui/form2.h"
+#include "gui/replay_window.h"
+#include "platform/files.h"
 #include "settings/world_options.h"
 #include "world/world_view.h"
 
@@ -124,18 +130,34 @@ TForm1::TForm1(QtSurface& surface) : surface_(surface) {
   add_item(Run1, MenuItem::kLoadFromFile1, "LoadFromFile1", "&Start", false,
            &TForm1::LoadFromFile1Click);
   add_item(Run1, MenuItem::kStop, "Stop", "&Stop", false, &TForm1::StopClick);
+  auto add_extra = [this](QMenu* menu, const char* name, const char* caption,
+                          void (TForm1::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+  };
+  ReplayAnimat1 = add_extra(Run1, "ReplayAnimat1", "Replay Animat...", &TForm1::ReplayAnimat1Click);
   Delay1 = add_menu("Delay1", "&Delay");
   add_item(Delay1, MenuItem::kAddDelay1, "AddDelay1", "&Add Delay", true, &TForm1::AddDelay1Click);
   add_item(Delay1, MenuItem::kRemoveDelay1, "RemoveDelay1", "Remove Delay", true,
            &TForm1::RemoveDelay1Click);
   add_item(Delay1, MenuItem::kReduceDelay1, "ReduceDelay1", "Reduce Delay", true,
            &TForm1::ReduceDelay1Click);
+  View1 = add_menu("View1", "&View");
+  FitnessPlot1 = add_extra(View1, "FitnessPlot1", "Fitness Plot", &TForm1::FitnessPlot1Click);
+  BrainofAnimat1 =
+      add_extra(View1, "BrainofAnimat1", "Brain of Animat...", &TForm1::BrainofAnimat1Click);
+  // a run may have left a replay record since the menu was last set
+  connect(Run1, &QMenu::aboutToShow, this, [this] { UpdateMenu(); });
   UpdateMenu();
 
   move(360, 211);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   FormCreate();
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
   LayoutWorldView(surface_);
@@ -166,7 +188,54 @@ void TForm1::Open1Click() {
   RunCommand([this] { OpenCommand(*this); });
 }
 void TForm1::LoadFromFile1Click() {
-  RunCommand([this] { StartCommand(*this); });
+  RunCommand([this] {
+    running_start_ = true;
+    StartCommand(*this);
+    running_start_ = false;
+  });
+}
+
+void TForm1::ReplayAnimat1Click() {
+  if (!replay_window) replay_window = std::make_unique<ReplayWindow>();
+  RunCommand([this] {
+    // the replay has the world view to itself; the memos come back after it
+    const bool memo1 = Memo1->isVisible(), memo2 = Memo2->isVisible();
+    const bool progress = ProgressBar1->isVisible();
+    const QString caption = windowTitle();
+    Memo1->hide();
+    Memo2->hide();
+    ProgressBar1->hide();
+    replaying_ = true;
+    UpdateMenu();
+    const QRect frame = frameGeometry();
+    replay_window->move(frame.right() + 8, frame.top());
+    replay_window->ReplayAnimatCommand(*this, Population.PopulationFile);
+    replaying_ = false;
+    Memo1->setVisible(memo1);
+    Memo2->setVisible(memo2);
+    ProgressBar1->setVisible(progress);
+    setWindowTitle(caption);
+  });
+}
+
+void TForm1::FitnessPlot1Click() {
+  if (!fitness_plot_window) fitness_plot_window = std::make_unique<FitnessPlotWindow>();
+  const std::string path = !Population.StatisticsFile.empty()
+                               ? Population.StatisticsFile
+                               : Population.PopulationFolder + Population.PopulationName + ".dat";
+  try {
+    fitness_plot_window->ShowFile(path, Population.PopulationName);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+}
+
+void TForm1::BrainofAnimat1Click() {
+  if (!brain_window) brain_window = std::make_unique<BrainWindow>();
+  RunCommand([this] {
+    brain_window->BrainOfAnimatCommand(*this, Population.PopulationFile,
+                                       Population.CurrentGeneration);
+  });
 }
 
 void TForm1::Options1Click() {
@@ -176,6 +245,7 @@ void TForm1::Options1Click() {
 void TForm1::Exit1Click() {
   // a running command owns the window: the program ends when it returns
   exit_requested_ = true;
+  if (replaying_) replay_window->RequestStop();
   if (running_commands_ == 0) end_program();
 }
 
@@ -185,7 +255,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::StopClick() {
-  ravlox::StopClick();
+  if (replaying_) {
+    replay_window->RequestStop();
+  } else {
+    ravlox::StopClick();
+  }
 }
 void TForm1::AddDelay1Click() {
   ravlox::AddDelay1Click();
@@ -207,6 +281,18 @@ void TForm1::UpdateMenu() {
   // the run's worker threads read the settings, so a dialog left open applies nothing
   // until the command is over
   if (form2_) form2_->Button1->setEnabled(!locked);
+  if (replaying_) actions_[MenuItem::kStop]->setEnabled(true);
+  const bool open = PopulationOpen();
+  ReplayAnimat1->setEnabled(open && !locked &&
+                            FileExists(ReplayRecordFile(Population.PopulationFile)));
+  BrainofAnimat1->setEnabled(open && !locked);
+  FitnessPlot1->setEnabled(open);
+}
+
+bool TForm1::PopulationOpen() const {
+  // Start is enabled once New Run or Open has made a population ready, and off while it runs
+  return !Population.PopulationFile.empty() &&
+         (running_start_ || enabled_.at(MenuItem::kLoadFromFile1));
 }
 
 void TForm1::SetMenuEnabled(MenuItem item, bool enabled) {
@@ -225,6 +311,7 @@ void TForm1::Memo2SetVisible(bool visible) {
 }
 
 void TForm1::Memo1SetText(std::string_view text) {
+  if (fitness_plot_window && fitness_plot_window->isVisible()) fitness_plot_window->SetText(text);
   QString plain = Text(text);
   plain.remove('\r');
   if (plain.endsWith('\n')) plain.chop(1);
@@ -232,6 +319,8 @@ void TForm1::Memo1SetText(std::string_view text) {
 }
 
 void TForm1::Memo1Append(std::string_view line) {
+  if (fitness_plot_window && fitness_plot_window->isVisible())
+    fitness_plot_window->AppendLine(line);
   Memo1->appendPlainText(Text(line));
 }
 void TForm1::Memo1SetVisible(bool visible) {

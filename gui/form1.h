@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "app/main_window.h"
 #include "gui/dialog_answers.h"
@@ -18,6 +19,9 @@ class QProgressBar;
 
 namespace ravlox::gui {
 
+class BrainWindow;
+class FitnessPlotWindow;
+class ReplayWindow;
 class TForm2;
 class WorldView;
 
@@ -25,6 +29,7 @@ class TForm1 : public QMainWindow, public MainWindow {
  public:
   // The sprites are already loaded into `surface`, which the window keeps showing.
   explicit TForm1(QtSurface& surface);
+  ~TForm1() override;
   // The options dialog, created after the main window.
   void SetOptionsDialog(TForm2* form2) { form2_ = form2; }
 
@@ -39,6 +44,9 @@ class TForm1 : public QMainWindow, public MainWindow {
   void AddDelay1Click();
   void RemoveDelay1Click();
   void ReduceDelay1Click();
+  void ReplayAnimat1Click();
+  void FitnessPlot1Click();
+  void BrainofAnimat1Click();
 
   // main-window operations
   void Memo2Append(std::string_view line) override;
@@ -72,6 +80,14 @@ class TForm1 : public QMainWindow, public MainWindow {
   QMenu* File1;
   QMenu* Run1;
   QMenu* Delay1;
+  QMenu* View1;
+  QAction* ReplayAnimat1;
+  QAction* FitnessPlot1;
+  QAction* BrainofAnimat1;
+  // the windows of the last three, made when first asked for
+  std::unique_ptr<ReplayWindow> replay_window;
+  std::unique_ptr<FitnessPlotWindow> fitness_plot_window;
+  std::unique_ptr<BrainWindow> brain_window;
 
   // When set, the dialogs take their answers from here instead of asking the user.
   DialogAnswers* preset_answers = nullptr;
@@ -84,6 +100,7 @@ class TForm1 : public QMainWindow, public MainWindow {
  private:
   void RunCommand(const std::function<void()>& command);
   void UpdateMenu();
+  bool PopulationOpen() const;
 
   QtSurface& surface_;
   WorldView* view_;
@@ -92,6 +109,8 @@ class TForm1 : public QMainWindow, public MainWindow {
   // the states the commands asked for; a running command also locks New Run, Open, Start
   std::map<MenuItem, bool> enabled_;
   int running_commands_ = 0;
+  bool running_start_ = false;
+  bool replaying_ = false;
   bool exit_requested_ = false;
 };
 

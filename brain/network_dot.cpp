@@ -1,0 +1,134 @@
+#include "brain/network_dot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "brain/neuron_net.h"
+
+namespace ravlox {
+
+namespace {
+
+std::string Weight(float weight) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", static_cast<double>(weight));
+  return text;
+}
+
+const char* FillColour(char role) {
+  return role == 'i' ? "palegreen" : role == 'o' ? "lightsalmon" : "lightgrey";
+}
+
+std::string EdgeLine(const NeuronNet& net, int target, int slot_index) {
+  const Neuron& n = net[target];
+  const auto slot = static_cast<std::size_t>(slot_index);
+  const char* style;
+  switch (n.LinkKinds[slot]) {
+    case 'j':
+      style = "style=dashed, color=darkgreen";
+      break;
+    case 'a':
+      style = "style=dotted, color=purple";
+      break;
+    default:
+      style = n.Weights[slot] < 0.0f ? "style=solid, color=red" : "style=solid, color=blue";
+  }
+  return "  n" + std::to_string(n.Sources[slot]) + " -> n" + std::to_string(target) + " [" + style +
+         ", tooltip=\"" + n.LinkKinds[slot] + " " + Weight(n.Weights[slot]) + "\"];\n";
+}
+
+}  // namespace
+
+std::string BrainDot(const NeuronNet& net) {
+  std::string text =
+      "digraph brain {\n"
+      "  rankdir=LR;\n"
+      "  ranksep=2;\n"
+      "  size=\"30,30\";\n"
+      "  node [shape=circle, fontsize=10, width=0.3, fixedsize=true];\n";
+  const struct {
+    const char* name;
+    char role;
+  } ranks[] = {{"inputs", 'i'}, {"hidden", 'h'}, {"outputs", 'o'}};
+  for (const auto& rank : ranks) {
+    text += "  subgraph " + std::string(rank.name) + " {\n    rank=same;\n";
+    if (rank.role == 'i') text += "    n257 [label=\"bias\", shape=box, fixedsize=false];\n";
+    for (int k = 1; k <= NeuronCount; ++k) {
+      if (net[k].Role != rank.role) continue;
+      text += "    n" + std::to_string(k) + " [label=\"" + std::to_string(k) +
+              "\", style=filled, fillcolor=" + FillColour(rank.role) + "];\n";
+    }
+    text += "  }\n";
+  }
+  for (int k = 1; k <= BiasNeuron; ++k) {
+    for (int i = 0; i < net[k].LinkCount; ++i) text += EdgeLine(net, k, i);
+  }
+  return text + "}\n";
+}
+
+int BrainConnectionCount(const NeuronNet& net) {
+  int count = 0;
+  for (int k = 1; k <= BiasNeuron; ++k) count += net[k].LinkCount;
+  return count;
+}
+
+std::string BrainPictureDot(const NeuronNet& net, int max_edges) {
+  // points between neighbouring places
+  constexpr int kStep = 40, kHiddenColumns = 16;
+  std::vector<int> inputs, hidden, outputs;
+  for (int k = 1; k <= NeuronCount; ++k) {
+    (net[k].Role == 'i' ? inputs : net[k].Role == 'o' ? outputs : hidden).push_back(k);
+  }
+  const int hidden_rows = (static_cast<int>(hidden.size()) + kHiddenColumns - 1) / kHiddenColumns;
+  const int rows = std::max(
+      {static_cast<int>(inputs.size()) + 1, hidden_rows, static_cast<int>(outputs.size())});
+  const int right = (kHiddenColumns + 3) * kStep;
+  // Graphviz's y grows upwards; row 0 is the top
+  auto place = [&](int column_x, int row, int rows_in_column) {
+    const int offset = (rows - rows_in_column) * kStep / 2;
+    return std::to_string(column_x) + "," + std::to_string((rows - 1 - row) * kStep - offset) + "!";
+  };
+  std::string text =
+      "digraph brain {\n"
+      "  graph [splines=false, outputorder=edgesfirst, pad=0.2];\n"
+      "  node [shape=circle, fontsize=9, width=0.4, fixedsize=true, style=filled];\n"
+      "  edge [arrowsize=0.4, penwidth=0.7];\n";
+  auto node = [&](int k, const std::string& pos) {
+    text += "  n" + std::to_string(k) + " [label=\"" + std::to_string(k) + "\", pos=\"" + pos +
+            "\", fillcolor=" + FillColour(net[k].Role) + "];\n";
+  };
+  const int input_rows = static_cast<int>(inputs.size()) + 1;
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    node(inputs[i], place(0, static_cast<int>(i), input_rows));
+  text += "  n257 [label=\"bias\", shape=box, fillcolor=white, pos=\"" +
+          place(0, input_rows - 1, input_rows) + "\"];\n";
+  for (std::size_t i = 0; i < hidden.size(); ++i) {
+    const int column = static_cast<int>(i) % kHiddenColumns,
+              row = static_cast<int>(i) / kHiddenColumns;
+    node(hidden[i], place((column + 2) * kStep, row, hidden_rows));
+  }
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    node(outputs[i], place(right, static_cast<int>(i), static_cast<int>(outputs.size())));
+
+  struct Edge {
+    int target, slot;
+    float size;
+  };
+  std::vector<Edge> edges;
+  edges.reserve(static_cast<std::size_t>(BrainConnectionCount(net)));
+  for (int k = 1; k <= BiasNeuron; ++k) {
+    for (int i = 0; i < net[k].LinkCount; ++i)
+      edges.push_back({k, i, std::fabs(net[k].Weights[static_cast<std::size_t>(i)])});
+  }
+  if (max_edges >= 0 && static_cast<std::size_t>(max_edges) < edges.size()) {
+    std::stable_sort(edges.begin(), edges.end(),
+                     [](const Edge& a, const Edge& b) { return a.size > b.size; });
+    edges.resize(static_cast<std::size_t>(max_edges));
+  }
+  for (const Edge& e : edges) text += EdgeLine(net, e.target, e.slot);
+  return text + "}\n";
+}
+
+}  // namespace ravlox

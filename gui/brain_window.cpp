@@ -1,0 +1,108 @@
+#include "gui/brain_window.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <charconv>
+#include <exception>
+
+#include "app/animat_brain.h"
+#include "app/main_window.h"
+#include "brain/animat_record.h"
+#include "brain/network_dot.h"
+#include "brain/neuron_net.h"
+#include "gui/graphviz_picture.h"
+
+namespace ravlox::gui {
+
+namespace {
+
+// A picture of every connection of a big brain is a solid mesh and takes long to draw;
+// by default the strongest ones are drawn.
+constexpr int kEdgeChoices[] = {500, 2000, -1};
+
+}  // namespace
+
+BrainWindow::BrainWindow() {
+  setObjectName("BrainWindow");
+  setWindowTitle("Brain of Animat");
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(new QLabel("Connections drawn:"));
+  EdgesDrawn = new QComboBox;
+  EdgesDrawn->setObjectName("EdgesDrawn");
+  EdgesDrawn->addItems({"the 500 strongest", "the 2000 strongest", "all"});
+  EdgesDrawn->setCurrentIndex(1);
+  bar->addWidget(EdgesDrawn);
+  bar->addStretch();
+  layout->addLayout(bar);
+  Note = new QLabel;
+  Note->setObjectName("Note");
+  Note->setWordWrap(true);
+  layout->addWidget(Note);
+  Picture = new QLabel;
+  Picture->setObjectName("Picture");
+  scroll_ = new QScrollArea;
+  scroll_->setWidget(Picture);
+  scroll_->setBackgroundRole(QPalette::Base);
+  layout->addWidget(scroll_, 1);
+  resize(1000, 800);
+  connect(EdgesDrawn, &QComboBox::currentIndexChanged, this, [this] { Render(); });
+}
+
+BrainWindow::~BrainWindow() = default;
+
+int BrainWindow::EdgeLimit() const {
+  return kEdgeChoices[std::max(0, EdgesDrawn->currentIndex())];
+}
+
+void BrainWindow::BrainOfAnimatCommand(MainWindow& window, const std::string& population_file,
+                                       int generation) {
+  const std::string answer = window.InputBox(
+      "Brain of Animat",
+      "Animat of generation " + std::to_string(generation) + " whose brain to show (1..240):", "1");
+  int animat = 0;
+  const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), animat);
+  if (error != std::errc() || end != answer.data() + answer.size() || animat < 1 ||
+      animat > kAnimats) {
+    window.ShowMessage("\"" + answer + "\" is not an animat number 1..240");
+    return;
+  }
+  try {
+    net_ = GrowAnimatBrain(population_file, animat);
+  } catch (const std::exception& e) {
+    window.ShowMessage(e.what());
+    return;
+  }
+  setWindowTitle(QString("Brain of GNN Animat %1 of generation %2").arg(animat).arg(generation));
+  show();
+  raise();
+  Render();
+}
+
+void BrainWindow::Render() {
+  if (!net_) return;
+  const int total = BrainConnectionCount(*net_);
+  const int limit = EdgeLimit();
+  const int drawn = limit < 0 ? total : std::min(limit, total);
+  QString note =
+      drawn < total ? QString("The %1 strongest of %2 connections are drawn.").arg(drawn).arg(total)
+                    : QString("All %1 connections are drawn.").arg(total);
+  Note->setText(note +
+                " Inputs (green) and the bias left, hidden neurons in the middle, outputs "
+                "(orange) right. Hard connections solid, blue positive and red negative; "
+                "juvenile learning dashed green; adult learning dotted purple.");
+  try {
+    const QImage image = RenderDot(BrainPictureDot(*net_, limit), "nop2");
+    Picture->setPixmap(QPixmap::fromImage(image));
+    Picture->resize(image.size());
+  } catch (const std::exception& e) {
+    Picture->clear();
+    Note->setText(QString::fromStdString(e.what()));
+  }
+}
+
+}  // namespace ravlox::gui

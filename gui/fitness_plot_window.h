@@ -1,0 +1,32 @@
+#pragma once
+// The Fitness Plot window: the open population's statistics file as a plot, following
+// the rows a run appends.
+
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+class QChartView;
+
+namespace ravlox::gui {
+
+class FitnessChart;
+
+class FitnessPlotWindow : public QWidget {
+ public:
+  FitnessPlotWindow();
+  // Plots the file's rows; raises FileError when it cannot be read.
+  void ShowFile(const std::string& path, const std::string& population_name);
+  // The statistics file's whole text, as the statistics memo was given it.
+  void SetText(std::string_view text);
+  // A row as appended to the statistics memo; other lines are passed over.
+  void AppendLine(std::string_view line);
+
+  FitnessChart* Chart() const { return chart_; }
+
+ private:
+  QChartView* view_;
+  FitnessChart* chart_;
+};
+
+}  // namespace ravlox::gui

@@ -1,0 +1,40 @@
+#include "gui/graphviz_picture.h"
+
+#include <graphviz/cgraph.h>
+#include <graphviz/gvc.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace ravlox::gui {
+
+namespace {
+
+struct ContextCloser {
+  void operator()(GVC_t* context) const { gvFreeContext(context); }
+};
+struct GraphCloser {
+  void operator()(Agraph_t* graph) const { agclose(graph); }
+};
+
+}  // namespace
+
+QImage RenderDot(const std::string& dot, const char* layout) {
+  std::unique_ptr<GVC_t, ContextCloser> context(gvContext());
+  if (!context) throw std::runtime_error("Graphviz could not be started");
+  std::unique_ptr<Agraph_t, GraphCloser> graph(agmemread(dot.c_str()));
+  if (!graph) throw std::runtime_error("Graphviz could not read the network's dot text");
+  if (gvLayout(context.get(), graph.get(), layout) != 0)
+    throw std::runtime_error(std::string("Graphviz could not lay out the network with ") + layout);
+  char* data = nullptr;
+  unsigned int size = 0;
+  const int rendered = gvRenderData(context.get(), graph.get(), "png", &data, &size);
+  QImage image;
+  if (rendered == 0 && data) image.loadFromData(reinterpret_cast<const uchar*>(data), size, "PNG");
+  gvFreeRenderData(data);
+  gvFreeLayout(context.get(), graph.get());
+  if (image.isNull()) throw std::runtime_error("Graphviz could not draw the network");
+  return image;
+}
+
+}  // namespace ravlox::gui

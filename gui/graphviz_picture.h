@@ -1,0 +1,14 @@
+#pragma once
+// Dot text laid out and drawn by the Graphviz library.
+
+#include <QImage>
+#include <string>
+
+namespace ravlox::gui {
+
+// The graph of `dot`, laid out by the Graphviz engine `layout` ("dot", "neato", "sfdp",
+// "nop2" for the places the text gives, ...) and rendered as a PNG picture. Raises
+// std::runtime_error when the text or the layout fails.
+QImage RenderDot(const std::string& dot, const char* layout);
+
+}  // namespace ravlox::gui

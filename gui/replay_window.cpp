@@ -1,0 +1,184 @@
+#include "gui/replay_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+#include "app/main_window.h"
+#include "app/replay.h"
+#include "app/run_control.h"
+#include "brain/animat_record.h"
+#include "brain/network_update.h"
+#include "brain/neuron_net.h"
+#include "world/world_view.h"
+
+namespace ravlox::gui {
+
+namespace {
+
+constexpr int kGridRows = (BiasNeuron + NeuronGrid::kColumns - 1) / NeuronGrid::kColumns;
+
+QLabel* AddLabel(QVBoxLayout* layout, const char* name) {
+  auto* label = new QLabel;
+  label->setObjectName(name);
+  layout->addWidget(label);
+  return label;
+}
+
+// The number typed, if it is an animat's.
+int AnimatNumber(const std::string& text) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || n < 1 || n > kAnimats) return 0;
+  return n;
+}
+
+}  // namespace
+
+NeuronGrid::NeuronGrid() {
+  setObjectName("NeuronGrid");
+  setFixedSize(kColumns * kCell + 1, kGridRows * kCell + 1);
+}
+
+void NeuronGrid::SetOutputs(const NeuronNet& net) {
+  for (int k = 1; k <= BiasNeuron; ++k) outputs_[static_cast<std::size_t>(k)] = net[k].Output;
+  update();
+}
+
+QColor NeuronGrid::ColourOf(float output) {
+  const float v = std::clamp(output, -1.0f, 1.0f);
+  const int fade = static_cast<int>(255.0f * (1.0f - std::abs(v)));
+  return v >= 0 ? QColor(255, fade, fade) : QColor(fade, fade, 255);
+}
+
+void NeuronGrid::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().window());
+  for (int k = 1; k <= BiasNeuron; ++k) {
+    const QRect cell(((k - 1) % kColumns) * kCell, ((k - 1) / kColumns) * kCell, kCell, kCell);
+    painter.fillRect(cell, ColourOf(Output(k)));
+    const bool input = k <= kSensorNeurons, motor = k >= kFirstMotorNeuron && k <= NeuronCount;
+    QColor frame = input ? QColor(0, 150, 0) : motor ? QColor(230, 120, 0) : QColor(170, 170, 170);
+    if (k == BiasNeuron) frame = Qt::black;
+    painter.setPen(QPen(frame, input || motor || k == BiasNeuron ? 2 : 1));
+    painter.drawRect(cell.adjusted(1, 1, -1, -1));
+  }
+}
+
+ReplayWindow::ReplayWindow() {
+  setObjectName("ReplayWindow");
+  setWindowTitle("Replay Animat");
+  setWindowFlag(Qt::Tool);
+  auto* layout = new QVBoxLayout(this);
+  Heading = AddLabel(layout, "Heading");
+  QFont bold = Heading->font();
+  bold.setBold(true);
+  Heading->setFont(bold);
+  Step = AddLabel(layout, "Step");
+  auto* caption = new QLabel(
+      "Neuron outputs, 16 to a row (red positive, blue negative):\n"
+      "inputs 1-26 framed green, motors 251-256 orange, bias 257 black");
+  layout->addWidget(caption);
+  Neurons = new NeuronGrid;
+  layout->addWidget(Neurons);
+  MotorBits = AddLabel(layout, "MotorBits");
+  Food = AddLabel(layout, "Food");
+  Bumps = AddLabel(layout, "Bumps");
+  Outcome = AddLabel(layout, "Outcome");
+  Outcome->setWordWrap(true);
+  layout->addStretch();
+}
+
+void ReplayWindow::closeEvent(QCloseEvent* event) {
+  RequestStop();
+  event->accept();
+}
+
+void ReplayWindow::ShowMoment(const ReplayStep& moment) {
+  Step->setText(QString("Step %1").arg(moment.step));
+  Neurons->SetOutputs(moment.net);
+  const std::array<int, 6> bits = ReadMotorOutputs(moment.net);
+  const BrainDecision decision = MotorDecision(bits);
+  QString text = "Motor bits 1-6:";
+  for (int bit : bits) text += QString(" %1").arg(bit);
+  MotorBits->setText(
+      moment.step == 0
+          ? text
+          : text + QString("  (move %1, turn %2)").arg(decision.MoveCode).arg(decision.TurnCode));
+  Food->setText(
+      QString("Food eaten: %1 (evaluated: %2)").arg(moment.state.FoodEaten).arg(evaluated_food_));
+  Bumps->setText(
+      QString("Bumps: %1 (evaluated: %2)").arg(moment.state.Bumps).arg(evaluated_bumps_));
+}
+
+void ReplayWindow::ReplayAnimatCommand(MainWindow& window, const std::string& population_file) {
+  ReplaySource source;
+  try {
+    source = OpenReplay(population_file);
+  } catch (const std::exception& e) {
+    window.ShowMessage(e.what());
+    return;
+  }
+  const int generation = source.record.generation;
+  const std::string answer =
+      window.InputBox("Replay Animat",
+                      "Animat of generation " + std::to_string(generation) + " to replay (1..240):",
+                      std::to_string(BestReplayAnimat(source.record)));
+  const int animat = AnimatNumber(answer);
+  if (animat == 0) {
+    window.ShowMessage("\"" + answer + "\" is not an animat number 1..240");
+    return;
+  }
+  evaluated_food_ = source.record.food[static_cast<std::size_t>(animat)];
+  evaluated_bumps_ = source.record.bumps[static_cast<std::size_t>(animat)];
+  Heading->setText(QString("GNN Animat %1 of generation %2").arg(animat).arg(generation));
+  Outcome->clear();
+  setWindowTitle(QString("Replay Animat %1").arg(animat));
+  show();
+  raise();
+
+  replaying_ = true;
+  stop_requested_ = false;
+  DrawingSurface& surface = window.Surface();
+  int food = 0, bumps = 0;
+  bool lived = false;
+  try {
+    lived = ReplayLives(source, window, animat, animat, [&](const ReplayStep& moment) {
+      const bool drawn = !window.IsMinimised();
+      if (moment.step == 0) {
+        DrawBarriers(surface, moment.grid);
+        DrawFood(surface, moment.grid);
+      } else if (drawn) {
+        EraseCell(surface, moment.old_x, moment.old_y);
+      }
+      if (drawn) DrawAnimat(surface, moment.state.X, moment.state.Y, moment.state.Heading);
+      ShowMoment(moment);
+      food = moment.state.FoodEaten;
+      bumps = moment.state.Bumps;
+      window.ProcessPendingEvents();
+      if (StepDelay > 0) WaitDelay(window, StepDelay);
+      return !stop_requested_;
+    });
+  } catch (const std::exception& e) {
+    replaying_ = false;
+    window.ShowMessage(e.what());
+    return;
+  }
+  replaying_ = false;
+  if (!lived) {
+    Outcome->setText("Replay stopped.");
+  } else if (food == evaluated_food_ && bumps == evaluated_bumps_) {
+    Outcome->setText("The life ended as in the evaluation.");
+  } else {
+    Outcome->setText(QString("The life ended with food %1 and bumps %2, not as in the evaluation.")
+                         .arg(food)
+                         .arg(bumps));
+  }
+}
+
+}  // namespace ravlox::gui

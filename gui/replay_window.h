@@ -1,0 +1,70 @@
+#pragma once
+// Replay Animat: an animat of the last evaluated generation lives again in the world
+// view, step by step, while this panel beside the main window shows its brain at work.
+
+#include <QWidget>
+#include <array>
+#include <string>
+
+class QLabel;
+
+namespace ravlox {
+class MainWindow;
+struct NeuronNet;
+struct ReplayStep;
+}  // namespace ravlox
+
+namespace ravlox::gui {
+
+// The outputs of neurons 1..257 as cells, 16 to a row, red for positive and blue for
+// negative values; inputs, motors and the bias are framed.
+class NeuronGrid : public QWidget {
+ public:
+  static constexpr int kColumns = 16;
+  static constexpr int kCell = 18;
+
+  NeuronGrid();
+  void SetOutputs(const NeuronNet& net);
+  float Output(int neuron) const { return outputs_[static_cast<std::size_t>(neuron)]; }
+  // The colour of an output in -1..1.
+  static QColor ColourOf(float output);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::array<float, 258> outputs_{};  // entry k for neuron k
+};
+
+class ReplayWindow : public QWidget {
+ public:
+  ReplayWindow();
+
+  // Asks for an animat of the last evaluated generation of the population (the best by
+  // default) and replays it; errors and refusals are shown in a message box.
+  void ReplayAnimatCommand(MainWindow& window, const std::string& population_file);
+  // Ends a replay under way at its next step.
+  void RequestStop() { stop_requested_ = true; }
+  bool Replaying() const { return replaying_; }
+
+  NeuronGrid* Neurons;
+  QLabel* Heading;  // animat and generation
+  QLabel* Step;
+  QLabel* MotorBits;
+  QLabel* Food;
+  QLabel* Bumps;
+  QLabel* Outcome;  // how the replay ended, against the evaluated scores
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ShowMoment(const ReplayStep& moment);
+
+  bool replaying_ = false;
+  bool stop_requested_ = false;
+  int evaluated_food_ = 0;
+  int evaluated_bumps_ = 0;
+};
+
+}  // namespace ravlox::gui
