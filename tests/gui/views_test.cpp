@@ -1,0 +1,207 @@
+// The windows beside the specified ones: the fitness plot, the replay panel and the
+// network picture, opened on a real population with one evaluated generation.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "app/commands.h"
+#include "app/replay.h"
+#include "app/run_control.h"
+#include "genetics/population_values.h"
+#include "gui/brain_window.h"
+#include "gui/fitness_plot.h"
+#include "gui/fitness_plot_window.h"
+#include "gui/form1.h"
+#include "gui/qt_surface.h"
+#include "gui/replay_window.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "settings/world_options.h"
+#include "tests/support/recording_window.h"
+#include "world/world_view.h"
+
+using ravlox::gui::DialogAnswers;
+using ravlox::gui::QtSurface;
+using ravlox::gui::TForm1;
+
+namespace {
+
+QStringList Names(const QList<QAction*>& actions) {
+  QStringList names;
+  for (const QAction* action : actions) {
+    if (!action->isSeparator()) names << action->objectName();
+  }
+  return names;
+}
+
+bool Drawn(QWidget& widget) {
+  const QImage image = widget.grab().toImage();
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); y += 3) {
+    for (int x = 0; x < image.width(); x += 3) {
+      if (image.pixel(x, y) != first) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+class ViewsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(folder_.isValid());
+    qputenv("XDG_CONFIG_HOME", QDir(folder_.path()).filePath("config").toUtf8());
+    ravlox::GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
+    ravlox::StartUp(ravlox::DefaultOptionsFolder());
+    ravlox::WorldOptions.GeneticAlphabetType = "Lsys";
+    ravlox::WorldOptions.WorldType = "Pac-man1";
+    ravlox::SeedProcessRandom(3);
+    // one generation evaluated headless, as fast as the worker threads go
+    ravlox::testing::RecordingWindow window;
+    window.minimised = true;
+    window.input_answer = "views";
+    population_ = QDir(folder_.path()).filePath("views.npf").toStdString();
+    window.dialog_answer = population_;
+    QVERIFY(ravlox::NewRunCommand(window));
+    ravlox::RunLimits limits;
+    limits.generations = 1;
+    QVERIFY(ravlox::StartCommand(window, limits) == ravlox::RunOutcome::kGenerationsDone);
+  }
+
+  void init() {
+    ravlox::StepDelay = 0;
+    surface_ = std::make_unique<QtSurface>(771, 533);
+    ravlox::LoadSprites(*surface_);
+    form1_ = std::make_unique<TForm1>(*surface_);
+    answers_ = DialogAnswers{};
+    form1_->preset_answers = &answers_;
+    form1_->end_program = [] {};
+  }
+
+  void cleanup() {
+    form1_.reset();
+    surface_.reset();
+  }
+
+  void newItemsFollowTheSpecifiedOnes() {
+    QStringList menus;
+    for (QAction* action : form1_->menuBar()->actions()) menus << action->menu()->objectName();
+    QCOMPARE(menus, QStringList({"File1", "Run1", "Delay1", "View1"}));
+    QCOMPARE(Names(form1_->Run1->actions()),
+             QStringList({"NewRun1", "LoadFromFile1", "Stop", "ReplayAnimat1"}));
+    QCOMPARE(Names(form1_->View1->actions()), QStringList({"FitnessPlot1", "BrainofAnimat1"}));
+    QCOMPARE(form1_->ReplayAnimat1->text(), QString("Replay Animat..."));
+    QCOMPARE(form1_->View1->title(), QString("&View"));
+    // nothing is open yet in this window
+    QVERIFY(!form1_->ReplayAnimat1->isEnabled());
+    QVERIFY(!form1_->FitnessPlot1->isEnabled());
+    QVERIFY(!form1_->BrainofAnimat1->isEnabled());
+    Open();
+    QVERIFY(form1_->ReplayAnimat1->isEnabled());
+    QVERIFY(form1_->FitnessPlot1->isEnabled());
+    QVERIFY(form1_->BrainofAnimat1->isEnabled());
+  }
+
+  void fitnessPlotFollowsTheStatisticsFile() {
+    Open();
+    form1_->FitnessPlot1Click();
+    QVERIFY(answers_.messages.empty());
+    ravlox::gui::FitnessPlotWindow& plot = *form1_->fitness_plot_window;
+    QVERIFY(plot.isVisible());
+    QCOMPARE(plot.Chart()->RowCount(), 1);  // generation 0
+    form1_->Memo1Append("1\t9\t3\t400\t120");
+    form1_->Memo1Append("not a row");
+    QCOMPARE(plot.Chart()->RowCount(), 2);
+    QCOMPARE(plot.Chart()->max_bumps->at(1), QPointF(1, 400));
+    QVERIFY(Drawn(plot));
+  }
+
+  void replayLivesTheBestAnimatAgain() {
+    Open();
+    const ravlox::ReplaySource source = ravlox::OpenReplay(population_);
+    const int best = ravlox::BestReplayAnimat(source.record);
+    form1_->show();
+    form1_->ReplayAnimat1Click();
+    QVERIFY2(answers_.messages.empty(),
+             answers_.messages.empty() ? "" : answers_.messages[0].c_str());
+    ravlox::gui::ReplayWindow& panel = *form1_->replay_window;
+    QVERIFY(panel.isVisible());
+    QCOMPARE(panel.Heading->text(), QString("GNN Animat %1 of generation 0").arg(best));
+    QCOMPARE(panel.Outcome->text(), QString("The life ended as in the evaluation."));
+    QVERIFY(panel.Food->text().startsWith(
+        QString("Food eaten: %1 ").arg(source.record.food[static_cast<std::size_t>(best)])));
+    QCOMPARE(panel.Neurons->Output(257), 1.0f);  // the bias
+    QVERIFY(Drawn(*panel.Neurons));
+    QVERIFY(!form1_->Memo2->isHidden());  // the log memo is back
+    QVERIFY(form1_->Action(ravlox::MenuItem::kLoadFromFile1)->isEnabled());
+  }
+
+  void stopEndsTheReplay() {
+    Open();
+    answers_.inputs.push_back("7");
+    bool stop_enabled = false, start_enabled = true;
+    QTimer::singleShot(0, form1_.get(), [&] {
+      stop_enabled = form1_->Action(ravlox::MenuItem::kStop)->isEnabled();
+      start_enabled = form1_->Action(ravlox::MenuItem::kLoadFromFile1)->isEnabled();
+      form1_->StopClick();
+    });
+    form1_->ReplayAnimat1Click();
+    QVERIFY(stop_enabled);
+    QVERIFY(!start_enabled);
+    QCOMPARE(form1_->replay_window->Heading->text(), QString("GNN Animat 7 of generation 0"));
+    QCOMPARE(form1_->replay_window->Outcome->text(), QString("Replay stopped."));
+    QVERIFY(ravlox::StopRequested);  // a replay is no run
+    QVERIFY(!form1_->Action(ravlox::MenuItem::kStop)->isEnabled());
+  }
+
+  void replayRefusesANumberThatIsNoAnimat() {
+    Open();
+    answers_.inputs.push_back("241");
+    form1_->ReplayAnimat1Click();
+    QCOMPARE(answers_.messages, std::vector<std::string>{"\"241\" is not an animat number 1..240"});
+  }
+
+  void brainPictureShowsTheStrongestConnections() {
+    Open();
+    answers_.inputs.push_back("5");
+    form1_->BrainofAnimat1Click();
+    QVERIFY(answers_.messages.empty());
+    ravlox::gui::BrainWindow& brain = *form1_->brain_window;
+    QVERIFY(brain.isVisible());
+    QCOMPARE(brain.windowTitle(), QString("Brain of GNN Animat 5 of generation 1"));
+    QVERIFY(!brain.Picture->pixmap().isNull());
+    QVERIFY(brain.Note->text().contains("connections are drawn"));
+    const QSize before = brain.Picture->pixmap().size();
+    brain.EdgesDrawn->setCurrentIndex(0);
+    QCOMPARE(brain.EdgeLimit(), 500);
+    QVERIFY(brain.Note->text().startsWith("The 500 strongest of "));
+    QCOMPARE(brain.Picture->pixmap().size(), before);  // the places do not move
+  }
+
+ private:
+  void Open() {
+    answers_.files.push_back(population_);
+    form1_->Open1Click();
+    QVERIFY(form1_->Action(ravlox::MenuItem::kLoadFromFile1)->isEnabled());
+  }
+
+  QTemporaryDir folder_;
+  std::string population_;
+  DialogAnswers answers_;
+  std::unique_ptr<QtSurface> surface_;
+  std::unique_ptr<TForm1> form1_;
+};
+
+QTEST_MAIN(ViewsTest)
+#include "views_test.moc"
