@@ -1,0 +1,6 @@
+#!/bin/bash
+# The kill test by hand, on the program in build/: tests/kill_test.sh --kills 1000
+here="$(cd "$(dirname "$0")" && pwd)"
+cli="${RAVLOX_CLI:-$here/../build/cli/ravlox-cli}"
+[ -x "$cli" ] || { echo "no $cli: build first (make build), or set RAVLOX_CLI"; exit 2; }
+exec bash "$here/scripts/kill_test.sh" "$cli" "$@"
