@@ -229,6 +229,12 @@ void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordT
                         int generation, NeuronNet& net, const LifeSeeds& seeds) {
   // the start search would never end in a world without a start cell
   if (!HasFreeStartCell(grid)) throw std::runtime_error("The world has no free start cell");
+  // a section missing or out of order would let the animats after it grow from the end
+  // of the file, with no error
+  if (!FindSections(ReadWholeFile(Population.PopulationFile))) {
+    throw FileError(Population.PopulationFile,
+                    "the sections [Herbivore 1] to [Herbivore 240] are not all there in order");
+  }
   if (ThreadCount() > 1 && window.IsMinimised() && StepDelay == 0 &&
       EvaluateOnThreads(window, grid, records, generation, seeds))
     return;
