@@ -225,12 +225,13 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-// Lsys: every call (every third under the sanitizers, which make each case slower). A Matrix
-// generation moves 300 MB, so it tries every 250th call and the rotation's last six.
+// Lsys: every call. A Matrix generation moves 300 MB, so it tries every 250th call and the
+// rotation's last six. Under the sanitizers a fork costs a third of a second: Lsys tries every
+// 25th call and the last twelve, Matrix the first and the last two.
 INSTANTIATE_TEST_SUITE_P(Alphabets, WriteFailureTest,
-                         ::testing::Values(Alphabet{"Lsys", kSanitized ? 3 : 1, 12},
-                                           Alphabet{"Matrix", kSanitized ? 350 : 250,
-                                                    kSanitized ? 3 : 6}),
+                         ::testing::Values(Alphabet{"Lsys", kSanitized ? 25 : 1, 12},
+                                           Alphabet{"Matrix", kSanitized ? 100000 : 250,
+                                                    kSanitized ? 2 : 6}),
                          Name);
 
 }  // namespace

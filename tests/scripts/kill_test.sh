@@ -144,6 +144,8 @@ phase_of() {  # folder log
 }
 
 traced=write,openat,rename,fsync,unlink,link
+# LeakSanitizer cannot work under ptrace
+traced_env=(env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 
 # From the trace of one generation's run: for the report, breeding and rotation phases, the
 # calls of the main thread as "kind ordinal" (the n-th call of that kind, which strace can
@@ -183,7 +185,8 @@ killed_run() {  # folder
     local points="$work/points_$alphabet" kind n
     read -r kind n < <(sed -n "$((RANDOM % $(wc -l < "$points/$aim") + 1))p" "$points/$aim")
     n=$((n + (RANDOM % window) * $(awk -v k="$kind" '$1 == k { print $2 }' "$points/per_gen")))
-    strace -f -qq -o /dev/null -e trace="$kind" -e inject="$kind:signal=KILL:when=$n" \
+    "${traced_env[@]}" strace -f -qq -o /dev/null -e trace="$kind" \
+      -e inject="$kind:signal=KILL:when=$n" \
       "${command[@]}" > "$log" 2>&1 &
     wait $! 2> /dev/null
     rc=$?
@@ -228,7 +231,7 @@ test_alphabet() {  # alphabet kills
     local command=("$cli" run "$step/pop.npf" --generations 1 --seed "$seed" --threads "$threads")
     start="$(now)"
     if [ "$g" = 1 ] && [ "$have_strace" = 1 ]; then
-      strace -f -o "$work/trace.txt" -e trace="$traced" "${command[@]}" > /dev/null \
+      "${traced_env[@]}" strace -f -o "$work/trace.txt" -e trace="$traced" "${command[@]}" > /dev/null \
         || { fail "run failed"; return; }
       kill_points "$work/trace.txt" "$work/points_$alphabet"
     else
