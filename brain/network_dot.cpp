@@ -75,42 +75,45 @@ int BrainConnectionCount(const NeuronNet& net) {
 }
 
 std::string BrainPictureDot(const NeuronNet& net, int max_edges) {
-  // points between neighbouring places
-  constexpr int kStep = 40, kHiddenColumns = 16;
+  // points between neighbouring places of the hidden block; the side columns spread
+  // their neurons over the block's height
+  constexpr int kStep = 40, kHiddenColumns = 12;
   std::vector<int> inputs, hidden, outputs;
   for (int k = 1; k <= NeuronCount; ++k) {
     (net[k].Role == 'i' ? inputs : net[k].Role == 'o' ? outputs : hidden).push_back(k);
   }
+  inputs.push_back(BiasNeuron);
   const int hidden_rows = (static_cast<int>(hidden.size()) + kHiddenColumns - 1) / kHiddenColumns;
-  const int rows = std::max(
-      {static_cast<int>(inputs.size()) + 1, hidden_rows, static_cast<int>(outputs.size())});
-  const int right = (kHiddenColumns + 3) * kStep;
-  // Graphviz's y grows upwards; row 0 is the top
-  auto place = [&](int column_x, int row, int rows_in_column) {
-    const int offset = (rows - rows_in_column) * kStep / 2;
-    return std::to_string(column_x) + "," + std::to_string((rows - 1 - row) * kStep - offset) + "!";
+  const double height = std::max(1, hidden_rows - 1) * kStep;
+  // Graphviz's y grows upwards; place 0 of a column is at the top
+  auto place = [&](int x, int index, int count) {
+    const double y = count < 2 ? height / 2 : height - index * height / (count - 1);
+    return std::to_string(x) + "," + std::to_string(static_cast<int>(y)) + "!";
   };
   std::string text =
       "digraph brain {\n"
       "  graph [splines=false, outputorder=edgesfirst, pad=0.2];\n"
-      "  node [shape=circle, fontsize=9, width=0.4, fixedsize=true, style=filled];\n"
+      "  node [shape=circle, fontsize=9, width=0.36, fixedsize=true, style=filled];\n"
       "  edge [arrowsize=0.4, penwidth=0.7];\n";
   auto node = [&](int k, const std::string& pos) {
-    text += "  n" + std::to_string(k) + " [label=\"" + std::to_string(k) + "\", pos=\"" + pos +
-            "\", fillcolor=" + FillColour(net[k].Role) + "];\n";
+    const bool bias = k == BiasNeuron;
+    text += "  n" + std::to_string(k) + " [label=\"" + (bias ? "bias" : std::to_string(k)) +
+            "\", pos=\"" + pos + "\", " +
+            (bias ? "shape=box, fillcolor=white"
+                  : std::string("fillcolor=") + FillColour(net[k].Role)) +
+            "];\n";
   };
-  const int input_rows = static_cast<int>(inputs.size()) + 1;
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    node(inputs[i], place(0, static_cast<int>(i), input_rows));
-  text += "  n257 [label=\"bias\", shape=box, fillcolor=white, pos=\"" +
-          place(0, input_rows - 1, input_rows) + "\"];\n";
+  const int count_in = static_cast<int>(inputs.size());
+  for (int i = 0; i < count_in; ++i)
+    node(inputs[static_cast<std::size_t>(i)], place(0, i, count_in));
   for (std::size_t i = 0; i < hidden.size(); ++i) {
     const int column = static_cast<int>(i) % kHiddenColumns,
               row = static_cast<int>(i) / kHiddenColumns;
     node(hidden[i], place((column + 2) * kStep, row, hidden_rows));
   }
-  for (std::size_t i = 0; i < outputs.size(); ++i)
-    node(outputs[i], place(right, static_cast<int>(i), static_cast<int>(outputs.size())));
+  const int count_out = static_cast<int>(outputs.size());
+  for (int i = 0; i < count_out; ++i)
+    node(outputs[static_cast<std::size_t>(i)], place((kHiddenColumns + 3) * kStep, i, count_out));
 
   struct Edge {
     int target, slot;

@@ -23,6 +23,7 @@ namespace {
 // A picture of every connection of a big brain is a solid mesh and takes long to draw;
 // by default the strongest ones are drawn.
 constexpr int kEdgeChoices[] = {500, 2000, -1};
+constexpr int kPictureHeight = 760;
 
 }  // namespace
 
@@ -49,7 +50,7 @@ BrainWindow::BrainWindow() {
   scroll_->setWidget(Picture);
   scroll_->setBackgroundRole(QPalette::Base);
   layout->addWidget(scroll_, 1);
-  resize(1000, 800);
+  resize(1000, 860);
   connect(EdgesDrawn, &QComboBox::currentIndexChanged, this, [this] { Render(); });
 }
 
@@ -96,7 +97,10 @@ void BrainWindow::Render() {
                 "(orange) right. Hard connections solid, blue positive and red negative; "
                 "juvenile learning dashed green; adult learning dotted purple.");
   try {
-    const QImage image = RenderDot(BrainPictureDot(*net_, limit), "nop2");
+    QImage image = RenderDot(BrainPictureDot(*net_, limit), "nop2");
+    // the whole network in view
+    if (image.height() > kPictureHeight)
+      image = image.scaledToHeight(kPictureHeight, Qt::SmoothTransformation);
     Picture->setPixmap(QPixmap::fromImage(image));
     Picture->resize(image.size());
   } catch (const std::exception& e) {

@@ -35,7 +35,7 @@ QValueAxis* AddAxis(QChart* chart, const char* title, Qt::Alignment side) {
 
 // An axis end above `top` with room for the line at the top.
 double NiceTop(double top) {
-  return top <= 0 ? 1 : top * 1.05;
+  return top <= 0 ? 10 : top * 1.05;
 }
 
 }  // namespace

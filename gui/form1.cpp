@@ -220,9 +220,8 @@ void TForm1::ReplayAnimat1Click() {
 
 void TForm1::FitnessPlot1Click() {
   if (!fitness_plot_window) fitness_plot_window = std::make_unique<FitnessPlotWindow>();
-  const std::string path = !Population.StatisticsFile.empty()
-                               ? Population.StatisticsFile
-                               : Population.PopulationFolder + Population.PopulationName + ".dat";
+  // StatisticsFile may still name the file of a population run before this one was opened
+  const std::string path = Population.PopulationFolder + Population.PopulationName + ".dat";
   try {
     fitness_plot_window->ShowFile(path, Population.PopulationName);
   } catch (const std::exception& e) {

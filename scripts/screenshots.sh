@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes the README's screenshots of the desktop program on a virtual display: the main
-# window at start, the world view during a run started from the menu, and the options
-# dialog. Drives the program with xdotool keys; writes docs/screenshots/*.png.
+# window at start, the world view during a run started from the menu, the options
+# dialog, the fitness plot, a replay with its brain panel and the network picture. Drives the program with xdotool keys; writes docs/screenshots/*.png.
 # usage: scripts/screenshots.sh [BUILD_FOLDER]   (needs xvfb-run, xdotool and ImageMagick)
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -63,6 +63,43 @@ keys alt+r Down Down Return
 message=$(window "Ravlox")
 xdotool windowfocus --sync "$message" key Return
 sleep 0.5
+
+# the windows that show what evolves, on a population with three evaluated generations
+# made headless: File > Open it, View > Fitness Plot, Run > Replay Animat... (the best,
+# watched with the step delay), View > Brain of Animat...
+"$build/cli/ravlox-cli" new --name seen --file "$work/runs/seen.npf" --seed 4 > /dev/null
+"$build/cli/ravlox-cli" run "$work/runs/seen.npf" --generations 3 --seed 4 > /dev/null
+xdotool windowsize --sync "$main" 800 640
+xdotool windowmove --sync "$main" 0 0
+keys alt+f Return
+files=$(window "Choose neural population file")
+xdotool windowfocus --sync "$files" key ctrl+a type "$work/runs/seen.npf"
+xdotool key Return
+sleep 2
+# the first menu key after the file dialog can be lost: ask until the window shows
+until plot=$(xdotool search --onlyvisible --name "^Fitness Plot - seen\$" | head -1) && [ -n "$plot" ]; do
+  keys Escape alt+v Return
+  sleep 1
+done
+import -window "$plot" "$out/fitness-plot.png"
+xdotool windowunmap --sync "$plot"
+keys alt+r Up Return
+box=$(window "Replay Animat")
+xdotool windowfocus --sync "$box" key Return
+panel=$(xdotool search --sync --onlyvisible --name "^Replay Animat [0-9]+\$" | head -1)
+sleep 5
+eval "$(xdotool getwindowgeometry --shell "$panel")"
+import -window root -crop "$((X + WIDTH))x$((Y + HEIGHT > 700 ? Y + HEIGHT : 700))+0+0" \
+  "$out/replay.png"
+keys alt+r Return
+sleep 0.5
+keys alt+v Down Return
+box=$(window "Brain of Animat")
+xdotool windowfocus --sync "$box" key ctrl+a type "1"
+xdotool key Return
+brain=$(window "Brain of GNN Animat 1 of generation 3")
+sleep 1
+import -window "$brain" "$out/brain-of-animat.png"
 
 # File > Exit
 keys alt+f Down Down Return
