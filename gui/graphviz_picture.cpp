@@ -10,9 +10,6 @@ namespace ravlox::gui {
 
 namespace {
 
-struct ContextCloser {
-  void operator()(GVC_t* context) const { gvFreeContext(context); }
-};
 struct GraphCloser {
   void operator()(Agraph_t* graph) const { agclose(graph); }
 };
@@ -20,19 +17,21 @@ struct GraphCloser {
 }  // namespace
 
 QImage RenderDot(const std::string& dot, const char* layout) {
-  std::unique_ptr<GVC_t, ContextCloser> context(gvContext());
+  // one context for the whole program: the text layout plugin keeps fonts across
+  // contexts and reads freed memory after a context is closed
+  static GVC_t* const context = gvContext();
   if (!context) throw std::runtime_error("Graphviz could not be started");
   std::unique_ptr<Agraph_t, GraphCloser> graph(agmemread(dot.c_str()));
   if (!graph) throw std::runtime_error("Graphviz could not read the network's dot text");
-  if (gvLayout(context.get(), graph.get(), layout) != 0)
+  if (gvLayout(context, graph.get(), layout) != 0)
     throw std::runtime_error(std::string("Graphviz could not lay out the network with ") + layout);
   char* data = nullptr;
   unsigned int size = 0;
-  const int rendered = gvRenderData(context.get(), graph.get(), "png", &data, &size);
+  const int rendered = gvRenderData(context, graph.get(), "png", &data, &size);
   QImage image;
   if (rendered == 0 && data) image.loadFromData(reinterpret_cast<const uchar*>(data), size, "PNG");
   gvFreeRenderData(data);
-  gvFreeLayout(context.get(), graph.get());
+  gvFreeLayout(context, graph.get());
   if (image.isNull()) throw std::runtime_error("Graphviz could not draw the network");
   return image;
 }
