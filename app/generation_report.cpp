@@ -41,7 +41,7 @@ GenerationSummary SummariseGeneration(const AnimatRecordTable& records) {
           RoundHalfEven(mean_bumps)};
 }
 
-std::string StatisticsRow(int generation, const GenerationSummary& s) {
+std::string FormatStatisticsRow(int generation, const GenerationSummary& s) {
   return std::to_string(generation) + "\t" + std::to_string(s.max_food) + "\t" +
          std::to_string(s.mean_food) + "\t" + std::to_string(s.max_bumps) + "\t" +
          std::to_string(s.mean_bumps);
@@ -52,7 +52,7 @@ void WriteGenerationReport(MainWindow& window, const AnimatRecordTable& records,
   window.Memo2Append("----------------------------");
   window.Memo2Append("Report for generation: " + g);
   const GenerationSummary s = SummariseGeneration(records);
-  const std::string row = StatisticsRow(generation, s);
+  const std::string row = FormatStatisticsRow(generation, s);
   TextWriter statistics(Population.StatisticsFile, TextWriter::Mode::kAppend);
   statistics.WriteLine(row);
   statistics.CloseSynced();

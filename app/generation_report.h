@@ -19,7 +19,7 @@ struct GenerationSummary {
 // The four numbers of the report: float sums, means divided in double, ties to even.
 GenerationSummary SummariseGeneration(const AnimatRecordTable& records);
 // "G\tmax food\tmean food\tmax bumps\tmean bumps"
-std::string StatisticsRow(int generation, const GenerationSummary& summary);
+std::string FormatStatisticsRow(int generation, const GenerationSummary& summary);
 // The report lines in Memo2, the row appended to StatisticsFile and shown in Memo1.
 void WriteGenerationReport(MainWindow& window, const AnimatRecordTable& records, int generation);
 

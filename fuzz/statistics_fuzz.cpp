@@ -4,14 +4,10 @@
 #include <cstdint>
 #include <fstream>
 
+#include "app/generation_report.h"
 #include "app/statistics_file.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
-
-namespace ravlox {
-// from app/generation_report.h, whose function StatisticsRow hides the row type above
-void RepairStatisticsFile(const std::string& path, int generation);
-}  // namespace ravlox
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ravlox;
