@@ -18,6 +18,7 @@
 #include "brain/neuron_net.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 #include "platform/text_reader.h"
 #include "world/world_view.h"
 
@@ -110,7 +111,7 @@ std::optional<SectionOffsets> FindSections(std::string_view text) {
 }
 
 struct ParallelLives {
-  const std::string* text;
+  std::string_view text;
   const SectionOffsets* sections;
   const WorldGridRecord* world;
   AnimatRecordTable* records;
@@ -132,7 +133,7 @@ struct ParallelLives {
       const auto index = static_cast<std::size_t>(i);
       try {
         const std::size_t start = (*sections)[index];
-        TextReader population(std::string_view(*text).substr(start), Population.PopulationFile);
+        TextReader population(text.substr(start), Population.PopulationFile);
         DevelopBrain(*net, population, i, lsys, LsysWorkFiles::kSkip);
         if (i < kAnimats && start + population.MemoryOffset() > (*sections)[index + 1])
           irregular = true;
@@ -154,14 +155,12 @@ struct ParallelLives {
 // The evaluation on worker threads; false when the file's sections are not in the plain
 // order that lets each life read its own section, and nothing was changed.
 bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
-                       int generation, const LifeSeeds& seeds) {
-  const std::string text = ReadWholeFile(Population.PopulationFile);
-  const std::optional<SectionOffsets> sections = FindSections(text);
-  if (!sections) return false;
+                       int generation, const LifeSeeds& seeds, std::string_view text,
+                       const SectionOffsets& sections) {
   const AnimatRecordTable before = records;
   ParallelLives lives;
-  lives.text = &text;
-  lives.sections = &*sections;
+  lives.text = text;
+  lives.sections = &sections;
   lives.world = &grid;
   lives.records = &records;
   lives.seeds = &seeds;
@@ -200,8 +199,7 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
   }
   if (lives.lsys) {
     auto net = AllocateNeuronNet();
-    TextReader last(std::string_view(text).substr((*sections)[kAnimats]),
-                    Population.PopulationFile);
+    TextReader last(text.substr(sections[kAnimats]), Population.PopulationFile);
     DevelopBrain(*net, last, kAnimats, true, LsysWorkFiles::kWrite);
   }
   DrawBarriers(window.Surface(), grid);
@@ -231,13 +229,18 @@ void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordT
   if (!HasFreeStartCell(grid)) throw std::runtime_error("The world has no free start cell");
   // a section missing or out of order would let the animats after it grow from the end
   // of the file, with no error
-  if (!FindSections(ReadWholeFile(Population.PopulationFile))) {
-    throw FileError(Population.PopulationFile,
-                    "the sections [Herbivore 1] to [Herbivore 240] are not all there in order");
+  std::optional<SectionOffsets> sections;
+  {
+    const MappedFile population(Population.PopulationFile);
+    sections = FindSections(population.Text());
+    if (!sections) {
+      throw FileError(Population.PopulationFile,
+                      "the sections [Herbivore 1] to [Herbivore 240] are not all there in order");
+    }
+    if (ThreadCount() > 1 && window.IsMinimised() && StepDelay == 0 &&
+        EvaluateOnThreads(window, grid, records, generation, seeds, population.Text(), *sections))
+      return;
   }
-  if (ThreadCount() > 1 && window.IsMinimised() && StepDelay == 0 &&
-      EvaluateOnThreads(window, grid, records, generation, seeds))
-    return;
   EvaluateDrawn(window, grid, records, generation, net, seeds);
 }
 

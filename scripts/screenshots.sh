@@ -55,7 +55,8 @@ sleep 1
 # Delay > Add Delay, so that an animat's steps can be watched; Run > Start in a larger
 # window, let the first animat live a few seconds, then Run > Stop
 keys alt+d Return
-xdotool windowsize --sync "$main" 1100 900
+xdotool windowmove --sync "$main" 0 0
+xdotool windowsize --sync "$main" 1000 800
 keys alt+r Down Return
 sleep 6
 import -window "$main" "$out/world-run.png"
