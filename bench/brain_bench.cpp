@@ -18,6 +18,7 @@
 #include "brain/network_update.h"
 #include "brain/neuron_net.h"
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 #include "platform/random.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
@@ -161,7 +162,7 @@ BENCHMARK(BM_DevelopToReadRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Each section's start, as the evaluation finds them: the line holding header n after the
 // line of header n - 1.
-std::vector<std::size_t> SectionStarts(const std::string& text) {
+std::vector<std::size_t> SectionStarts(std::string_view text) {
   std::vector<std::size_t> starts;
   std::size_t pos = 0;
   for (int n = 1; n <= 240; ++n) {
@@ -171,10 +172,12 @@ std::vector<std::size_t> SectionStarts(const std::string& text) {
   return starts;
 }
 
-// The whole file read once, then the sections developed by one worker per core, each from
+// The whole file mapped once, then the sections developed by one worker per core, each from
 // its own section of the text in memory.
 void DevelopAllOnThreads(const std::string& path) {
-  const std::string text = ReadWholeFile(path);
+  // mapped, as the evaluation maps the population file
+  const MappedFile file(path);
+  const std::string_view text = file.Text();
   const std::vector<std::size_t> starts = SectionStarts(text);
   std::atomic<int> next{1};
   std::vector<std::thread> workers;
@@ -183,8 +186,7 @@ void DevelopAllOnThreads(const std::string& path) {
     workers.emplace_back([&] {
       auto net = AllocateNeuronNet();
       for (int n = next++; n <= 240; n = next++) {
-        TextReader section(std::string_view(text).substr(starts[static_cast<std::size_t>(n - 1)]),
-                           path);
+        TextReader section(text.substr(starts[static_cast<std::size_t>(n - 1)]), path);
         DevelopMatrixBrain(*net, section, n);
       }
     });
