@@ -156,6 +156,8 @@ kill_points() {  # trace folder
   awk -v out="$2" '
     NR == 1 { main = $1 }
     $1 != main { next }
+    # "<... write resumed>": the call was counted where it began
+    index($2, "(") == 0 { next }
     {
       kind = substr($2, 1, index($2, "(") - 1)
       ordinal = ++count[kind]
@@ -169,10 +171,19 @@ kill_points() {  # trace folder
     END { for (k in count) print k, count[k] - start[k] > (out "/per_gen") }' "$1"
 }
 
+# The generations a run must still make: a pending rotation is finished by Open, and the
+# run counts its generations from there.
+generations_left() {  # folder
+  local from
+  from="$(generation_of "$1/pop.npf")"
+  if [ -e "$1/_temp/pop.npf.rotation" ]; then from="$(generation_of "$1/_temp/pop.npf")"; fi
+  echo $((generations - from))
+}
+
 # One run that may be killed; returns 0 when it was killed.
 killed_run() {  # folder
   local dir="$1" log="$work/run.log" left rc
-  left=$((generations - $(generation_of "$dir/pop.npf")))
+  left="$(generations_left "$dir")"
   local window=$((left < 2 ? left : 2))
   if [ "$left" = 0 ]; then  # only the rotation of the last generation to finish
     "$cli" run "$dir/pop.npf" --generations 0 > "$log" 2>&1 || fail "open failed: $(tail -3 "$log")"
@@ -184,7 +195,9 @@ killed_run() {  # folder
     # a random call of the phase, in this generation or the next
     local points="$work/points_$alphabet" kind n
     read -r kind n < <(sed -n "$((RANDOM % $(wc -l < "$points/$aim") + 1))p" "$points/$aim")
-    n=$((n + (RANDOM % window) * $(awk -v k="$kind" '$1 == k { print $2 }' "$points/per_gen")))
+    local per_gen
+    per_gen="$(awk -v k="$kind" '$1 == k { print $2 }' "$points/per_gen")"
+    n=$((n + (RANDOM % window) * ${per_gen:-0}))
     "${traced_env[@]}" strace -f -qq -o /dev/null -e trace="$kind" \
       -e inject="$kind:signal=KILL:when=$n" \
       "${command[@]}" > "$log" 2>&1 &
@@ -274,8 +287,9 @@ test_alphabet() {  # alphabet kills
   # carry the last cycle on to the end
   phase=end
   while [ "$(generation_of "$dir/pop.npf")" != "$generations" ] || [ -e "$dir/_temp/pop.npf.rotation" ]; do
-    "$cli" run "$dir/pop.npf" --generations $((generations - $(generation_of "$dir/pop.npf"))) \
-      --seed "$seed" --threads "$threads" > "$work/run.log" 2>&1 || { fail "last run failed"; break; }
+    "$cli" run "$dir/pop.npf" --generations "$(generations_left "$dir")" \
+      --seed "$seed" --threads "$threads" > "$work/run.log" 2>&1 \
+      || { fail "last run failed: $(tail -3 "$work/run.log")"; break; }
   done
   final_check "$dir"
   cycles=$((cycles + 1))
