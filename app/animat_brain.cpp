@@ -2,39 +2,39 @@
 
 #include <stdexcept>
 
-#include "brain/lsys_development.h"
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
 #include "platform/files.h"
 #include "platform/text_reader.h"
+#include "settings/ini_file.h"
 
 namespace ravlox {
 
-IniFile ReadPopulationMain(const std::string& path) {
-  TextReader reader(path);
-  std::string text, line;
-  while (reader.ReadLine(line) && line.find("[Herbivore ") == std::string::npos) {
-    text += line;
-    text += '\n';
+void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat, bool lsys,
+                        const std::string& temp_folder, LsysWorkFiles work_files) {
+  if (lsys) {
+    DevelopLsysBrain(net, population, animat, temp_folder, work_files);
+  } else {
+    DevelopMatrixBrain(net, population, animat);
   }
-  return IniFile::FromText(text);
 }
 
-std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat) {
-  const std::string alphabet =
-      ReadPopulationMain(population_file).ReadText("Main", "GeneticAlphabetType", "NotFound");
+std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
+                                           LsysWorkFiles last_work_files) {
+  const std::string alphabet = IniFile::LoadSection(population_file, "Main")
+                                   .ReadText("Main", "GeneticAlphabetType", "NotFound");
   if (alphabet != "Matrix" && alphabet != "Lsys") {
-    throw FileError(population_file, "bad or missing key value GeneticAlphabetType");
+    throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   }
+  const bool lsys = alphabet == "Lsys";
+  const std::string temp_folder = FolderOf(population_file) + "_temp/";
+  if (lsys && last_work_files == LsysWorkFiles::kWrite && !FolderExists(temp_folder))
+    CreateFolders(temp_folder);
   auto net = AllocateNeuronNet();
   TextReader population(population_file);
-  const std::string temp_folder = FolderOf(population_file) + "_temp/";
   for (int i = 1; i <= animat; ++i) {
-    if (alphabet == "Matrix") {
-      DevelopMatrixBrain(*net, population, i);
-    } else {
-      DevelopLsysBrain(*net, population, i, temp_folder, LsysWorkFiles::kSkip);
-    }
+    DevelopAnimatBrain(*net, population, i, lsys, temp_folder,
+                       i == animat ? last_work_files : LsysWorkFiles::kSkip);
   }
   return net;
 }

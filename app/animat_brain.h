@@ -1,21 +1,27 @@
 #pragma once
-// One animat's brain grown from a population file outside a run, for looking at it.
+// Growing one animat's brain from a population file, as the evaluation does.
 
 #include <memory>
 #include <string>
 
-#include "settings/ini_file.h"
+#include "brain/lsys_development.h"
 
 namespace ravlox {
 
+class TextReader;
 struct NeuronNet;
 
-// The population file's [Main] section alone; a Matrix population file is large.
-IniFile ReadPopulationMain(const std::string& path);
+// Grows animat `animat` from its section of `population`, reading on from where the
+// previous development stopped: "Lsys" by the L-system development, any other alphabet
+// as a matrix. The Lsys work files go to `temp_folder` unless `work_files` skips them.
+void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat, bool lsys,
+                        const std::string& temp_folder, LsysWorkFiles work_files);
 
-// Grows animat `animat` (1..240) as the evaluation would, reading sections 1..animat in
-// order, and writes no work files. Raises an error naming the file when its alphabet is
-// neither "Matrix" nor "Lsys" or a section cannot be read.
-std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat);
+// Grows animat `animat` (1..240) outside a run, reading sections 1..animat in order; only
+// the last development may write work files (into the temp folder, made if missing).
+// Raises an error when the alphabet is neither "Matrix" nor "Lsys" or a section cannot be
+// read.
+std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
+                                           LsysWorkFiles last_work_files = LsysWorkFiles::kSkip);
 
 }  // namespace ravlox

@@ -10,11 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/animat_brain.h"
 #include "app/life.h"
 #include "app/main_window.h"
 #include "app/run_control.h"
-#include "brain/lsys_development.h"
-#include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -29,16 +28,6 @@ int EvaluationThreads = 0;
 namespace {
 
 using SectionOffsets = std::array<std::size_t, kAnimats + 2>;
-
-void DevelopBrain(NeuronNet& net, TextReader& population, int animat, bool lsys,
-                  LsysWorkFiles work_files = LsysWorkFiles::kWrite) {
-  // any alphabet other than "Lsys" develops as a matrix
-  if (lsys) {
-    DevelopLsysBrain(net, population, animat, TempFolder(), work_files);
-  } else {
-    DevelopMatrixBrain(net, population, animat);
-  }
-}
 
 std::string Caption(int generation, int animat, int food_amount, int best_count, int best_animat) {
   std::string caption = "Ravlox - " + Population.PopulationName + " - Generation " +
@@ -59,15 +48,16 @@ int ThreadCount() {
 
 // The sequential evaluation, drawing as it goes.
 void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
-                   int generation, NeuronNet& net, const LifeSeeds& seeds) {
+                   int generation, NeuronNet& net, const LifeSeeds& seeds, std::string_view text) {
   DrawingSurface& surface = window.Surface();
-  TextReader population(Population.PopulationFile);
+  TextReader population(text, Population.PopulationFile);
   int best_count = 0;
   int best_animat = 0;
   for (int i = 1; i <= kAnimats; ++i) {
     Random life(seeds[static_cast<std::size_t>(i)]);
     AnimatRecord& animat = records[i];
-    DevelopBrain(net, population, i, WorldOptions.GeneticAlphabetType == "Lsys");
+    DevelopAnimatBrain(net, population, i, WorldOptions.GeneticAlphabetType == "Lsys", TempFolder(),
+                       LsysWorkFiles::kWrite);
     const int food_amount = LayFood(grid, life);
     DrawFood(surface, grid);
     window.SetCaption(Caption(generation, i, food_amount, best_count, best_animat));
@@ -134,7 +124,7 @@ struct ParallelLives {
       try {
         const std::size_t start = (*sections)[index];
         TextReader population(text.substr(start), Population.PopulationFile);
-        DevelopBrain(*net, population, i, lsys, LsysWorkFiles::kSkip);
+        DevelopAnimatBrain(*net, population, i, lsys, TempFolder(), LsysWorkFiles::kSkip);
         if (i < kAnimats && start + population.MemoryOffset() > (*sections)[index + 1])
           irregular = true;
         *grid = *world;
@@ -200,7 +190,7 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
   if (lives.lsys) {
     auto net = AllocateNeuronNet();
     TextReader last(text.substr(sections[kAnimats]), Population.PopulationFile);
-    DevelopBrain(*net, last, kAnimats, true, LsysWorkFiles::kWrite);
+    DevelopAnimatBrain(*net, last, kAnimats, true, TempFolder(), LsysWorkFiles::kWrite);
   }
   DrawBarriers(window.Surface(), grid);
   return true;
@@ -227,21 +217,19 @@ void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordT
                         int generation, NeuronNet& net, const LifeSeeds& seeds) {
   // the start search would never end in a world without a start cell
   if (!HasFreeStartCell(grid)) throw std::runtime_error("The world has no free start cell");
+  // the file is open (mapped) for the whole generation, and read once
+  const MappedFile population(Population.PopulationFile);
   // a section missing or out of order would let the animats after it grow from the end
   // of the file, with no error
-  std::optional<SectionOffsets> sections;
-  {
-    const MappedFile population(Population.PopulationFile);
-    sections = FindSections(population.Text());
-    if (!sections) {
-      throw FileError(Population.PopulationFile,
-                      "the sections [Herbivore 1] to [Herbivore 240] are not all there in order");
-    }
-    if (ThreadCount() > 1 && window.IsMinimised() && StepDelay == 0 &&
-        EvaluateOnThreads(window, grid, records, generation, seeds, population.Text(), *sections))
-      return;
+  const std::optional<SectionOffsets> sections = FindSections(population.Text());
+  if (!sections) {
+    throw FileError(Population.PopulationFile,
+                    "the sections [Herbivore 1] to [Herbivore 240] are not all there in order");
   }
-  EvaluateDrawn(window, grid, records, generation, net, seeds);
+  if (ThreadCount() > 1 && window.IsMinimised() && StepDelay == 0 &&
+      EvaluateOnThreads(window, grid, records, generation, seeds, population.Text(), *sections))
+    return;
+  EvaluateDrawn(window, grid, records, generation, net, seeds, population.Text());
 }
 
 }  // namespace ravlox

@@ -9,11 +9,10 @@
 #include "app/life.h"
 #include "app/main_window.h"
 #include "brain/animat_record.h"
-#include "brain/lsys_development.h"
-#include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
 #include "platform/files.h"
 #include "platform/text_reader.h"
+#include "settings/ini_file.h"
 #include "world/world_grid.h"
 
 namespace ravlox {
@@ -31,7 +30,7 @@ ReplaySource OpenReplay(const std::string& population_file) {
                              source.previous_file + "\" is missing.");
   }
   source.record = ReadReplayRecord(record_file);
-  const IniFile main = ReadPopulationMain(source.previous_file);
+  const IniFile main = IniFile::LoadSection(source.previous_file, "Main");
   const int generation = main.ReadInt("Main", "PopulationGeneration", -1);
   if (generation != source.record.generation) {
     throw std::runtime_error("Cannot replay: the replay record \"" + record_file +
@@ -67,11 +66,7 @@ bool ReplayLives(const ReplaySource& source, MainWindow& window, int first, int 
   TextReader population(source.previous_file);
   const std::string temp_folder = FolderOf(source.previous_file);
   for (int i = 1; i <= last; ++i) {
-    if (source.lsys) {
-      DevelopLsysBrain(*net, population, i, temp_folder, LsysWorkFiles::kSkip);
-    } else {
-      DevelopMatrixBrain(*net, population, i);
-    }
+    DevelopAnimatBrain(*net, population, i, source.lsys, temp_folder, LsysWorkFiles::kSkip);
     if (i < first) {
       window.ProcessPendingEvents();
       continue;

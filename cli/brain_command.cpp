@@ -2,17 +2,12 @@
 // generation evaluation would and prints the network.
 
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 
-#include "brain/lsys_development.h"
-#include "brain/matrix_development.h"
+#include "app/animat_brain.h"
 #include "brain/network_dot.h"
 #include "brain/neuron_net.h"
 #include "cli/command_line.h"
-#include "platform/files.h"
-#include "platform/text_reader.h"
-#include "settings/ini_file.h"
 
 namespace ravlox::cli {
 namespace {
@@ -49,24 +44,8 @@ int BrainCommand(Arguments& args, const CommonOptions&) {
     throw UsageError("--format must be text or dot, got \"" + format + "\"");
   }
 
-  TextReader population(*file);
-  const std::string alphabet =
-      IniFile::LoadSection(*file, "Main").ReadText("Main", "GeneticAlphabetType", "NotFound");
-  if (alphabet != "Matrix" && alphabet != "Lsys") {
-    throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
-  }
-  auto net = AllocateNeuronNet();
-  const std::string temp_folder = FolderOf(*file) + "_temp/";
-  if (alphabet == "Lsys" && !FolderExists(temp_folder)) CreateFolders(temp_folder);
   // every section before it is developed too, so the reading position is the evaluation's
-  for (int i = 1; i <= *animat; ++i) {
-    if (alphabet == "Matrix") {
-      DevelopMatrixBrain(*net, population, i);
-    } else {
-      DevelopLsysBrain(*net, population, i, temp_folder,
-                       i == *animat ? LsysWorkFiles::kWrite : LsysWorkFiles::kSkip);
-    }
-  }
+  const auto net = GrowAnimatBrain(*file, static_cast<int>(*animat), LsysWorkFiles::kWrite);
   const std::string text = format == "dot" ? BrainDot(*net) : BrainText(*net);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
