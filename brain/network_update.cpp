@@ -35,26 +35,6 @@ void LoadOutputs(NeuronNet& net, int from) {
   for (int k = from; k <= BiasNeuron; ++k) net.outputs[static_cast<std::size_t>(k)] = net[k].Output;
 }
 
-void Propagate(NeuronNet& net, const float senses[kSenseValues]) {
-  float* out = net.outputs.data();
-  for (int k = 1; k <= kSensorNeurons; ++k) {
-    out[k] = senses[k - 1];
-    net[k].Output = senses[k - 1];
-  }
-  for (int k = kFirstComputedNeuron; k <= NeuronCount; ++k) {
-    Neuron& neuron = net[k];
-    const float* weights = neuron.Weights.data();
-    const std::int32_t* sources = neuron.Sources.data();
-    const int count = neuron.LinkCount;
-    double s = 0.0;
-    for (int i = 0; i < count; ++i)
-      s = s + static_cast<double>(weights[i]) * static_cast<double>(out[sources[i]]);
-    const float y = static_cast<float>(NeuronTanh(s));
-    out[k] = y;
-    neuron.Output = y;
-  }
-}
-
 // w + (eta y)(x - y w) for the indexed connections.
 void LearnOja(NeuronNet& net, double eta, const LearningLinks& links) {
   const float* out = net.outputs.data();
@@ -77,13 +57,6 @@ void LearnOja(NeuronNet& net, double eta, const LearningLinks& links) {
   }
 }
 
-void Learn(NeuronNet& net, int step) {
-  if (step <= WorldOptions.JuvenilePeriod)
-    LearnOja(net, JuvenileLearningRate(step), net.juvenile);
-  else
-    LearnOja(net, kAdultLearningRate, net.adult);
-}
-
 }  // namespace
 
 double NeuronTanh(double s) {
@@ -96,19 +69,29 @@ double NeuronTanh(double s) {
 }
 
 void UpdateNeuron(NeuronNet& net, int k) {
+  // the sources are gathered from the outputs block, which PropagateNetwork keeps in step
+  // with the records
+  const float* out = net.outputs.data();
   Neuron& neuron = net[k];
+  const float* weights = neuron.Weights.data();
+  const std::int32_t* sources = neuron.Sources.data();
+  const int count = neuron.LinkCount;
   double s = 0.0;
-  for (int i = 0; i < neuron.LinkCount; ++i) {
-    const auto slot = static_cast<std::size_t>(i);
-    s = s + static_cast<double>(neuron.Weights[slot]) *
-                static_cast<double>(net[neuron.Sources[slot]].Output);
-  }
-  neuron.Output = static_cast<float>(NeuronTanh(s));
+  for (int i = 0; i < count; ++i)
+    s = s + static_cast<double>(weights[i]) * static_cast<double>(out[sources[i]]);
+  const float y = static_cast<float>(NeuronTanh(s));
+  net.outputs[static_cast<std::size_t>(k)] = y;
+  neuron.Output = y;
 }
 
 void PropagateNetwork(NeuronNet& net, const float senses[kSenseValues]) {
+  // outputs may have been set on the records since the last step
   LoadOutputs(net, kFirstComputedNeuron);
-  Propagate(net, senses);
+  for (int k = 1; k <= kSensorNeurons; ++k) {
+    net.outputs[static_cast<std::size_t>(k)] = senses[k - 1];
+    net[k].Output = senses[k - 1];
+  }
+  for (int k = kFirstComputedNeuron; k <= NeuronCount; ++k) UpdateNeuron(net, k);
 }
 
 std::array<int, 6> ReadMotorOutputs(const NeuronNet& net) {
@@ -143,12 +126,13 @@ void ApplyAdultLearning(NeuronNet& net) {
 }
 
 BrainDecision BrainStep(NeuronNet& net, const float senses[kSenseValues], int step) {
-  EnsureLearningIndex(net);
-  // outputs may have been set on the records since the last step
-  LoadOutputs(net, kFirstComputedNeuron);
-  Propagate(net, senses);
+  PropagateNetwork(net, senses);
   const std::array<int, 6> bits = ReadMotorOutputs(net);
-  Learn(net, step);
+  if (step <= WorldOptions.JuvenilePeriod) {
+    ApplyJuvenileLearning(net, step);
+  } else {
+    ApplyAdultLearning(net);
+  }
   return MotorDecision(bits);
 }
 
