@@ -4,6 +4,7 @@
 
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
+#include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/text_reader.h"
 #include "settings/ini_file.h"
@@ -27,7 +28,7 @@ std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, i
     throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   }
   const bool lsys = alphabet == "Lsys";
-  const std::string temp_folder = FolderOf(population_file) + "_temp/";
+  const std::string temp_folder = TempFolderOf(population_file);
   if (lsys && last_work_files == LsysWorkFiles::kWrite && !FolderExists(temp_folder))
     CreateFolders(temp_folder);
   auto net = AllocateNeuronNet();

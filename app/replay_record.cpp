@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/text_reader.h"
 
@@ -10,7 +11,7 @@ namespace ravlox {
 namespace {
 
 std::string TempPathOf(const std::string& population_file, const char* suffix) {
-  return FolderOf(population_file) + "_temp/" + FileNameOf(population_file) + suffix;
+  return TempFolderOf(population_file) + FileNameOf(population_file) + suffix;
 }
 
 // "KEY VALUE" with the expected key; the value.

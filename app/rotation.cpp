@@ -11,7 +11,7 @@ namespace ravlox {
 namespace {
 
 std::string MarkerFor(const std::string& population_file) {
-  return FolderOf(population_file) + "_temp/" + FileNameOf(population_file) + ".rotation";
+  return TempFolderOf(population_file) + FileNameOf(population_file) + ".rotation";
 }
 
 // Every step can be repeated: the marker stays until the last one is done.
@@ -23,14 +23,12 @@ void RotateFiles(const std::string& population_file, const std::string& work_cop
     SyncFile(next);
     RenameFile(next, population_file);
   }
-  PopulationValuesRecord saved = Population;
-  Population.PopulationFolder = FolderOf(population_file);
-  Population.PopulationName = name;
+  const std::string temp_folder = TempFolderOf(population_file);
   for (int n = 1; n <= kAnimats; ++n) {
-    const std::string current = GenotypeFile(n), next = NextGenotypeFile(n);
+    const std::string current = GenotypeFileIn(temp_folder, name, n, ".ncf");
+    const std::string next = GenotypeFileIn(temp_folder, name, n, ".tncf");
     if (FileExists(current) && FileExists(next)) RenameFile(next, current);
   }
-  Population = saved;
   DeleteFile(marker);
 }
 
@@ -56,7 +54,7 @@ bool CompleteInterruptedRotation(const std::string& population_file) {
   const std::string marker = MarkerFor(population_file);
   if (!FileExists(marker)) return false;
   const std::string name = IniFile::Load(marker).ReadText("Main", "PopulationName", "");
-  const std::string work_copy = FolderOf(population_file) + "_temp/" + FileNameOf(population_file);
+  const std::string work_copy = TempFolderOf(population_file) + FileNameOf(population_file);
   RotateFiles(population_file, work_copy, name, marker);
   return true;
 }

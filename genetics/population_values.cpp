@@ -6,16 +6,25 @@ namespace ravlox {
 
 PopulationValuesRecord Population;
 
+std::string TempFolderOf(const std::string& population_file) {
+  return FolderOf(population_file) + "_temp/";
+}
+
 std::string TempFolder() {
   return Population.PopulationFolder + "_temp/";
 }
 
+std::string GenotypeFileIn(const std::string& temp_folder, const std::string& name, int n,
+                           std::string_view extension) {
+  return temp_folder + name + "cg4h" + std::to_string(n) + std::string(extension);
+}
+
 std::string GenotypeFile(int n) {
-  return TempFolder() + Population.PopulationName + "cg4h" + std::to_string(n) + ".ncf";
+  return GenotypeFileIn(TempFolder(), Population.PopulationName, n, ".ncf");
 }
 
 std::string NextGenotypeFile(int n) {
-  return TempFolder() + Population.PopulationName + "cg4h" + std::to_string(n) + ".tncf";
+  return GenotypeFileIn(TempFolder(), Population.PopulationName, n, ".tncf");
 }
 
 std::string ExtractionWorkFile() {

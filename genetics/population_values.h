@@ -2,6 +2,7 @@
 // The population values, set by New Run and Open, and the names of the population's files.
 
 #include <string>
+#include <string_view>
 
 namespace ravlox {
 
@@ -19,6 +20,11 @@ extern PopulationValuesRecord Population;
 
 // "_temp" inside PopulationFolder, with a trailing separator.
 std::string TempFolder();
+// The same for any population file.
+std::string TempFolderOf(const std::string& population_file);
+// temp folder / name + "cg4h" + n + extension (".ncf" or ".tncf"), for any population
+std::string GenotypeFileIn(const std::string& temp_folder, const std::string& name, int n,
+                           std::string_view extension);
 // temp folder / PopulationName + "cg4h" + n + ".ncf"
 std::string GenotypeFile(int n);
 // temp folder / PopulationName + "cg4h" + n + ".tncf"
