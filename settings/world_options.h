@@ -57,7 +57,7 @@ void SetOptionsFolder(const std::string& folder);
 // Reads every stored setting from OptionsFile; a missing file or key gives the default.
 void LoadWorldOptions();
 // Sets one stored setting from a text with the file's value rules; false for an unknown
-// key (num_cross_lsystem included: it is stored but never read back into use).
+// key.
 bool SetWorldOption(const std::string& key, const std::string& value);
 // Appends the "Current World Options" listing to Memo2.
 void PrintWorldOptions(MainWindow& window);
