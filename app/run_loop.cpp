@@ -78,12 +78,10 @@ class PhaseClock {
 
 RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   // preparation
-  if (CompleteInterruptedRotation(Population.PopulationFile)) {
-    Population.CurrentGeneration = IniFile::LoadSection(Population.PopulationFile, "Main")
-                                       .ReadInt("Main", "PopulationGeneration", 1);
-  }
-  const std::string alphabet = IniFile::LoadSection(Population.PopulationFile, "Main")
-                                   .ReadText("Main", "GeneticAlphabetType", "NotFound");
+  const bool rotated = CompleteInterruptedRotation(Population.PopulationFile);
+  const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
+  if (rotated) Population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);
+  const std::string alphabet = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
   WorldOptions.GeneticAlphabetType = alphabet;
   if (alphabet != "Lsys" && alphabet != "Matrix") {
     window.ShowMessage("Error in npf file, bad or missing key value GeneticAlphabetType");
