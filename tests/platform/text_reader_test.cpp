@@ -1,6 +1,7 @@
 #include "platform/text_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,7 +52,8 @@ TEST(ReadIntTest, RefusesWhatIsNotAWholeNumber) {
 }
 
 TEST(ReadIntTest, NumberAcrossBufferRefillsFromFile) {
-  const auto path = std::filesystem::temp_directory_path() / "ravlox-readint.txt";
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("ravlox-readint-" + std::to_string(::getpid()) + ".txt");
   {
     std::ofstream out(path, std::ios::binary);
     out << std::string((1 << 18) - 3, ' ') << "123456 7";  // straddles the first fill
