@@ -63,6 +63,11 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool RegularFileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool FolderExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -71,6 +76,15 @@ bool FolderExists(const std::string& path) {
 void CreateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && FolderExists(path)))
     throw FileError(path, "cannot create folder: " + ErrorText(errno));
+}
+
+void RefuseLinkedFolder(const std::string& path) {
+  std::string folder = path;
+  // with its trailing separator lstat would look through the link
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    throw FileError(folder, "it is a symbolic link, and files are not written through links");
 }
 
 void CreateFolders(const std::string& path) {
@@ -83,6 +97,16 @@ void CreateFolders(const std::string& path) {
     if (!partial.empty() && !FolderExists(partial)) CreateFolder(partial);
     pos = next + 1;
   }
+}
+
+int OpenForWriting(const std::string& path, int mode_flags) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | mode_flags, 0666);
+}
+
+std::string WriteOpenProblem(int error_number) {
+  if (error_number == ELOOP)
+    return "it is a symbolic link, and files are not written through links";
+  return ErrorText(error_number);
 }
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
@@ -125,8 +149,8 @@ std::string ReadWholeFile(const std::string& path) {
 void CopyFile(const std::string& from, const std::string& to) {
   Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) throw FileError(from, "cannot open for reading: " + ErrorText(errno));
-  Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (out.get() < 0) throw FileError(to, "cannot create: " + ErrorText(errno));
+  Fd out(OpenForWriting(to, O_TRUNC));
+  if (out.get() < 0) throw FileError(to, "cannot create: " + WriteOpenProblem(errno));
   static thread_local char buffer[1 << 20];
   for (;;) {
     ssize_t n = ::read(in.get(), buffer, sizeof buffer);
@@ -144,9 +168,13 @@ void DeleteFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0) throw FileError(path, "cannot delete: " + ErrorText(errno));
 }
 
+void DeleteFileIfExists(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    throw FileError(path, "cannot delete: " + ErrorText(errno));
+}
+
 void LinkOrCopyFile(const std::string& from, const std::string& to) {
-  if (::unlink(to.c_str()) != 0 && errno != ENOENT)
-    throw FileError(to, "cannot delete: " + ErrorText(errno));
+  DeleteFileIfExists(to);
   if (::link(from.c_str(), to.c_str()) != 0) CopyFile(from, to);
 }
 
@@ -164,8 +192,8 @@ void SyncFile(const std::string& path) {
 void WriteFileAtomically(const std::string& path, std::string_view content) {
   const std::string temp = path + ".new";
   {
-    Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (out.get() < 0) throw FileError(temp, "cannot create: " + ErrorText(errno));
+    Fd out(OpenForWriting(temp, O_TRUNC));
+    if (out.get() < 0) throw FileError(temp, "cannot create: " + WriteOpenProblem(errno));
     WriteAll(out.get(), content.data(), content.size(), temp);
     if (::fsync(out.get()) != 0) throw FileError(temp, "cannot write: " + ErrorText(errno));
     CloseChecked(out, temp);

@@ -19,11 +19,16 @@ class FileError : public std::runtime_error {
 };
 
 bool FileExists(const std::string& path);  // a regular file (or anything but a folder)
+bool RegularFileExists(const std::string& path);
 bool FolderExists(const std::string& path);
+// Raises FileError when the folder is a symbolic link: opening files for writing does not
+// follow a link in the last component only, so a linked folder is refused as a whole.
+void RefuseLinkedFolder(const std::string& path);
 void CreateFolder(const std::string& path);   // one level; fails if the parent is missing
 void CreateFolders(const std::string& path);  // with every missing parent
 void CopyFile(const std::string& from, const std::string& to);  // overwrites
 void DeleteFile(const std::string& path);  // fails when the file does not exist
+void DeleteFileIfExists(const std::string& path);
 // Makes `to` a second name of `from` (a copy where the file system has no links).
 void LinkOrCopyFile(const std::string& from, const std::string& to);
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`
@@ -39,6 +44,12 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 std::string FolderOf(const std::string& path);    // with trailing separator
 std::string FileNameOf(const std::string& path);  // without folder
 std::string ChangeExtension(const std::string& path, const std::string& extension);
+
+// Opens for writing (creating it when missing) with the extra flags O_TRUNC or O_APPEND;
+// a symbolic link is not followed but fails with ELOOP. -1 and errno on failure.
+int OpenForWriting(const std::string& path, int mode_flags);
+// The text for an errno of OpenForWriting.
+std::string WriteOpenProblem(int error_number);
 
 // The low-level write and rename through which every file of the system passes. Tests
 // arm a fault to make the n-th of them (counting from 1) fail with the given errno.

@@ -27,19 +27,20 @@ TextWriter::~TextWriter() {
       // an error here is reported by Close(); a writer abandoned by an error stays silent
     }
     ::close(fd_);
+    if (!target_.empty()) ::unlink(name_.c_str());
   }
   delete[] buffer_;
 }
 
 void TextWriter::Open(const std::string& path, Mode mode) {
   if (fd_ >= 0) Close();
-  name_ = path;
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kAppend ? O_APPEND : O_TRUNC);
-  fd_ = ::open(path.c_str(), flags, 0666);
+  name_ = mode == Mode::kReplace ? path + ".new" : path;
+  target_ = mode == Mode::kReplace ? path : std::string();
+  fd_ = OpenForWriting(name_, mode == Mode::kAppend ? O_APPEND : O_TRUNC);
   if (fd_ < 0) {
-    throw FileError(path, std::string(mode == Mode::kAppend ? "cannot open for appending: "
-                                                            : "cannot create: ") +
-                              std::strerror(errno));
+    throw FileError(name_, std::string(mode == Mode::kAppend ? "cannot open for appending: "
+                                                             : "cannot create: ") +
+                               WriteOpenProblem(errno));
   }
   if (!buffer_) buffer_ = new char[kBufferSize];
   pos_ = buffer_;
@@ -76,11 +77,16 @@ void TextWriter::Close() {
   } catch (...) {
     ::close(fd);
     fd_ = -1;
+    if (!target_.empty()) ::unlink(name_.c_str());
     throw;
   }
   fd_ = -1;
-  if (::close(fd) != 0)
-    throw FileError(name_, std::string("cannot write: ") + std::strerror(errno));
+  if (::close(fd) != 0) {
+    const int error = errno;
+    if (!target_.empty()) ::unlink(name_.c_str());
+    throw FileError(name_, std::string("cannot write: ") + std::strerror(error));
+  }
+  if (!target_.empty()) RenameFile(name_, target_);
 }
 
 void TextWriter::CloseSynced() {

@@ -9,18 +9,22 @@ namespace ravlox {
 
 class TextWriter {
  public:
-  enum class Mode { kTruncate, kAppend };
+  // kReplace writes beside the file and renames the result over it at Close(), so that a
+  // kill or an error never leaves the file half-written.
+  enum class Mode { kTruncate, kAppend, kReplace };
 
   TextWriter() = default;
   // Creates (or empties) the file, or opens it for appending; raises FileError on failure.
   explicit TextWriter(const std::string& path, Mode mode = Mode::kTruncate);
-  // Closes without reporting errors; call Close() to have them raised.
+  // Closes without reporting errors; call Close() to have them raised. An unfinished
+  // kReplace file is removed and the file keeps its old content.
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
   void Open(const std::string& path, Mode mode = Mode::kTruncate);
-  // Writes what is buffered and closes the file; raises FileError when that fails.
+  // Writes what is buffered and closes the file (for kReplace, renames it into place);
+  // raises FileError when that fails.
   void Close();
   // Close() after flushing the file to disk, for files that must survive a crash.
   void CloseSynced();
@@ -49,7 +53,9 @@ class TextWriter {
   void Flush(std::string_view more);
 
   int fd_ = -1;
-  std::string name_;
+  std::string name_;    // the file written
+  std::string target_;  // for kReplace, the file it is renamed to
+
   char* buffer_ = nullptr;
   char* pos_ = nullptr;
   char* end_ = nullptr;
