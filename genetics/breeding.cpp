@@ -13,6 +13,7 @@
 #include "genetics/genotype_files.h"
 #include "genetics/lsys_crossover.h"
 #include "genetics/population_values.h"
+#include "platform/files.h"
 #include "platform/text_writer.h"
 #include "settings/world_options.h"
 
@@ -79,18 +80,30 @@ class ChildMakers {
       : plans_(plans), g_(g), lsys_pieces_(lsys_pieces) {
     for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
   }
+  // When breeding ends early, the NextGenotypeFiles of the children after the last one
+  // handed out are removed, as if the children had been made one after another.
   ~ChildMakers() {
     stop_ = true;
     for (std::thread& w : workers_) w.join();
+    const int picked = std::min<int>(next_ - 1, kAnimats);
+    for (int c = handed_ + 1; c <= picked; ++c) {
+      try {
+        DeleteFileIfExists(NextGenotypeFile(c));
+      } catch (const FileError&) {
+        // a stray that cannot be removed is overwritten by the next breeding
+      }
+    }
   }
 
-  // Waits for child c; rethrows what making it raised. A failed child does not stop the
-  // others, so that the caller meets the first failure in child order.
+  // Waits for child c; rethrows what making it raised. A failure stops the workers from
+  // starting more children, but those already under way finish, so that the caller meets
+  // the first failure in child order.
   MadeChild& Wait(int c) {
     const auto index = static_cast<std::size_t>(c);
     std::unique_lock<std::mutex> lock(mutex_);
     made_.wait(lock, [&] { return done_[index]; });
     if (errors_[index]) std::rethrow_exception(errors_[index]);
+    handed_ = c;
     return children_[index];
   }
 
@@ -102,9 +115,11 @@ class ChildMakers {
       std::exception_ptr error;
       try {
         MakeChild(plans_[index], g_, lsys_pieces_, scratch, children_[index]);
-        WriteTextFile(NextGenotypeFile(c), children_[index].text);
+        // on disk before the rotation marker can name it
+        WriteSyncedTextFile(NextGenotypeFile(c), children_[index].text);
       } catch (...) {
         error = std::current_exception();
+        stop_ = true;
       }
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -119,6 +134,7 @@ class ChildMakers {
   const int g_;
   const int lsys_pieces_;
   std::atomic<int> next_{1};
+  int handed_ = 0;  // the last child Wait returned
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::condition_variable made_;

@@ -30,6 +30,12 @@ void WriteTextFile(const std::string& path, std::string_view text) {
   out.Close();
 }
 
+void WriteSyncedTextFile(const std::string& path, std::string_view text) {
+  TextWriter out(path);
+  out.Write(text);
+  out.CloseSynced();
+}
+
 std::string ParentGenotypeText(int n) {
   const std::string genotype_file = GenotypeFile(n);
   if (FileExists(genotype_file)) return ReadWholeFile(genotype_file);

@@ -16,6 +16,8 @@ void ExtractAnimatGenotype(TextReader& population, const std::string& target_pat
 
 // Creates or truncates the file at `path` and writes `text` into it.
 void WriteTextFile(const std::string& path, std::string_view text);
+// The same, flushed to disk before it returns.
+void WriteSyncedTextFile(const std::string& path, std::string_view text);
 
 // The text CopyParentGenotype puts into its target for animat n.
 std::string ParentGenotypeText(int n);
