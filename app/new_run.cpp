@@ -7,6 +7,7 @@
 #include "app/genotype_extraction.h"
 #include "app/main_window.h"
 #include "app/population_name.h"
+#include "app/rotation.h"
 #include "app/run_control.h"
 #include "brain/animat_record.h"
 #include "genetics/genotype_files.h"
@@ -43,6 +44,7 @@ bool NewRun(MainWindow& window) {
   if (!chosen) return false;
   Population.PopulationFile = ChangeExtension(*chosen, ".npf");
   Population.PopulationFolder = FolderOf(Population.PopulationFile);
+  RefuseLinkedFolder(TempFolder());
   if (!FolderExists(TempFolder())) {
     try {
       CreateFolder(TempFolder());
@@ -50,6 +52,7 @@ bool NewRun(MainWindow& window) {
       // not reported here: the first file written into it names the problem
     }
   }
+  ClearRotationLeftovers(Population.PopulationFile, name);
   TextWriter(Population.PopulationFile).Close();
   Population.PopulationWorkCopy = TempFolder() + FileNameOf(Population.PopulationFile);
   CopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
@@ -92,7 +95,7 @@ void ExtractAllGenotypes(MainWindow& window) {
     ExtractAnimatGenotype(population, ExtractionWorkFile(), n);
     window.ProcessPendingEvents();
     TextReader extracted(ExtractionWorkFile());
-    TextWriter genotype(GenotypeFile(n));
+    TextWriter genotype(GenotypeFile(n), TextWriter::Mode::kReplace);
     extracted.CopyRemainingLines(genotype);
     genotype.Close();
   }

@@ -8,7 +8,7 @@
 #include "app/population_name.h"
 #include "app/rotation.h"
 #include "app/run_control.h"
-#include "brain/animat_record.h"
+#include "genetics/genotype_match.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "settings/ini_file.h"
@@ -27,6 +27,7 @@ bool Open(MainWindow& window) {
   if (FolderExists(*chosen)) throw FileError(*chosen, "is a folder, not a population file");
   Population.PopulationFile = *chosen;
   Population.PopulationFolder = FolderOf(*chosen);
+  RefuseLinkedFolder(TempFolder());
   if (!FolderExists(TempFolder())) CreateFolder(TempFolder());
   CompleteInterruptedRotation(Population.PopulationFile);
   Population.PopulationWorkCopy = TempFolder() + FileNameOf(Population.PopulationFile);
@@ -48,8 +49,9 @@ bool Open(MainWindow& window) {
   window.Memo2Append("Read file " + Population.PopulationFile + " with population name " +
                      Population.PopulationName + " and generation " +
                      std::to_string(Population.CurrentGeneration));
-  bool all_found = true;
-  for (int n = 1; n <= kAnimats && all_found; ++n) all_found = FileExists(GenotypeFile(n));
+  // a genotype file that differs from its section (half-written, or left by another
+  // population) counts as missing
+  const bool all_found = GenotypeFilesMatchPopulation(Population.PopulationFile);
   window.Memo2Append(all_found ? "Temp gnn animat files found."
                                : "No temp gnn animat files found.");
   window.Memo2Append("Click menu item Run -> Start to start your run.");

@@ -12,8 +12,8 @@ std::optional<std::string> PopulationNameProblem(const std::string& name) {
   const char first = name.front(), last = name.back();
   if (first == ' ' || last == ' ') return "it begins or ends with a blank";
   if (first == '.' || last == '.') return "it begins or ends with a dot";
-  // the longest file made from it is the name + "cg4h240.tncf"
-  if (name.size() + 12 > 255) return "it is too long for a file name";
+  // the longest file made from it is the name + "cg4h240.ncf.new"
+  if (name.size() + 15 > 255) return "it is too long for a file name";
   return std::nullopt;
 }
 

@@ -16,7 +16,14 @@ struct ReplayRecord;
 // animats that have both).
 void RotatePopulationFiles(const ReplayRecord& evaluated);
 // Finishes a rotation of the population file at `population_file` that a kill
-// interrupted; true when there was one.
+// interrupted; true when there was one. A marker whose population name is unsafe, or whose
+// bred population file is missing, names another population or is not a complete
+// generation, raises FileError naming the marker, and nothing is moved.
 bool CompleteInterruptedRotation(const std::string& population_file);
+// Removes what earlier runs of a population file left in its temp folder (the marker, the
+// kept evaluated population and its replay record, half-written files, and the bred
+// NextGenotypeFiles of the population `name`), so that none of it mixes with a new
+// population made under that file and name.
+void ClearRotationLeftovers(const std::string& population_file, const std::string& name);
 
 }  // namespace ravlox

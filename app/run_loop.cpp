@@ -78,6 +78,7 @@ class PhaseClock {
 
 RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   // preparation
+  RefuseLinkedFolder(TempFolder());
   const bool rotated = CompleteInterruptedRotation(Population.PopulationFile);
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
   if (rotated) Population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);

@@ -22,7 +22,7 @@ void WriteInitialPopulation(MainWindow& window, std::string_view first_line,
   window.Memo2SetVisible(true);
   window.Memo2Clear();
   window.Memo2Append(first_line);
-  TextWriter out(Population.PopulationFile);
+  TextWriter out(Population.PopulationFile, TextWriter::Mode::kReplace);
   out.WriteLine("[Main]");
   out.Write("PopulationName=");
   out.WriteLine(Population.PopulationName);

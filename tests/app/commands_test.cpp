@@ -205,6 +205,10 @@ TEST_F(CommandsTest, InterruptedRotationIsCompletedByOpen) {
   std::ofstream(RotationMarkerFile(), std::ios::binary) << "[Main]\r\nPopulationName=beta\r\n";
   std::string bred = ReadWholeFile(Population.PopulationFile);
   bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
+  // the bred sections hold what the next genotype files hold, as breeding writes them
+  bred.resize(bred.find("[Herbivore 1]"));
+  for (int n = 1; n <= kAnimats; ++n)
+    bred += SectionHeader(n) + "\r\nnext " + std::to_string(n) + "\r\n\r\n";
   std::ofstream(Population.PopulationWorkCopy, std::ios::binary) << bred;
   window_.dialog_answer = Population.PopulationFile;
   ASSERT_TRUE(OpenCommand(window_));

@@ -1,0 +1,23 @@
+#pragma once
+// Whether the genotype files still hold the population file's sections, so that a file left
+// half-written or by another population is not taken for an animat's genotype.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ravlox {
+
+// Section n of a population file's text, found as ExtractAnimatGenotype finds it: `pos`
+// stands at the start of the text for n = 1 and where the call for n - 1 left it for n > 1.
+std::string_view NextPopulationSection(std::string_view text, std::size_t& pos, int n);
+
+// True when `genotype` is what ExtractAnimatGenotype makes of `section` (or the same bytes),
+// also without the one empty line that ends a section of a bred population file.
+bool GenotypeMatchesSection(std::string_view genotype, std::string_view section);
+
+// True when every GenotypeFile is a regular file that matches its section of the
+// population file.
+bool GenotypeFilesMatchPopulation(const std::string& population_file);
+
+}  // namespace ravlox
