@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "app/rotation.h"
 #include "app/run_control.h"
 #include "brain/animat_record.h"
+#include "genetics/genotype_match.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -195,6 +197,27 @@ TEST_F(CommandsTest, RotationKeepsAnimatWithoutNextGenotype) {
   EXPECT_EQ(ReadWholeFile(GenotypeFile(9)), old9);
   EXPECT_FALSE(fs::exists(NextGenotypeFile(8)));
   EXPECT_FALSE(fs::exists(RotationMarkerFile()));
+}
+
+// A New Run over an older population of the same name that fails on its last write leaves
+// no half-written genotype file, and Open, finding the old one there, makes all again.
+TEST_F(CommandsTest, NewRunCutShortIsMadeAgainByOpen) {
+  NewBeta();
+  ArmFileFault(0, 0);
+  NewBeta();
+  const long writes = FileOperationCount();
+  for (long n : {writes, writes - 1}) {
+    window_.dialog_answer = (root_ / "runs" / "alpha").string();
+    ArmFileFault(n, EIO);
+    EXPECT_FALSE(NewRunCommand(window_)) << n;
+    DisarmFileFault();
+    EXPECT_FALSE(ReadWholeFile(GenotypeFile(kAnimats)).empty()) << n;
+    window_.memo2.clear();
+    window_.dialog_answer = Population.PopulationFile;
+    ASSERT_TRUE(OpenCommand(window_)) << window_.messages.back();
+    EXPECT_TRUE(Has(window_.memo2, "No temp gnn animat files found.")) << n;
+    EXPECT_TRUE(GenotypeFilesMatchPopulation(Population.PopulationFile)) << n;
+  }
 }
 
 TEST_F(CommandsTest, InterruptedRotationIsCompletedByOpen) {

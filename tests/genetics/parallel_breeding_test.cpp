@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <map>
 
 #include "genetics/breed_child.h"
@@ -85,6 +87,25 @@ TEST_P(ParallelBreedingTest, SameFilesForAnyThreadCount) {
     for (const auto& [path, text] : sequential)
       ASSERT_EQ(parallel.at(path), text) << path << " with " << threads << " threads";
   }
+}
+
+// A child that fails stops the workers, and the next genotype files left are those of the
+// children before it, as when the children are made one after another.
+TEST_P(ParallelBreedingTest, AFailedChildLeavesNoFilesOfLaterChildren) {
+  BreedingThreads = 4;
+  testing::RecordingWindow window;
+  Random random(99);
+  // the 60th write of breeding is the file of some child near 60
+  ArmFileFault(60, ENOSPC);
+  EXPECT_THROW(BreedNewGeneration(animats_, GetParam().g, window, random), FileError);
+  DisarmFileFault();
+  int made = 0;
+  while (made < kAnimats && std::filesystem::exists(NextGenotypeFile(made + 1))) ++made;
+  EXPECT_GT(made, 0);
+  EXPECT_LT(made, kAnimats);
+  for (int n = 1; n <= made; ++n) EXPECT_FALSE(ReadText(NextGenotypeFile(n)).empty()) << n;
+  for (int n = made + 1; n <= kAnimats; ++n)
+    EXPECT_FALSE(std::filesystem::exists(NextGenotypeFile(n))) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ParallelBreedingTest,
