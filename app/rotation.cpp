@@ -91,6 +91,8 @@ bool CompleteInterruptedRotation(const std::string& population_file) {
   };
   if (auto problem = PopulationNameProblem(name))
     refuse("the population name \"" + name + "\" cannot be used: " + *problem);
+  if (IniFile::LoadSection(population_file, "Main").ReadText("Main", "PopulationName", "") != name)
+    refuse("the population file names another population");
   if (auto problem = BredPopulationProblem(WorkCopyOf(population_file), name)) refuse(*problem);
   RotateFiles(population_file, WorkCopyOf(population_file), name, marker);
   return true;

@@ -85,6 +85,16 @@ setup_marker_other_population() {
   sed 's/^PopulationName=pop/PopulationName=popx/' "$work/gen1/_temp/pop.npf" > "$(d pop.npf)"
   names=pop.npf.rotation check=unchanged_genotypes
 }
+setup_marker_other_population_file() {
+  pending_rotation
+  sed -i 's/^PopulationName=pop/PopulationName=popx/' "$dir/pop.npf"
+  cp "$dir/pop.npf" "$work/popx.npf"
+  names=pop.npf.rotation check=check_population_file_kept
+}
+check_population_file_kept() {
+  cmp -s "$dir/pop.npf" "$work/popx.npf" || echo "the population file changed"
+  unchanged_genotypes
+}
 setup_marker_cut_work_copy() {
   pending_rotation
   head -c -200 "$work/gen1/_temp/pop.npf" > "$(d pop.npf)"
@@ -133,6 +143,7 @@ New Run drops the old replay record|gen1|0|0|setup_new_run_leaves_no_replay
 marker naming ../../outside/v|gen1|1|0|setup_marker_outside_name
 marker without a work copy|gen0|1|0|setup_marker_without_work_copy
 marker of another population|gen0|1|0|setup_marker_other_population
+marker over another population file|gen0|1|0|setup_marker_other_population_file
 marker with a cut work copy|gen0|1|0|setup_marker_cut_work_copy
 marker with an empty work copy|gen0|1|0|setup_marker_empty_work_copy
 interrupted rotation (valid)|gen0|0|0|setup_pending_rotation
