@@ -169,7 +169,7 @@ void DeleteFile(const std::string& path) {
 }
 
 void DeleteFileIfExists(const std::string& path) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR)
     throw FileError(path, "cannot delete: " + ErrorText(errno));
 }
 
