@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <exception>
@@ -15,6 +16,7 @@
 #include "brain/neuron_net.h"
 #include "gui/animat_choice.h"
 #include "gui/graphviz_picture.h"
+#include "gui/screen_fit.h"
 #include "platform/files.h"
 
 namespace ravlox::gui {
@@ -84,6 +86,8 @@ void BrainWindow::BrainOfAnimatCommand(MainWindow& window, const std::string& po
                      .arg(choice->animat)
                      .arg(choice->generation));
   shown_ = QString("GNN Animat %1 of generation %2").arg(choice->animat).arg(choice->generation);
+  // the window's size at first is taller than a laptop's screen
+  if (!isVisible()) KeepOnScreen(*this, *screen());
   show();
   raise();
   Render();

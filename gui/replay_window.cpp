@@ -170,7 +170,7 @@ void ReplayWindow::ReplayAnimatCommand(MainWindow& window, const std::string& po
   evaluated_bumps_ = source.record.bumps[static_cast<std::size_t>(animat)];
   Heading->setText(QString("GNN Animat %1 of generation %2").arg(animat).arg(generation));
   Outcome->clear();
-  setWindowTitle(QString("Replay Animat %1 of generation %2").arg(animat).arg(generation));
+  setWindowTitle(QString("Replay Animat %1").arg(animat));
   ShowBesideMainWindow();
 
   replaying_ = true;

@@ -155,7 +155,7 @@ class ViewsTest : public QObject {
     ravlox::gui::ReplayWindow& panel = *form1_->replay_window;
     QVERIFY(panel.isVisible());
     QCOMPARE(panel.Heading->text(), QString("GNN Animat %1 of generation 0").arg(best));
-    QCOMPARE(panel.windowTitle(), QString("Replay Animat %1 of generation 0").arg(best));
+    QCOMPARE(panel.windowTitle(), QString("Replay Animat %1").arg(best));
     QCOMPARE(panel.Outcome->text(), QString("The life ended as in the evaluation."));
     QVERIFY(panel.Food->text().startsWith(
         QString("Food eaten: %1 ").arg(source.record.food[static_cast<std::size_t>(best)])));
@@ -293,6 +293,8 @@ class ViewsTest : public QObject {
     QVERIFY(answers_.messages.empty());
     ravlox::gui::BrainWindow& brain = *form1_->brain_window;
     QCOMPARE(brain.windowTitle(), QString("Brain of GNN Animat %1 of generation 0").arg(best));
+    QVERIFY(QTest::qWaitForWindowExposed(&brain));
+    QVERIFY(Available().contains(brain.frameGeometry()));
     const int connections =
         ravlox::BrainConnectionCount(*ravlox::GrowAnimatBrain(source.previous_file, best));
     QVERIFY2(brain.Note->text().startsWith(
