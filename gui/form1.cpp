@@ -159,7 +159,7 @@ TForm1::TForm1(QtSurface& surface) : surface_(surface) {
 
   move(360, 211);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-  // the place above puts part of the window off a small screen
+  // the place above would put part of the window off a small screen
   QScreen* start_screen = QGuiApplication::screenAt(pos());
   if (!start_screen) start_screen = QGuiApplication::primaryScreen();
   if (start_screen) KeepOnScreen(*this, *start_screen);

@@ -79,7 +79,7 @@ ReplayWindow::ReplayWindow(const QWidget& main_window) : main_window_(main_windo
   delay_row->addWidget(new QLabel("Step delay:"));
   Delay = new QSpinBox;
   Delay->setObjectName("Delay");
-  Delay->setRange(0, 100000);  // Add Delay has no upper limit either
+  Delay->setRange(0, 100000);  // the Delay menu adds without a limit
   Delay->setSingleStep(10);
   Delay->setSuffix(" ms");
   Delay->setValue(kStartDelay);
