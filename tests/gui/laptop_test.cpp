@@ -109,7 +109,7 @@ class LaptopTest : public QObject {
   }
 
   void mainWindowStaysOnTheScreen() {
-    // at the specified place, 360, 211, the bottom of a frame with a common title bar
+    // at its design place, 360, 211, the bottom of a frame with a common title bar
     // would be below the screen's
     const QRect frame = ShownFrame(*form1_);
     QVERIFY2(Available().contains(frame), qPrintable(QString("frame %1,%2 %3x%4")
