@@ -61,9 +61,17 @@ class MainWindow {
   virtual void SetCaption(std::string_view caption) = 0;
   virtual void SetMenuEnabled(MenuItem item, bool enabled) = 0;
   virtual void ShowMessage(std::string_view text) = 0;
+  // A message box telling of an error; a plain one where the window has no other kind.
+  virtual void ShowError(std::string_view text) { ShowMessage(text); }
   // The entered text; the default text when cancelled.
   virtual std::string InputBox(std::string_view caption, std::string_view prompt,
                                std::string_view default_text) = 0;
+  // The entered text, or nothing when cancelled; a window that cannot be cancelled answers
+  // as its input box does.
+  virtual std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
+                                                std::string_view default_text) {
+    return InputBox(caption, prompt, default_text);
+  }
   // OpenDialog1: the chosen file's full name, or nothing when cancelled. `initial_name`
   // empty keeps the name the dialog last held.
   virtual std::optional<std::string> OpenDialog(std::string_view title, std::string_view filter,

@@ -36,7 +36,7 @@ bool NewRun(MainWindow& window) {
   Population.PopulationName = name;
   if (name.empty()) return false;
   if (auto problem = PopulationNameProblem(name)) {
-    window.ShowMessage("The population name \"" + name + "\" cannot be used: " + *problem + ".");
+    window.ShowError("The population name \"" + name + "\" cannot be used: " + *problem + ".");
     return false;
   }
   auto chosen =
@@ -105,7 +105,7 @@ bool NewRunCommand(MainWindow& window) {
   try {
     return NewRun(window);
   } catch (const std::exception& e) {
-    window.ShowMessage(e.what());
+    window.ShowError(e.what());
     return false;
   }
 }

@@ -35,14 +35,14 @@ bool Open(MainWindow& window) {
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
   const std::string name = main.ReadText("Main", "PopulationName", "NoPopulationNameFound");
   if (auto problem = PopulationNameProblem(name)) {
-    window.ShowMessage("File \"" + Population.PopulationFile + "\": the population name \"" + name +
-                       "\" cannot be used: " + *problem + ".");
+    window.ShowError("File \"" + Population.PopulationFile + "\": the population name \"" + name +
+                     "\" cannot be used: " + *problem + ".");
     return false;
   }
   Population.PopulationName = name;
   WorldOptions.GeneticAlphabetType = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
   if (WorldOptions.GeneticAlphabetType != "Lsys" && WorldOptions.GeneticAlphabetType != "Matrix") {
-    window.ShowMessage("Error in npf file, bad or missing key value GeneticAlphabetType");
+    window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
     return false;
   }
   Population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);
@@ -72,7 +72,7 @@ bool OpenCommand(MainWindow& window) {
   try {
     return Open(window);
   } catch (const std::exception& e) {
-    window.ShowMessage(e.what());
+    window.ShowError(e.what());
     return false;
   }
 }

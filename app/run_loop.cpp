@@ -85,7 +85,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   const std::string alphabet = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
   WorldOptions.GeneticAlphabetType = alphabet;
   if (alphabet != "Lsys" && alphabet != "Matrix") {
-    window.ShowMessage("Error in npf file, bad or missing key value GeneticAlphabetType");
+    window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
     return RunOutcome::kRefused;
   }
   window.SetMenuEnabled(MenuItem::kOptions1, false);
@@ -122,9 +122,9 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     evaluated.world_type = WorldOptions.WorldType;
     evaluated.world_seed = ProcessRandom().NextSeed();
     if (!BuildGenerationWorld(WorldGrid, window, evaluated.world_type, evaluated.world_seed)) {
-      window.ShowMessage("The world \"" + WorldOptions.WorldType +
-                         "\" has no free start cell after " + std::to_string(kMaxWorldBuilds) +
-                         " builds; the run ends.");
+      window.ShowError("The world \"" + WorldOptions.WorldType +
+                       "\" has no free start cell after " + std::to_string(kMaxWorldBuilds) +
+                       " builds; the run ends.");
       return RunOutcome::kFailed;
     }
     DrawBarriers(surface, WorldGrid);
@@ -165,7 +165,7 @@ RunOutcome StartCommand(MainWindow& window, const RunLimits& limits) {
   try {
     outcome = RunGenerations(window, limits);
   } catch (const std::exception& e) {
-    window.ShowMessage(e.what());
+    window.ShowError(e.what());
     outcome = RunOutcome::kFailed;
   }
   // the menu is the same after every end of a run, so that the user can go on

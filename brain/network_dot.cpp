@@ -112,8 +112,17 @@ std::string BrainPictureDot(const NeuronNet& net, int max_edges) {
     node(hidden[i], place((column + 2) * kStep, row, hidden_rows));
   }
   const int count_out = static_cast<int>(outputs.size());
+  const int right = (kHiddenColumns + 3) * kStep;
   for (int i = 0; i < count_out; ++i)
-    node(outputs[static_cast<std::size_t>(i)], place((kHiddenColumns + 3) * kStep, i, count_out));
+    node(outputs[static_cast<std::size_t>(i)], place(right, i, count_out));
+  // two unseen corners beyond the reach of any self-connection's loop fix the picture's
+  // extent, so that the places do not move when another choice of connections is drawn
+  for (const std::string& corner :
+       {std::to_string(-kStep) + "," + std::to_string(-kStep),
+        std::to_string(right + kStep) + "," + std::to_string(static_cast<int>(height) + kStep)}) {
+    text += "  \"corner " + corner + "\" [pos=\"" + corner +
+            "!\", style=invis, label=\"\", width=0.01, height=0.01];\n";
+  }
 
   struct Edge {
     int target, slot;

@@ -4,17 +4,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <charconv>
 #include <exception>
 
 #include "app/animat_brain.h"
 #include "app/main_window.h"
-#include "brain/animat_record.h"
+#include "app/replay.h"
 #include "brain/network_dot.h"
 #include "brain/neuron_net.h"
+#include "gui/animat_choice.h"
 #include "gui/graphviz_picture.h"
+#include "gui/screen_fit.h"
+#include "platform/files.h"
 
 namespace ravlox::gui {
 
@@ -62,23 +65,29 @@ int BrainWindow::EdgeLimit() const {
 
 void BrainWindow::BrainOfAnimatCommand(MainWindow& window, const std::string& population_file,
                                        int generation) {
-  const std::string answer = window.InputBox(
-      "Brain of Animat",
-      "Animat of generation " + std::to_string(generation) + " whose brain to show (1..240):", "1");
-  int animat = 0;
-  const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), animat);
-  if (error != std::errc() || end != answer.data() + answer.size() || animat < 1 ||
-      animat > kAnimats) {
-    window.ShowMessage("\"" + answer + "\" is not an animat number 1..240");
-    return;
-  }
+  // the animat a replay offers, as evaluated; before any evaluation, the population's own
+  AnimatChoice offered{population_file, generation, 1};
   try {
-    net_ = GrowAnimatBrain(population_file, animat);
+    if (FileExists(ReplayRecordFile(population_file)))
+      offered = EvaluatedBest(OpenReplay(population_file));
   } catch (const std::exception& e) {
-    window.ShowMessage(e.what());
+    window.ShowError(e.what());
     return;
   }
-  setWindowTitle(QString("Brain of GNN Animat %1 of generation %2").arg(animat).arg(generation));
+  const auto choice = AskForAnimat(window, "Brain of Animat", "whose brain to show", offered);
+  if (!choice) return;
+  try {
+    net_ = GrowAnimatBrain(choice->population_file, choice->animat);
+  } catch (const std::exception& e) {
+    window.ShowError(e.what());
+    return;
+  }
+  setWindowTitle(QString("Brain of GNN Animat %1 of generation %2")
+                     .arg(choice->animat)
+                     .arg(choice->generation));
+  shown_ = QString("GNN Animat %1 of generation %2").arg(choice->animat).arg(choice->generation);
+  // the window's size at first is taller than a laptop's screen
+  if (!isVisible()) KeepOnScreen(*this, *screen());
   show();
   raise();
   Render();
@@ -90,8 +99,10 @@ void BrainWindow::Render() {
   const int limit = EdgeLimit();
   const int drawn = limit < 0 ? total : std::min(limit, total);
   QString note =
-      drawn < total ? QString("The %1 strongest of %2 connections are drawn.").arg(drawn).arg(total)
-                    : QString("All %1 connections are drawn.").arg(total);
+      shown_ + ": " +
+      (drawn < total
+           ? QString("the %1 strongest of %2 connections are drawn.").arg(drawn).arg(total)
+           : QString("all %1 connections are drawn.").arg(total));
   Note->setText(note +
                 " Inputs (green) and the bias left, hidden neurons in the middle, outputs "
                 "(orange) right. Hard connections solid, blue positive and red negative; "

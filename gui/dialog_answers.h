@@ -10,9 +10,11 @@
 namespace ravlox::gui {
 
 struct DialogAnswers {
-  std::deque<std::string> inputs;                // input boxes; none left gives the default
+  // input boxes: nothing cancels; none left gives the default
+  std::deque<std::optional<std::string>> inputs;
   std::deque<std::optional<std::string>> files;  // file dialogs; none left cancels
   std::vector<std::string> messages;             // message boxes, recorded instead of shown
+  std::vector<std::string> errors;               // those of them that tell of an error
 };
 
 }  // namespace ravlox::gui

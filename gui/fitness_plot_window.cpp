@@ -1,6 +1,7 @@
 #include "gui/fitness_plot_window.h"
 
 #include <QChartView>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 #include "app/statistics_file.h"
@@ -21,17 +22,23 @@ FitnessPlotWindow::FitnessPlotWindow() {
   resize(900, 560);
 }
 
-void FitnessPlotWindow::ShowFile(const std::string& path, const std::string& population_name) {
+void FitnessPlotWindow::ShowFile(const std::string& path) {
   chart_->SetRows(ReadStatisticsFile(path));
-  const QString name = QString::fromStdString(population_name);
-  chart_->setTitle("Fitness of " + name);
-  setWindowTitle("Fitness Plot - " + name);
+  SetTitles(path);
   show();
   raise();
 }
 
-void FitnessPlotWindow::SetText(std::string_view text) {
+void FitnessPlotWindow::SetText(const std::string& path, std::string_view text) {
   chart_->SetRows(ParseStatistics(text));
+  SetTitles(path);
+}
+
+void FitnessPlotWindow::SetTitles(const std::string& path) {
+  const QFileInfo file(QString::fromStdString(path));
+  // the title of the headless plot too
+  chart_->setTitle("Fitness of " + file.completeBaseName());
+  setWindowTitle("Fitness Plot - " + file.fileName());
 }
 
 void FitnessPlotWindow::AppendLine(std::string_view line) {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include "app/commands.h"
 #include "app/replay_record.h"
@@ -19,6 +21,7 @@
 #include "gui/fitness_plot_window.h"
 #include "gui/form2.h"
 #include "gui/replay_window.h"
+#include "gui/screen_fit.h"
 #include "platform/files.h"
 #include "settings/world_options.h"
 #include "world/world_view.h"
@@ -51,7 +54,9 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, QRect geometry) {
   memo->setGeometry(geometry);
   memo->setReadOnly(true);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // long lines wrap, so that the whole of them is seen scrolling down only
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   return memo;
 }
 
@@ -154,6 +159,10 @@ TForm1::TForm1(QtSurface& surface) : surface_(surface) {
 
   move(360, 211);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  // the place above would put part of the window off a small screen
+  QScreen* start_screen = QGuiApplication::screenAt(pos());
+  if (!start_screen) start_screen = QGuiApplication::primaryScreen();
+  if (start_screen) KeepOnScreen(*this, *start_screen);
   FormCreate();
 }
 
@@ -196,26 +205,27 @@ void TForm1::LoadFromFile1Click() {
 }
 
 void TForm1::ReplayAnimat1Click() {
-  if (!replay_window) replay_window = std::make_unique<ReplayWindow>();
-  RunCommand([this] {
-    // the replay has the world view to itself; the memos come back after it
-    const bool memo1 = Memo1->isVisible(), memo2 = Memo2->isVisible();
-    const bool progress = ProgressBar1->isVisible();
-    const QString caption = windowTitle();
+  if (!replay_window) replay_window = std::make_unique<ReplayWindow>(*this);
+  replay_window->on_replaying = [this](bool replaying) { ShowReplayView(replaying); };
+  RunCommand([this] { replay_window->ReplayAnimatCommand(*this, Population.PopulationFile); });
+}
+
+void TForm1::ShowReplayView(bool replaying) {
+  // the replay has the world view to itself; the memos come back after it
+  if (replaying) {
+    before_replay_ = {!Memo1->isHidden(), !Memo2->isHidden(), !ProgressBar1->isHidden(),
+                      windowTitle()};
     Memo1->hide();
     Memo2->hide();
     ProgressBar1->hide();
-    replaying_ = true;
-    UpdateMenu();
-    const QRect frame = frameGeometry();
-    replay_window->move(frame.right() + 8, frame.top());
-    replay_window->ReplayAnimatCommand(*this, Population.PopulationFile);
-    replaying_ = false;
-    Memo1->setVisible(memo1);
-    Memo2->setVisible(memo2);
-    ProgressBar1->setVisible(progress);
-    setWindowTitle(caption);
-  });
+  } else {
+    Memo1->setVisible(before_replay_.memo1);
+    Memo2->setVisible(before_replay_.memo2);
+    ProgressBar1->setVisible(before_replay_.progress);
+    setWindowTitle(before_replay_.caption);
+  }
+  replaying_ = replaying;
+  UpdateMenu();
 }
 
 void TForm1::FitnessPlot1Click() {
@@ -223,9 +233,9 @@ void TForm1::FitnessPlot1Click() {
   // StatisticsFile may still name the file of a population run before this one was opened
   const std::string path = Population.PopulationFolder + Population.PopulationName + ".dat";
   try {
-    fitness_plot_window->ShowFile(path, Population.PopulationName);
+    fitness_plot_window->ShowFile(path);
   } catch (const std::exception& e) {
-    ShowMessage(e.what());
+    ShowError(e.what());
   }
 }
 
@@ -238,7 +248,7 @@ void TForm1::BrainofAnimat1Click() {
 }
 
 void TForm1::Options1Click() {
-  if (form2_) form2_->ShowFromSettingsFile();
+  if (form2_) form2_->ShowFromSettingsFile(screen());
 }
 
 void TForm1::Exit1Click() {
@@ -260,14 +270,27 @@ void TForm1::StopClick() {
     ravlox::StopClick();
   }
 }
+// During a replay the delay commands change the replay's own delay.
 void TForm1::AddDelay1Click() {
-  ravlox::AddDelay1Click();
+  if (replaying_) {
+    replay_window->ChangeDelay(&ravlox::AddDelay1Click);
+  } else {
+    ravlox::AddDelay1Click();
+  }
 }
 void TForm1::RemoveDelay1Click() {
-  ravlox::RemoveDelay1Click();
+  if (replaying_) {
+    replay_window->ChangeDelay(&ravlox::RemoveDelay1Click);
+  } else {
+    ravlox::RemoveDelay1Click();
+  }
 }
 void TForm1::ReduceDelay1Click() {
-  ravlox::ReduceDelay1Click();
+  if (replaying_) {
+    replay_window->ChangeDelay(&ravlox::ReduceDelay1Click);
+  } else {
+    ravlox::ReduceDelay1Click();
+  }
 }
 
 void TForm1::UpdateMenu() {
@@ -310,7 +333,9 @@ void TForm1::Memo2SetVisible(bool visible) {
 }
 
 void TForm1::Memo1SetText(std::string_view text) {
-  if (fitness_plot_window && fitness_plot_window->isVisible()) fitness_plot_window->SetText(text);
+  // the memo is given the whole statistics file when a run begins, maybe another's
+  if (fitness_plot_window && fitness_plot_window->isVisible())
+    fitness_plot_window->SetText(Population.StatisticsFile, text);
   QString plain = Text(text);
   plain.remove('\r');
   if (plain.endsWith('\n')) plain.chop(1);
@@ -348,18 +373,33 @@ void TForm1::ShowMessage(std::string_view text) {
   QMessageBox::information(this, "Ravlox", Text(text));
 }
 
+void TForm1::ShowError(std::string_view text) {
+  if (preset_answers) {
+    preset_answers->messages.emplace_back(text);
+    preset_answers->errors.emplace_back(text);
+    return;
+  }
+  QMessageBox::warning(this, "Ravlox", Text(text));
+}
+
 std::string TForm1::InputBox(std::string_view caption, std::string_view prompt,
                              std::string_view default_text) {
+  return InputQuery(caption, prompt, default_text).value_or(std::string(default_text));
+}
+
+std::optional<std::string> TForm1::InputQuery(std::string_view caption, std::string_view prompt,
+                                              std::string_view default_text) {
   if (preset_answers) {
     if (preset_answers->inputs.empty()) return std::string(default_text);
-    std::string answer = preset_answers->inputs.front();
+    std::optional<std::string> answer = preset_answers->inputs.front();
     preset_answers->inputs.pop_front();
     return answer;
   }
   bool ok = false;
   const QString text = QInputDialog::getText(this, Text(caption), Text(prompt), QLineEdit::Normal,
                                              Text(default_text), &ok);
-  return ok ? text.toStdString() : std::string(default_text);
+  if (!ok) return std::nullopt;
+  return text.toStdString();
 }
 
 std::optional<std::string> TForm1::OpenDialog(std::string_view title, std::string_view filter,
@@ -372,6 +412,9 @@ std::optional<std::string> TForm1::OpenDialog(std::string_view title, std::strin
   }
   OpenDialog1->setWindowTitle(Text(title));
   OpenDialog1->setNameFilter(NameFilters(filter));
+  // people keep a population's files together: start where the last one was
+  if (!Population.PopulationFolder.empty() && FolderExists(Population.PopulationFolder))
+    OpenDialog1->setDirectory(Text(Population.PopulationFolder));
   if (!initial_name.empty()) OpenDialog1->selectFile(Text(initial_name));
   if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) {
     return std::nullopt;

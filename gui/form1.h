@@ -3,6 +3,7 @@
 // and the menu, whose handlers call the commands of app/.
 
 #include <QMainWindow>
+#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,8 +62,11 @@ class TForm1 : public QMainWindow, public MainWindow {
   void SetCaption(std::string_view caption) override;
   void SetMenuEnabled(MenuItem item, bool enabled) override;
   void ShowMessage(std::string_view text) override;
+  void ShowError(std::string_view text) override;
   std::string InputBox(std::string_view caption, std::string_view prompt,
                        std::string_view default_text) override;
+  std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
+                                        std::string_view default_text) override;
   std::optional<std::string> OpenDialog(std::string_view title, std::string_view filter,
                                         std::string_view initial_name) override;
   bool IsMinimised() override;
@@ -99,6 +103,8 @@ class TForm1 : public QMainWindow, public MainWindow {
 
  private:
   void RunCommand(const std::function<void()>& command);
+  // Enters or leaves the view of a replay.
+  void ShowReplayView(bool replaying);
   void UpdateMenu();
   bool PopulationOpen() const;
 
@@ -111,6 +117,11 @@ class TForm1 : public QMainWindow, public MainWindow {
   int running_commands_ = 0;
   bool running_start_ = false;
   bool replaying_ = false;
+  // what the replay's view hid
+  struct {
+    bool memo1 = false, memo2 = false, progress = false;
+    QString caption;
+  } before_replay_;
   bool exit_requested_ = false;
 };
 

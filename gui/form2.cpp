@@ -7,9 +7,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/screen_fit.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
 
@@ -149,15 +153,24 @@ TForm2::TForm2() {
   setObjectName("Form2");
   setWindowTitle("Ravlox - Options");
   setFont(QFont("Segoe UI", 9));
-  setFixedSize(888, 879);
+  auto* client = new QWidget;
+  client->setObjectName("Client");
+  client->setFixedSize(kClientSize);
+  Scroll = new QScrollArea;
+  Scroll->setObjectName("Scroll");
+  Scroll->setFrameShape(QFrame::NoFrame);
+  Scroll->setWidget(client);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Scroll);
 
-  AddLabel(this, "Label20", 325, 8, "Options", 16, true);
+  AddLabel(client, "Label20", 325, 8, "Options", 16, true);
   // the world group's labels stand left of their lists, 175 pixels to the right
   const std::array<QLabel*, 4> world_labels = {
-      AddLabel(this, "Label24", 43, 59, "World Type", 12, true),
-      AddLabel(this, "Label17", 43, 102, "Critter Graphic Type", 12, true),
-      AddLabel(this, "Label18", 398, 54, "Food Graphic Type", 12, true),
-      AddLabel(this, "Label19", 398, 104, "Barrier Graphic Type", 12, true)};
+      AddLabel(client, "Label24", 43, 59, "World Type", 12, true),
+      AddLabel(client, "Label17", 43, 102, "Critter Graphic Type", 12, true),
+      AddLabel(client, "Label18", 398, 54, "Food Graphic Type", 12, true),
+      AddLabel(client, "Label19", 398, 104, "Barrier Graphic Type", 12, true)};
   int points = 12;
   for (QLabel* label : world_labels) points = std::min(points, FitWidth(label, 170));
   for (QLabel* label : world_labels) {
@@ -166,55 +179,55 @@ TForm2::TForm2() {
     label->setFont(font);
     label->adjustSize();
   }
-  AddLabel(this, "Label22", 242, 152, "Initial genotype creation options", 12, true);
-  AddLabel(this, "Label25", 208, 188, "Genetic Alphabet type", 12, false);
-  AddLabel(this, "Label23", 208, 227,
+  AddLabel(client, "Label22", 242, 152, "Initial genotype creation options", 12, true);
+  AddLabel(client, "Label25", 208, 188, "Genetic Alphabet type", 12, false);
+  AddLabel(client, "Label23", 208, 227,
            "Matrix alphabet initial population network connectivity type", 12, false);
-  AddLabel(this, "Label14", 325, 306, "Neural net creation connection chance percentage", 12,
+  AddLabel(client, "Label14", 325, 306, "Neural net creation connection chance percentage", 12,
            false);
-  AddLabel(this, "Label15", 325, 354, "Neural net creation hard connection chance percentage", 12,
+  AddLabel(client, "Label15", 325, 354, "Neural net creation hard connection chance percentage", 12,
            false);
-  AddLabel(this, "Label16", 325, 402,
+  AddLabel(client, "Label16", 325, 402,
            "Neural net creation adult learning connection chance percentage", 12, false);
-  AddLabel(this, "Label21", 305, 456, "Genetic reproduction options", 12, true);
-  AddLabel(this, "Label26", 277, 494, "Lsys cross over mode", 12, false);
-  AddLabel(this, "Label27", 277, 528, "Matrix alphabet number of cross over points", 12, false);
-  AddLabel(this, "Label1", 360, 600, "Connection percentage bias", 12, false);
-  AddLabel(this, "Label2", 360, 649, "Mutate probability gene type 1", 12, false);
-  AddLabel(this, "Label3", 360, 697, "Mutate probability gene type 2", 12, false);
-  AddLabel(this, "Label4", 360, 740, "Hard connection percentage bias", 12, false);
-  AddLabel(this, "Label5", 360, 784, "Adult learning connection bias", 12, false);
+  AddLabel(client, "Label21", 305, 456, "Genetic reproduction options", 12, true);
+  AddLabel(client, "Label26", 277, 494, "Lsys cross over mode", 12, false);
+  AddLabel(client, "Label27", 277, 528, "Matrix alphabet number of cross over points", 12, false);
+  AddLabel(client, "Label1", 360, 600, "Connection percentage bias", 12, false);
+  AddLabel(client, "Label2", 360, 649, "Mutate probability gene type 1", 12, false);
+  AddLabel(client, "Label3", 360, 697, "Mutate probability gene type 2", 12, false);
+  AddLabel(client, "Label4", 360, 740, "Hard connection percentage bias", 12, false);
+  AddLabel(client, "Label5", 360, 784, "Adult learning connection bias", 12, false);
 
   for (int n = 1; n <= 8; ++n) {
     const ComboBoxControl& c = Combo(n);
-    auto* combo = new QComboBox(this);  // only its items can be chosen
+    auto* combo = new QComboBox(client);  // only its items can be chosen
     combo->setObjectName(QString("ComboBox%1").arg(n));
     combo->addItems(c.items);
     combo->setGeometry(c.left, c.top, 145, combo->sizeHint().height());
     combo_boxes_[n - 1] = combo;
   }
 
-  CheckBox1 = new QCheckBox("      Matrix alphabet layers have lateral connections", this);
+  CheckBox1 = new QCheckBox("      Matrix alphabet layers have lateral connections", client);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(33, 253, 476, 24);
-  CheckBox2 = new QCheckBox("    Use standard genetic algorithm", this);
+  CheckBox2 = new QCheckBox("    Use standard genetic algorithm", client);
   CheckBox2->setObjectName("CheckBox2");
   CheckBox2->setGeometry(241, 558, 413, 24);
 
   for (int n = 1; n <= 8; ++n) {
     const ScrollBarControl& s = kScrollBars[n - 1];
-    auto* bar = new QScrollBar(Qt::Horizontal, this);
+    auto* bar = new QScrollBar(Qt::Horizontal, client);
     bar->setObjectName(QString("ScrollBar%1").arg(n));
     bar->setGeometry(s.left, s.top, s.width, 17);
     bar->setRange(s.minimum, s.maximum);
     bar->setSingleStep(1);
     bar->setPageStep(1);
     scroll_bars_[n - 1] = bar;
-    value_labels_[n - 1] = AddLabel(this, s.value_label, s.label_left, s.label_top, "", 12, true);
+    value_labels_[n - 1] = AddLabel(client, s.value_label, s.label_left, s.label_top, "", 12, true);
     connect(bar, &QScrollBar::valueChanged, this, [this, n] { ScrollBarChange(n); });
   }
 
-  Button1 = new QPushButton("Apply", this);
+  Button1 = new QPushButton("Apply", client);
   Button1->setObjectName("Button1");
   Button1->setGeometry(336, 828, 75, 33);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -228,7 +241,7 @@ void TForm2::ScrollBarChange(int number) {
   value_labels_[number - 1]->adjustSize();
 }
 
-void TForm2::ShowFromSettingsFile() {
+void TForm2::ShowFromSettingsFile(const QScreen* screen) {
   IniFile ini;
   try {
     ini = IniFile::Load(OptionsFile);
@@ -256,18 +269,33 @@ void TForm2::ShowFromSettingsFile() {
     activateWindow();
     return;
   }
-  if (!shown_before_) {
-    shown_before_ = true;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      move(screen->availableGeometry().center() - rect().center());
-    }
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect available = screen->availableGeometry();
+    PlaceWithFrame(*this, [this, available] { FitTo(available); });
   }
   show();
+}
+
+void TForm2::FitTo(const QRect& available) {
+  const QSize room = available.size().shrunkBy(FrameMargins(*this));
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Scroll);
+  // a scroll bar in one direction takes room from the other
+  bool vertical = kClientSize.height() > room.height();
+  const bool horizontal = kClientSize.width() + (vertical ? bar : 0) > room.width();
+  vertical = vertical || kClientSize.height() + (horizontal ? bar : 0) > room.height();
+  const QSize size(std::min(kClientSize.width() + (vertical ? bar : 0), room.width()),
+                   std::min(kClientSize.height() + (horizontal ? bar : 0), room.height()));
+  setFixedSize(size);
+  QRect frame(QPoint(), size.grownBy(FrameMargins(*this)));
+  frame.moveCenter(available.center());
+  SetFrame(*this, FitInto(frame, available));
 }
 
 void TForm2::ShowError(const std::string& text) {
   if (preset_answers) {
     preset_answers->messages.push_back(text);
+    preset_answers->errors.push_back(text);
     return;
   }
   QMessageBox::warning(this, "Ravlox", QString::fromStdString(text));

@@ -12,6 +12,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScreen;
+class QScrollArea;
 class QScrollBar;
 
 namespace ravlox::gui {
@@ -20,9 +22,12 @@ class TForm2 : public QWidget {
  public:
   TForm2();
 
+  // The client area of the design, which holds every control at its place.
+  static constexpr QSize kClientSize{888, 879};
+
   // The Options command: fill every control from the settings file, then show the dialog
-  // or bring it to the front.
-  void ShowFromSettingsFile();
+  // centred on `screen` or bring it to the front.
+  void ShowFromSettingsFile(const QScreen* screen);
   // Apply.
   void Button1Click();
   // Sets the value label of scroll bar `number` (1..8).
@@ -34,6 +39,8 @@ class TForm2 : public QWidget {
   QCheckBox* CheckBox1;
   QCheckBox* CheckBox2;
   QPushButton* Button1;
+  // holds the client area, scrolled where the screen is smaller than the design
+  QScrollArea* Scroll;
 
   // When set, message boxes are recorded here instead of shown.
   DialogAnswers* preset_answers = nullptr;
@@ -44,11 +51,12 @@ class TForm2 : public QWidget {
   bool Write(const char* key, const std::string& value);
   // The selected item of a list, or nothing (after a message box naming the list).
   std::optional<std::string> Selected(int combo_number);
+  // The dialog at the design's size, or as much of it as the screen has room for, centred.
+  void FitTo(const QRect& available);
 
   std::array<QScrollBar*, 8> scroll_bars_{};
   std::array<QLabel*, 8> value_labels_{};
   std::array<QComboBox*, 8> combo_boxes_{};
-  bool shown_before_ = false;
 };
 
 }  // namespace ravlox::gui

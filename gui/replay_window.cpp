@@ -1,13 +1,16 @@
 #include "gui/replay_window.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "app/main_window.h"
 #include "app/replay.h"
@@ -15,6 +18,8 @@
 #include "brain/animat_record.h"
 #include "brain/network_update.h"
 #include "brain/neuron_net.h"
+#include "gui/animat_choice.h"
+#include "gui/screen_fit.h"
 #include "world/world_view.h"
 
 namespace ravlox::gui {
@@ -30,13 +35,8 @@ QLabel* AddLabel(QVBoxLayout* layout, const char* name) {
   return label;
 }
 
-// The number typed, if it is an animat's.
-int AnimatNumber(const std::string& text) {
-  int n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (error != std::errc() || end != text.data() + text.size() || n < 1 || n > kAnimats) return 0;
-  return n;
-}
+// between the panel and the main window
+constexpr int kGap = 8;
 
 }  // namespace
 
@@ -70,19 +70,33 @@ void NeuronGrid::paintEvent(QPaintEvent*) {
   }
 }
 
-ReplayWindow::ReplayWindow() {
+ReplayWindow::ReplayWindow(const QWidget& main_window) : main_window_(main_window) {
   setObjectName("ReplayWindow");
   setWindowTitle("Replay Animat");
   setWindowFlag(Qt::Tool);
   auto* layout = new QVBoxLayout(this);
+  auto* delay_row = new QHBoxLayout;
+  delay_row->addWidget(new QLabel("Step delay:"));
+  Delay = new QSpinBox;
+  Delay->setObjectName("Delay");
+  Delay->setRange(0, 100000);  // the Delay menu adds without a limit
+  Delay->setSingleStep(10);
+  Delay->setSuffix(" ms");
+  Delay->setValue(kStartDelay);
+  delay_row->addWidget(Delay);
+  delay_row->addStretch();
+  layout->addLayout(delay_row);
   Heading = AddLabel(layout, "Heading");
   QFont bold = Heading->font();
   bold.setBold(true);
   Heading->setFont(bold);
   Step = AddLabel(layout, "Step");
   auto* caption = new QLabel(
-      "Neuron outputs, 16 to a row (red positive, blue negative):\n"
-      "inputs 1-26 framed green, motors 251-256 orange, bias 257 black");
+      // lines no wider than the grid, so that the panel fits beside the window on a laptop
+      "Neuron outputs, 16 to a row\n"
+      "(red positive, blue negative):\n"
+      "inputs 1-26 framed green,\n"
+      "motors 251-256 orange, bias 257 black");
   layout->addWidget(caption);
   Neurons = new NeuronGrid;
   layout->addWidget(Neurons);
@@ -91,7 +105,32 @@ ReplayWindow::ReplayWindow() {
   Bumps = AddLabel(layout, "Bumps");
   Outcome = AddLabel(layout, "Outcome");
   Outcome->setWordWrap(true);
+  // room for the outcome from the start, so that the panel does not grow off the screen
+  Outcome->setMinimumHeight(2 * Outcome->fontMetrics().lineSpacing());
   layout->addStretch();
+}
+
+void ReplayWindow::ChangeDelay(void (*delay_command)()) {
+  const int run_delay = StepDelay;
+  StepDelay = Delay->value();
+  delay_command();
+  Delay->setValue(StepDelay);
+  StepDelay = run_delay;
+}
+
+void ReplayWindow::ShowBesideMainWindow() {
+  const QRect available = main_window_.screen()->availableGeometry();
+  if (isVisible()) {
+    KeepOnScreen(*this, *main_window_.screen());
+  } else {
+    adjustSize();
+    PlaceWithFrame(*this, [this, available] {
+      SetFrame(*this, PlaceBeside(WindowFrame(main_window_), size().grownBy(FrameMargins(*this)),
+                                  available, kGap));
+    });
+  }
+  show();
+  raise();
 }
 
 void ReplayWindow::closeEvent(QCloseEvent* event) {
@@ -121,32 +160,26 @@ void ReplayWindow::ReplayAnimatCommand(MainWindow& window, const std::string& po
   try {
     source = OpenReplay(population_file);
   } catch (const std::exception& e) {
-    window.ShowMessage(e.what());
+    window.ShowError(e.what());
     return;
   }
-  const int generation = source.record.generation;
-  const std::string answer =
-      window.InputBox("Replay Animat",
-                      "Animat of generation " + std::to_string(generation) + " to replay (1..240):",
-                      std::to_string(BestReplayAnimat(source.record)));
-  const int animat = AnimatNumber(answer);
-  if (animat == 0) {
-    window.ShowMessage("\"" + answer + "\" is not an animat number 1..240");
-    return;
-  }
+  const auto choice = AskForAnimat(window, "Replay Animat", "to replay", EvaluatedBest(source));
+  if (!choice) return;
+  const int animat = choice->animat, generation = choice->generation;
   evaluated_food_ = source.record.food[static_cast<std::size_t>(animat)];
   evaluated_bumps_ = source.record.bumps[static_cast<std::size_t>(animat)];
   Heading->setText(QString("GNN Animat %1 of generation %2").arg(animat).arg(generation));
   Outcome->clear();
   setWindowTitle(QString("Replay Animat %1").arg(animat));
-  show();
-  raise();
+  ShowBesideMainWindow();
 
   replaying_ = true;
   stop_requested_ = false;
+  if (on_replaying) on_replaying(true);
   DrawingSurface& surface = window.Surface();
   int food = 0, bumps = 0;
   bool lived = false;
+  std::optional<std::string> error;
   try {
     lived = ReplayLives(source, window, animat, animat, [&](const ReplayStep& moment) {
       const bool drawn = !window.IsMinimised();
@@ -161,16 +194,17 @@ void ReplayWindow::ReplayAnimatCommand(MainWindow& window, const std::string& po
       food = moment.state.FoodEaten;
       bumps = moment.state.Bumps;
       window.ProcessPendingEvents();
-      if (StepDelay > 0) WaitDelay(window, StepDelay);
+      if (Delay->value() > 0) WaitDelay(window, Delay->value());
       return !stop_requested_;
     });
   } catch (const std::exception& e) {
-    replaying_ = false;
-    window.ShowMessage(e.what());
-    return;
+    error = e.what();
   }
   replaying_ = false;
-  if (!lived) {
+  if (on_replaying) on_replaying(false);
+  if (error) {
+    window.ShowError(*error);
+  } else if (!lived) {
     Outcome->setText("Replay stopped.");
   } else if (food == evaluated_food_ && bumps == evaluated_bumps_) {
     Outcome->setText("The life ended as in the evaluation.");

@@ -4,9 +4,11 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 
 class QLabel;
+class QSpinBox;
 
 namespace ravlox {
 class MainWindow;
@@ -38,15 +40,26 @@ class NeuronGrid : public QWidget {
 
 class ReplayWindow : public QWidget {
  public:
-  ReplayWindow();
+  // Milliseconds a step at first: a life can be watched.
+  static constexpr int kStartDelay = 30;
+
+  // The panel is placed beside `main_window`.
+  explicit ReplayWindow(const QWidget& main_window);
 
   // Asks for an animat of the last evaluated generation of the population (the best by
-  // default) and replays it; errors and refusals are shown in a message box.
+  // default) and replays it; errors and refusals are shown in a message box, and a
+  // cancelled question starts nothing.
   void ReplayAnimatCommand(MainWindow& window, const std::string& population_file);
   // Ends a replay under way at its next step.
   void RequestStop() { stop_requested_ = true; }
   bool Replaying() const { return replaying_; }
+  // Applies a command of the Delay menu to the replay's delay, leaving the run's alone.
+  void ChangeDelay(void (*delay_command)());
 
+  // Called with true before a replay's first step and with false after its end.
+  std::function<void(bool)> on_replaying;
+
+  QSpinBox* Delay;  // milliseconds after every step
   NeuronGrid* Neurons;
   QLabel* Heading;  // animat and generation
   QLabel* Step;
@@ -60,6 +73,10 @@ class ReplayWindow : public QWidget {
 
  private:
   void ShowMoment(const ReplayStep& moment);
+  // Shows the panel, placed beside the main window when it was hidden, on the screen.
+  void ShowBesideMainWindow();
+
+  const QWidget& main_window_;
 
   bool replaying_ = false;
   bool stop_requested_ = false;

@@ -3,12 +3,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
@@ -19,12 +24,15 @@
 #include "app/commands.h"
 #include "app/run_control.h"
 #include "genetics/population_values.h"
+#include "gui/fitness_plot.h"
+#include "gui/fitness_plot_window.h"
 #include "gui/form1.h"
 #include "gui/form2.h"
 #include "gui/qt_surface.h"
 #include "platform/files.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
+#include "tests/gui/modal_dialog.h"
 #include "world/world_view.h"
 
 using ravlox::MenuItem;
@@ -289,6 +297,96 @@ class GuiTest : public QObject {
     QCOMPARE(ravlox::WorldOptions.WorldFoodGraphicsType, std::string("Grass1"));
   }
 
+  void dialogHasItsDesignSizeOnALargeScreen() {
+    form1_->show();
+    form1_->Options1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+    QCOMPARE(form2_->size(), TForm2::kClientSize);
+    QCOMPARE(form2_->Scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(form2_->Scroll->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(form2_->screen()->availableGeometry().contains(form2_->frameGeometry()));
+  }
+
+  void memosWrapLongLines() {
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    form1_->Memo1SetVisible(true);
+    const std::string long_line =
+        "Done creating temp gnn animat files.  Click menu item Run -> Start to start your run.";
+    for (QPlainTextEdit* memo : {form1_->Memo1, form1_->Memo2}) {
+      memo->appendPlainText(QString::fromStdString(long_line));
+      QCoreApplication::processEvents();
+      QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+      QVERIFY(memo->document()->lastBlock().layout()->lineCount() > 1);
+    }
+  }
+
+  void messageBoxIcons_data() {
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("an error warns") << true << int(QMessageBox::Warning);
+    QTest::newRow("a message informs") << false << int(QMessageBox::Information);
+  }
+
+  void messageBoxIcons() {
+    QFETCH(bool, error);
+    QFETCH(int, icon);
+    form1_->preset_answers = nullptr;
+    int shown = -1;
+    AnswerModalWhenShown(this, [&](QWidget* dialog) {
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      QVERIFY(box);
+      shown = box->icon();
+      box->accept();
+    });
+    if (error) {
+      form1_->ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
+    } else {
+      form1_->ShowMessage("User termination of run");
+    }
+    QCOMPARE(shown, icon);
+  }
+
+  void commandErrorsAreShownAsErrors() {
+    const std::string bad = QDir(runs_.path()).filePath("bad.npf").toStdString();
+    std::ofstream(bad, std::ios::binary) << "[Main]\r\nPopulationName=bad\r\n";
+    answers_.files.push_back(bad);
+    form1_->Open1Click();
+    QCOMPARE(answers_.errors,
+             std::vector<std::string>{
+                 "Error in npf file, bad or missing key value GeneticAlphabetType"});
+  }
+
+  void fitnessPlotTitleNamesTheFileItPlots() {
+    NewRun("first");
+    form1_->FitnessPlot1Click();
+    ravlox::gui::FitnessPlotWindow& plot = *form1_->fitness_plot_window;
+    QCOMPARE(plot.windowTitle(), QString("Fitness Plot - first.dat"));
+    QCOMPARE(plot.Chart()->title(), QString("Fitness of first"));
+    // another population, started while the plot is open
+    NewRun("second");
+    QTimer::singleShot(0, form1_.get(), [&] { form1_->StopClick(); });
+    form1_->LoadFromFile1Click();
+    QCOMPARE(plot.windowTitle(), QString("Fitness Plot - second.dat"));
+    QCOMPARE(plot.Chart()->title(), QString("Fitness of second"));
+  }
+
+  void openStartsInTheLastPopulationsFolder() {
+    NewRun("demo");
+    const QString folder = QDir(runs_.path()).filePath("demo");
+    form1_->preset_answers = nullptr;
+    QString directory;
+    QStringList filters;
+    AnswerModalWhenShown(this, [&](QWidget*) {
+      directory = form1_->OpenDialog1->directory().absolutePath();
+      filters = form1_->OpenDialog1->nameFilters();
+      form1_->OpenDialog1->reject();
+    });
+    form1_->Open1Click();
+    QCOMPARE(directory, QDir(folder).absolutePath());
+    QCOMPARE(filters, QStringList{"Neural population files (*.npf)"});
+  }
+
   void valueLabelsUseTheDecimalSeparator() {
     ravlox::DecimalSeparator = ',';
     form1_->Options1Click();
@@ -344,6 +442,7 @@ class GuiTest : public QObject {
                                        {MenuItem::kStop, true}}));
     QVERIFY(StatesOf(*form1_) == StartStatesWith({{MenuItem::kLoadFromFile1, true}}));
     QCOMPARE(answers_.messages, std::vector<std::string>{"User termination of run"});
+    QVERIFY(answers_.errors.empty());
   }
 
   void exitDuringARunEndsTheProgramOnlyAfterStop() {

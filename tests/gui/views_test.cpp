@@ -1,20 +1,27 @@
 // The windows beside the specified ones: the fitness plot, the replay panel and the
-// network picture, opened on a real population with one evaluated generation.
+// network picture, opened on a real population with one evaluated generation, on a
+// laptop's screen of 1366 x 768 pixels.
 
 #include <QAction>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 
+#include "app/animat_brain.h"
 #include "app/commands.h"
 #include "app/replay.h"
 #include "app/run_control.h"
+#include "brain/network_dot.h"
+#include "brain/neuron_net.h"
 #include "genetics/population_values.h"
 #include "gui/brain_window.h"
 #include "gui/fitness_plot.h"
@@ -22,14 +29,17 @@
 #include "gui/form1.h"
 #include "gui/qt_surface.h"
 #include "gui/replay_window.h"
+#include "gui/screen_fit.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
+#include "tests/gui/modal_dialog.h"
 #include "tests/support/recording_window.h"
 #include "world/world_view.h"
 
 using ravlox::gui::DialogAnswers;
 using ravlox::gui::QtSurface;
+using ravlox::gui::ReplayWindow;
 using ravlox::gui::TForm1;
 
 namespace {
@@ -51,6 +61,10 @@ bool Drawn(QWidget& widget) {
     }
   }
   return false;
+}
+
+QRect Available() {
+  return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
 }  // namespace
@@ -87,6 +101,9 @@ class ViewsTest : public QObject {
     answers_ = DialogAnswers{};
     form1_->preset_answers = &answers_;
     form1_->end_program = [] {};
+    // the tests replay as fast as they can
+    form1_->replay_window = std::make_unique<ReplayWindow>(*form1_);
+    form1_->replay_window->Delay->setValue(0);
   }
 
   void cleanup() {
@@ -138,6 +155,7 @@ class ViewsTest : public QObject {
     ravlox::gui::ReplayWindow& panel = *form1_->replay_window;
     QVERIFY(panel.isVisible());
     QCOMPARE(panel.Heading->text(), QString("GNN Animat %1 of generation 0").arg(best));
+    QCOMPARE(panel.windowTitle(), QString("Replay Animat %1").arg(best));
     QCOMPARE(panel.Outcome->text(), QString("The life ended as in the evaluation."));
     QVERIFY(panel.Food->text().startsWith(
         QString("Food eaten: %1 ").arg(source.record.food[static_cast<std::size_t>(best)])));
@@ -170,6 +188,124 @@ class ViewsTest : public QObject {
     answers_.inputs.push_back("241");
     form1_->ReplayAnimat1Click();
     QCOMPARE(answers_.messages, std::vector<std::string>{"\"241\" is not an animat number 1..240"});
+    QCOMPARE(answers_.errors, answers_.messages);
+  }
+
+  void replayStartsAtAWatchableDelay() {
+    const ReplayWindow fresh(*form1_);
+    QCOMPARE(fresh.Delay->value(), 30);
+  }
+
+  void delayMenuChangesTheReplaysDelay() {
+    Open();
+    ravlox::StepDelay = 70;
+    ReplayWindow& panel = *form1_->replay_window;
+    panel.Delay->setValue(30);
+    answers_.inputs.push_back("7");
+    std::vector<int> during;
+    QTimer::singleShot(0, form1_.get(), [&] {
+      form1_->AddDelay1Click();
+      during.push_back(panel.Delay->value());
+      form1_->ReduceDelay1Click();
+      form1_->ReduceDelay1Click();
+      during.push_back(panel.Delay->value());
+      form1_->RemoveDelay1Click();
+      during.push_back(panel.Delay->value());
+      during.push_back(ravlox::StepDelay);
+      form1_->StopClick();
+    });
+    form1_->ReplayAnimat1Click();
+    QCOMPARE(during, std::vector<int>({40, 20, 0, 70}));
+    // with no replay under way the menu changes the run's delay again
+    form1_->AddDelay1Click();
+    QCOMPARE(ravlox::StepDelay, 80);
+    QCOMPARE(panel.Delay->value(), 0);
+  }
+
+  void replayPanelIsWhollyOnTheScreen_data() {
+    QTest::addColumn<bool>("large");
+    QTest::newRow("window at its start place") << false;
+    QTest::newRow("window as large as the screen") << true;
+  }
+
+  void replayPanelIsWhollyOnTheScreen() {
+    QFETCH(bool, large);
+    Open();
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    if (large) ravlox::gui::SetFrame(*form1_, Available());
+    QCoreApplication::processEvents();
+    answers_.inputs.push_back("7");
+    QTimer::singleShot(0, form1_.get(), [&] { form1_->StopClick(); });
+    form1_->ReplayAnimat1Click();
+    ReplayWindow& panel = *form1_->replay_window;
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCoreApplication::processEvents();
+    QVERIFY(Available().contains(panel.frameGeometry()));
+    // beside the window where there is room
+    if (!large) QVERIFY(!panel.frameGeometry().intersects(form1_->frameGeometry()));
+  }
+
+  void cancelStartsNothing() {
+    Open();
+    answers_.inputs.push_back(std::nullopt);
+    form1_->ReplayAnimat1Click();
+    answers_.inputs.push_back(std::nullopt);
+    form1_->BrainofAnimat1Click();
+    QVERIFY(answers_.messages.empty());
+    QVERIFY(form1_->replay_window->isHidden());
+    QVERIFY(form1_->replay_window->Heading->text().isEmpty());
+    QVERIFY(!form1_->Memo2->isHidden());
+    QVERIFY(!form1_->brain_window || form1_->brain_window->isHidden());
+  }
+
+  void escapeOrCancelInTheInputBoxCancels() {
+    Open();
+    const int best = ravlox::BestReplayAnimat(ravlox::OpenReplay(population_).record);
+    form1_->preset_answers = nullptr;
+    QString offered;
+    AnswerModalWhenShown(this, [&](QWidget* dialog) {
+      auto* box = qobject_cast<QInputDialog*>(dialog);
+      QVERIFY(box);
+      offered = box->textValue();
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    form1_->ReplayAnimat1Click();
+    QCOMPARE(offered, QString::number(best));
+    QVERIFY(form1_->replay_window->isHidden());
+    offered.clear();
+    AnswerModalWhenShown(this, [&](QWidget* dialog) {
+      auto* box = qobject_cast<QInputDialog*>(dialog);
+      QVERIFY(box);
+      offered = box->textValue();
+      box->reject();  // the Cancel button
+    });
+    form1_->BrainofAnimat1Click();
+    QCOMPARE(offered, QString::number(best));
+    QVERIFY(!form1_->brain_window || form1_->brain_window->isHidden());
+  }
+
+  void brainOffersTheAnimatOfTheReplay() {
+    Open();
+    const ravlox::ReplaySource source = ravlox::OpenReplay(population_);
+    const int best = ravlox::BestReplayAnimat(source.record);
+    form1_->BrainofAnimat1Click();  // the offered animat taken
+    QVERIFY(answers_.messages.empty());
+    ravlox::gui::BrainWindow& brain = *form1_->brain_window;
+    QCOMPARE(brain.windowTitle(), QString("Brain of GNN Animat %1 of generation 0").arg(best));
+    QVERIFY(QTest::qWaitForWindowExposed(&brain));
+    QVERIFY(Available().contains(brain.frameGeometry()));
+    const int connections =
+        ravlox::BrainConnectionCount(*ravlox::GrowAnimatBrain(source.previous_file, best));
+    QVERIFY2(brain.Note->text().startsWith(
+                 QString("GNN Animat %1 of generation 0: the 2000 strongest of %2 connections")
+                     .arg(best)
+                     .arg(connections)) ||
+                 brain.Note->text().startsWith(
+                     QString("GNN Animat %1 of generation 0: all %2 connections")
+                         .arg(best)
+                         .arg(connections)),
+             qPrintable(brain.Note->text()));
   }
 
   void brainPictureShowsTheStrongestConnections() {
@@ -179,13 +315,13 @@ class ViewsTest : public QObject {
     QVERIFY(answers_.messages.empty());
     ravlox::gui::BrainWindow& brain = *form1_->brain_window;
     QVERIFY(brain.isVisible());
-    QCOMPARE(brain.windowTitle(), QString("Brain of GNN Animat 5 of generation 1"));
+    QCOMPARE(brain.windowTitle(), QString("Brain of GNN Animat 5 of generation 0"));
     QVERIFY(!brain.Picture->pixmap().isNull());
     QVERIFY(brain.Note->text().contains("connections are drawn"));
     const QSize before = brain.Picture->pixmap().size();
     brain.EdgesDrawn->setCurrentIndex(0);
     QCOMPARE(brain.EdgeLimit(), 500);
-    QVERIFY(brain.Note->text().startsWith("The 500 strongest of "));
+    QVERIFY(brain.Note->text().contains(": the 500 strongest of "));
     QCOMPARE(brain.Picture->pixmap().size(), before);  // the places do not move
   }
 

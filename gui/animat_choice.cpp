@@ -1,0 +1,33 @@
+#include "gui/animat_choice.h"
+
+#include <charconv>
+
+#include "app/main_window.h"
+#include "app/replay.h"
+#include "brain/animat_record.h"
+
+namespace ravlox::gui {
+
+AnimatChoice EvaluatedBest(const ReplaySource& source) {
+  return {source.previous_file, source.record.generation, BestReplayAnimat(source.record)};
+}
+
+std::optional<AnimatChoice> AskForAnimat(MainWindow& window, const std::string& caption,
+                                         const std::string& purpose, AnimatChoice offered) {
+  const std::optional<std::string> answer = window.InputQuery(
+      caption,
+      "Animat of generation " + std::to_string(offered.generation) + " " + purpose + " (1..240):",
+      std::to_string(offered.animat));
+  if (!answer) return std::nullopt;
+  int animat = 0;
+  const char* end = answer->data() + answer->size();
+  const auto [stop, error] = std::from_chars(answer->data(), end, animat);
+  if (error != std::errc() || stop != end || animat < 1 || animat > kAnimats) {
+    window.ShowError("\"" + *answer + "\" is not an animat number 1..240");
+    return std::nullopt;
+  }
+  offered.animat = animat;
+  return offered;
+}
+
+}  // namespace ravlox::gui

@@ -1,0 +1,30 @@
+#pragma once
+// Which animat the Replay Animat and Brain of Animat commands show, asked for in an input
+// box that offers the best of the last evaluated generation.
+
+#include <optional>
+#include <string>
+
+namespace ravlox {
+class MainWindow;
+struct ReplaySource;
+}  // namespace ravlox
+
+namespace ravlox::gui {
+
+struct AnimatChoice {
+  std::string population_file;  // the file the animat's genotype is read from
+  int generation = 0;
+  int animat = 0;  // 1..240
+};
+
+// The best animat of the evaluated generation a replay record was kept for.
+AnimatChoice EvaluatedBest(const ReplaySource& source);
+
+// Asks for an animat of `offered.generation`, offering `offered.animat`: "Animat of
+// generation G " + `purpose` + " (1..240):". Nothing when the user cancels or the answer
+// is no animat number (after a message box saying so).
+std::optional<AnimatChoice> AskForAnimat(MainWindow& window, const std::string& caption,
+                                         const std::string& purpose, AnimatChoice offered);
+
+}  // namespace ravlox::gui
