@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/replay_record.h"
 #include "app/rotation.h"
+#include "app/version.h"
 #include "app/run_control.h"
 #include "brain/animat_record.h"
 #include "brain/neuron_net.h"
@@ -95,7 +96,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   StopRequested = false;
   DrawingSurface& surface = window.Surface();
   LoadSprites(surface);
-  surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, "Ravlox version 2.1.32");
+  surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   PrepareStatisticsFile(window);
   ResetGrid(WorldGrid, CellBarrier);
   auto net = AllocateNeuronNet();

@@ -3,12 +3,14 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/replay.h"
 #include "brain/animat_record.h"
 #include "cli/command_line.h"
 #include "cli/console_window.h"
+#include "cli/registry.h"
 
 namespace ravlox::cli {
 namespace {
@@ -19,18 +21,27 @@ void Put(std::string& out, int value) {
   out.append(digits, end);
 }
 
-int ReplayCommand(Arguments& args, const CommonOptions&) {
-  const auto animat = args.TakeValue("--animat");
-  const auto file = args.TakePositional();
-  args.ExpectNoMore();
-  if (!file) throw UsageError("no population file given");
-  if (!animat) throw UsageError("--animat N is required");
+struct {
+  std::optional<std::string> file;
+  std::optional<std::string> animat;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "FILE.npf", values.file, "", "the population file");
+  AddText(command, "--animat", values.animat, "N|all",
+          "the animat of the last evaluated generation, 1..240, or all of them, each after a "
+          "line \"animat N\" (required)");
+}
+
+int Run(const CommonOptions&) {
+  if (!values.file) throw UsageError("no population file given");
+  if (!values.animat) throw UsageError("--animat N is required");
   // "all" lives every animat in one pass, each life after a line "animat N"
-  const bool all = *animat == "all";
-  const int first = all ? 1 : static_cast<int>(ParseLong(*animat, "--animat", 1, kAnimats));
+  const bool all = *values.animat == "all";
+  const int first = all ? 1 : static_cast<int>(ParseLong(*values.animat, "--animat", 1, kAnimats));
   const int last = all ? kAnimats : first;
 
-  const ReplaySource source = OpenReplay(*file);
+  const ReplaySource source = OpenReplay(*values.file);
   ConsoleWindow window;
   std::string out;
   ReplayLives(source, window, first, last, [&](const ReplayStep& moment) {
@@ -61,7 +72,11 @@ int ReplayCommand(Arguments& args, const CommonOptions&) {
   return 0;
 }
 
-const CommandRegistration registration("replay", "FILE.npf --animat N|all", ReplayCommand);
+const CommandRegistration registration(
+    {"replay", "FILE.npf --animat N|all",
+     "live an animat's life again and print it, one line \"STEP X Y HEADING FOOD BUMPS\" per "
+     "step",
+     Declare, Run});
 
 }  // namespace
 }  // namespace ravlox::cli
