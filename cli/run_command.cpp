@@ -13,6 +13,7 @@
 #include "cli/console_window.h"
 #include "cli/registry.h"
 #include "genetics/breeding.h"
+#include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/text_writer.h"
 
@@ -48,6 +49,13 @@ void AppendScores(const std::string& path, int generation, const AnimatRecordTab
   scores.CloseSynced();
 }
 
+// The last line of a run on stdout: why it ended, and where the population stands.
+int EndRun(const std::string& why, int exit_code) {
+  std::printf("Run ended: %s; the population stands at generation %d.\n", why.c_str(),
+              Population.CurrentGeneration);
+  return exit_code;
+}
+
 struct {
   std::optional<std::string> file;
   std::optional<long> generations;
@@ -79,11 +87,16 @@ int Run(const CommonOptions& common) {
   window.verbose = common.verbose;
   window.dialog_answer = std::filesystem::absolute(*values.file).lexically_normal().string();
   window.on_pending_events = CheckStopSignal;
-  if (!OpenCommand(window)) return 1;
-  if (values.generations && *values.generations == 0) return 0;
+  if (!OpenCommand(window)) {
+    std::puts("Run ended: an error; the population was not opened.");
+    return 1;
+  }
+  const std::string asked =
+      "the generations asked for (" + std::to_string(values.generations.value_or(0)) + ") are done";
+  if (values.generations && *values.generations == 0) return EndRun(asked, 0);
   if (stop_signal) {
     window.ShowMessage("User termination of run");
-    return 130;
+    return EndRun("stopped", 130);
   }
   RunLimits limits;
   limits.generations = values.generations ? static_cast<int>(*values.generations) : -1;
@@ -100,14 +113,14 @@ int Run(const CommonOptions& common) {
   }
   switch (StartCommand(window, limits)) {
     case RunOutcome::kGenerationsDone:
-      return 0;
+      return EndRun(asked, 0);
     case RunOutcome::kStopped:
-      return 130;
+      return EndRun("stopped", 130);
     case RunOutcome::kRefused:
     case RunOutcome::kFailed:
       break;
   }
-  return 1;
+  return EndRun("an error", 1);
 }
 
 const CommandRegistration registration(
