@@ -10,8 +10,8 @@
 #include "app/version.h"
 #include "cli/command_line.h"
 #include "cli/registry.h"
+#include "cli/settings_start.h"
 #include "platform/random.h"
-#include "settings/world_options.h"
 
 namespace ravlox::cli {
 
@@ -64,21 +64,9 @@ std::string MismatchMessage(const std::string& what) {
   return what.substr(0, colon) + " needs a value";
 }
 
-// The settings start-up, then the command-line overrides.
+// The settings start-up, then the command-line overrides and the seed.
 void ApplyCommonOptions(const CommonOptions& common) {
-  SetDefaultWorldOptions();
-  if (common.options_file) {
-    OptionsFile = *common.options_file;
-  } else {
-    SetOptionsFolder(DefaultOptionsFolder());
-  }
-  LoadWorldOptions();
-  for (const std::string& set : common.sets) {
-    std::size_t eq = set.find('=');
-    if (eq == std::string::npos) throw UsageError("--set needs KEY=VALUE, got \"" + set + "\"");
-    if (!SetWorldOption(set.substr(0, eq), set.substr(eq + 1)))
-      throw UsageError("unknown setting \"" + set.substr(0, eq) + "\"");
-  }
+  StartSettings(common.options_file, common.sets);
   if (common.seed) {
     SeedProcessRandom(
         static_cast<std::uint64_t>(ParseLong(*common.seed, "--seed", 0, 9223372036854775807L)));

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "brain/animat_record.h"
-
 namespace ravlox::cli {
 
 std::string FormatSeconds(double seconds) {
@@ -20,20 +18,23 @@ std::string FormatSeconds(double seconds) {
   return text;
 }
 
-std::string ProgressText(std::string_view label, int done, std::string_view extra,
-                         double elapsed_seconds) {
+std::string ProgressText(std::string_view label, int done, int total, std::string_view unit,
+                         std::string_view extra, double elapsed_seconds) {
   std::string text(label);
-  text += " " + std::to_string(done) + "/" + std::to_string(kAnimats) + " animats";
+  text += " " + std::to_string(done) + "/" + std::to_string(total) + " ";
+  text += unit;
   text += extra;
   text += ", " + FormatSeconds(elapsed_seconds) + " elapsed";
-  if (done > 0 && done < kAnimats) {
-    text += ", about " + FormatSeconds(elapsed_seconds * (kAnimats - done) / done) + " left";
+  if (done > 0 && done < total) {
+    text += ", about " + FormatSeconds(elapsed_seconds * (total - done) / done) + " left";
   }
   return text;
 }
 
-void ProgressLine::Begin(std::string label) {
+void ProgressLine::Begin(std::string label, int total, std::string unit) {
   label_ = std::move(label);
+  total_ = total;
+  unit_ = std::move(unit);
   start_ = Clock::now();
   last_draw_ = {};  // the phase's first Show draws
 }
@@ -41,10 +42,10 @@ void ProgressLine::Begin(std::string label) {
 void ProgressLine::Show(int done, std::string_view extra) {
   if (!on_terminal_) return;
   const Clock::time_point now = Clock::now();
-  if (done < kAnimats && now - last_draw_ < std::chrono::milliseconds(100)) return;
+  if (done < total_ && now - last_draw_ < std::chrono::milliseconds(100)) return;
   last_draw_ = now;
-  const std::string text =
-      ProgressText(label_, done, extra, std::chrono::duration<double>(now - start_).count());
+  const std::string text = ProgressText(label_, done, total_, unit_, extra,
+                                        std::chrono::duration<double>(now - start_).count());
   std::fprintf(out_, "\r\033[K%s", text.c_str());
   std::fflush(out_);
   drawn_ = true;

@@ -1,8 +1,10 @@
 #include "gui/replay_window.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
@@ -15,6 +17,7 @@
 #include "brain/animat_record.h"
 #include "brain/network_update.h"
 #include "brain/neuron_net.h"
+#include "gui/replay_video.h"
 #include "world/world_view.h"
 
 namespace ravlox::gui {
@@ -91,7 +94,39 @@ ReplayWindow::ReplayWindow() {
   Bumps = AddLabel(layout, "Bumps");
   Outcome = AddLabel(layout, "Outcome");
   Outcome->setWordWrap(true);
+  SaveVideo = new QPushButton("Save video...");
+  SaveVideo->setObjectName("SaveVideo");
+  SaveVideo->setEnabled(false);
+  connect(SaveVideo, &QPushButton::clicked, this, [this] { SaveVideoClick(); });
+  layout->addWidget(SaveVideo);
   layout->addStretch();
+}
+
+void ReplayWindow::SaveVideoClick() {
+  const QString file = QFileDialog::getSaveFileName(
+      this, "Save video", QString("animat%1.mp4").arg(video_animat_), "Videos (*.mp4 *.gif)");
+  if (file.isEmpty()) return;
+  SaveVideo->setEnabled(false);
+  try {
+    const ReplaySource source = OpenReplay(video_population_);
+    WriteReplayVideo(
+        source, *video_window_, video_animat_, 1, true, file.toStdString(),
+        [this](int done, int frames) {
+          Outcome->setText(QString("Saving the video: frame %1 of %2").arg(done).arg(frames));
+          video_window_->ProcessPendingEvents();
+        });
+    Outcome->setText("Saved the video " + file);
+  } catch (const std::exception& e) {
+    video_window_->ShowMessage(e.what());
+  }
+  // the video had a view geometry and sprites of its own
+  LayoutWorldView(video_window_->Surface());
+  try {
+    LoadSprites(video_window_->Surface());
+  } catch (const std::exception& e) {
+    video_window_->ShowMessage(e.what());
+  }
+  SaveVideo->setEnabled(true);
 }
 
 void ReplayWindow::closeEvent(QCloseEvent* event) {
@@ -144,6 +179,10 @@ void ReplayWindow::ReplayAnimatCommand(MainWindow& window, const std::string& po
 
   replaying_ = true;
   stop_requested_ = false;
+  video_window_ = &window;
+  video_population_ = population_file;
+  video_animat_ = animat;
+  SaveVideo->setEnabled(false);
   DrawingSurface& surface = window.Surface();
   int food = 0, bumps = 0;
   bool lived = false;
@@ -170,6 +209,7 @@ void ReplayWindow::ReplayAnimatCommand(MainWindow& window, const std::string& po
     return;
   }
   replaying_ = false;
+  SaveVideo->setEnabled(true);
   if (!lived) {
     Outcome->setText("Replay stopped.");
   } else if (food == evaluated_food_ && bumps == evaluated_bumps_) {

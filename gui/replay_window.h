@@ -7,6 +7,7 @@
 #include <string>
 
 class QLabel;
+class QPushButton;
 
 namespace ravlox {
 class MainWindow;
@@ -53,18 +54,23 @@ class ReplayWindow : public QWidget {
   QLabel* MotorBits;
   QLabel* Food;
   QLabel* Bumps;
-  QLabel* Outcome;  // how the replay ended, against the evaluated scores
+  QLabel* Outcome;         // how the replay ended, against the evaluated scores
+  QPushButton* SaveVideo;  // the last replayed animat as a video, the neurons beside it
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void ShowMoment(const ReplayStep& moment);
+  void SaveVideoClick();
 
   bool replaying_ = false;
   bool stop_requested_ = false;
   int evaluated_food_ = 0;
   int evaluated_bumps_ = 0;
+  MainWindow* video_window_ = nullptr;
+  std::string video_population_;
+  int video_animat_ = 0;
 };
 
 }  // namespace ravlox::gui
