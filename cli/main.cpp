@@ -106,6 +106,7 @@ int Main(int argc, char** argv) {
   std::vector<std::unique_ptr<CommonOptions>> after;
   for (const Command& c : Commands()) {
     CLI::App* sub = program.add_subcommand(c.name, c.summary);
+    sub->group("Commands");
     sub->allow_extras();
     sub->footer(kFooter);
     c.declare(*sub);
@@ -128,15 +129,18 @@ int Main(int argc, char** argv) {
     }
     const std::vector<CLI::App*> parsed = program.get_subcommands();
     if (parsed.empty()) {
+      for (const std::string& word : program.remaining()) {
+        if (word.empty() || word[0] != '-') throw UsageError("unknown command \"" + word + "\"");
+      }
       if (!program.remaining().empty()) {
-        throw UsageError("unknown command \"" + program.remaining().front() + "\"");
+        throw UsageError("unknown argument \"" + program.remaining().front() + "\"");
       }
       throw UsageError("no command given");
     }
     command = FindCommand(parsed.front()->get_name());
     std::vector<std::string> extras = parsed.front()->remaining();
-    const std::vector<std::string> after_dashes = program.remaining();
-    extras.insert(extras.end(), after_dashes.begin(), after_dashes.end());
+    const std::vector<std::string> program_extras = program.remaining();  // e.g. before it
+    extras.insert(extras.end(), program_extras.begin(), program_extras.end());
     if (!extras.empty()) throw UsageError("unknown argument \"" + extras.front() + "\"");
     const auto index = static_cast<std::size_t>(command - Commands().data());
     const CommonOptions common = Merge(before, *after[index]);

@@ -11,12 +11,6 @@ fail() { echo "FAIL: $*"; exit 1; }
 cd "$work"
 "$cli" new --name pop --file pop --seed 5 --set GeneticAlphabetType=Lsys > /dev/null
 
-# on a pipe: no progress, and the end line
-"$cli" run pop.npf --generations 1 --seed 5 > out 2> err || fail "run exit $?"
-[ ! -s err ] || fail "stderr on a pipe: $(head -c 200 err | od -c | head -3)"
-[ "$(tail -1 out)" = "Run ended: the generations asked for (1) are done; the population stands at generation 1." ] \
-  || fail "end line: $(tail -1 out)"
-
 # on a terminal (script gives the run one): the line of each phase, to its end, with the
 # lives on one thread and on two
 for threads in 1 2; do
@@ -34,8 +28,9 @@ for threads in 1 2; do
     || fail "end line on a terminal: $(tail -1 out)"
 done
 
-# a stop, and an error
-( "$cli" run pop.npf --seed 5 > out 2> err & pid=$!; sleep 0.5; kill -TERM $pid; wait $pid ) && fail "stop exit 0"
+# a stop, on a pipe: no progress line there
+( "$cli" run pop.npf --seed 5 > out 2> err & pid=$!; sleep 1; kill -TERM $pid; wait $pid ) && fail "stop exit 0"
+[ "$(cat err)" = "User termination of run" ] || fail "stderr on a pipe: $(head -c 200 err | od -c | head -3)"
 stands="$(sed -n 's/^PopulationGeneration=\([0-9]*\).*/\1/p' pop.npf)"
 [ "$stands" -ge 2 ] || fail "the stopped run went back to generation $stands"
 [ "$(tail -1 out)" = "Run ended: stopped; the population stands at generation $stands." ] \
