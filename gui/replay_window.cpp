@@ -105,7 +105,10 @@ ReplayWindow::ReplayWindow() {
 void ReplayWindow::SaveVideoClick() {
   const QString file = QFileDialog::getSaveFileName(
       this, "Save video", QString("animat%1.mp4").arg(video_animat_), "Videos (*.mp4 *.gif)");
-  if (file.isEmpty()) return;
+  if (!file.isEmpty()) SaveVideoTo(file);
+}
+
+void ReplayWindow::SaveVideoTo(const QString& file) {
   SaveVideo->setEnabled(false);
   try {
     const ReplaySource source = OpenReplay(video_population_);

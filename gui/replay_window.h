@@ -47,6 +47,9 @@ class ReplayWindow : public QWidget {
   // Ends a replay under way at its next step.
   void RequestStop() { stop_requested_ = true; }
   bool Replaying() const { return replaying_; }
+  // "Save video...": the last replayed life as a video in this file, the neurons beside
+  // the world; errors are shown in a message box.
+  void SaveVideoTo(const QString& file);
 
   NeuronGrid* Neurons;
   QLabel* Heading;  // animat and generation
