@@ -60,7 +60,7 @@ int DrawReplayVideo(const Arguments& args) {
   gui::WriteReplayVideo(source, window, animat, every, args[4] == "brain", args[2],
                         [&](int done, int frames) {
                           if (done == 1)
-                            progress.Begin("video of animat " + args[1], frames, "frames");
+                            progress.Begin("animat " + args[1] + ": video", frames, "frames");
                           progress.Show(done);
                         });
   progress.Clear();

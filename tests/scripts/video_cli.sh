@@ -32,6 +32,11 @@ probe() {  # file: "WIDTH,HEIGHT,FRAMES"
 frames=$((steps / 10 + 1 + (steps % 10 > 0)))
 [ "$(probe a.gif)" = "1090,640,$frames" ] || fail "gif of $steps steps, every 10: $(probe a.gif)"
 [ ! -e a.gif.part ] || fail "the temporary file was left"
+# a progress line on a terminal
+script -q -e -c "$cli replay pop.npf --animat $animat --video e.mp4 --every 5" /dev/null > tty \
+  || fail "video on a terminal"
+tr '\r' '\n' < tty | grep -q "animat $animat: video $((steps / 5 + 1 + (steps % 5 > 0)))/[0-9]* frames" \
+  || fail "no progress line: $(head -c 300 tty)"
 
 usage() {  # arguments...: exit 2 and one line on stderr
   set +e
