@@ -1,9 +1,10 @@
 # make run: install what is missing, build, start the program.
 # make test: install what is missing, build, run every test.
+# make package: install what is missing, build, make the Debian package in the build folder.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps clean
+.PHONY: run test build package deps clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -17,6 +18,9 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)

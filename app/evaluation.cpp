@@ -53,6 +53,7 @@ void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable&
   TextReader population(text, Population.PopulationFile);
   int best_count = 0;
   int best_animat = 0;
+  window.EvaluationProgress(generation, 0, 0);
   for (int i = 1; i <= kAnimats; ++i) {
     Random life(seeds[static_cast<std::size_t>(i)]);
     AnimatRecord& animat = records[i];
@@ -77,6 +78,7 @@ void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable&
       best_count = animat.FoodEaten;
       best_animat = i;
     }
+    window.EvaluationProgress(generation, i, best_count);
     EraseCell(surface, animat.X, animat.Y);
     DrawBarriers(surface, grid);
   }
@@ -110,6 +112,8 @@ struct ParallelLives {
   std::atomic<int> next_animat{1};
   std::atomic<bool> stop{false};
   std::atomic<int> finished{0};  // workers that have returned
+  std::atomic<int> lives_done{0};
+  std::atomic<int> best_food{0};
   std::array<int, kAnimats + 1> food_amounts{};
   std::array<std::exception_ptr, kAnimats + 1> errors{};
   // set when a development read past the next section's header, which the sequential
@@ -133,6 +137,11 @@ struct ParallelLives {
         PlaceAtStart(*grid, (*records)[i], life);
         LiveLife(*grid, *records, i, *net,
                  [this](int, int) { return !stop.load(std::memory_order_relaxed); });
+        const int food = (*records)[i].FoodEaten;
+        for (int best = best_food; food > best;) {  // the most food of the lives done
+          if (best_food.compare_exchange_weak(best, food)) break;
+        }
+        ++lives_done;
       } catch (...) {
         errors[index] = std::current_exception();
         stop = true;
@@ -160,11 +169,13 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
   for (int t = 0; t < threads; ++t) workers.emplace_back([&lives] { lives.Work(); });
   // the window stays responsive, and a Stop reaches every running life within a step
   while (lives.finished.load() < threads) {
+    window.EvaluationProgress(generation, lives.lives_done, lives.best_food);
     window.ProcessPendingEvents();
     if (StopRequested) lives.stop = true;  // a Stop chosen while the lives run
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   for (std::thread& w : workers) w.join();
+  window.EvaluationProgress(generation, lives.lives_done, lives.best_food);
   window.ProcessPendingEvents();
   for (const std::exception_ptr& error : lives.errors) {
     if (error) std::rethrow_exception(error);

@@ -57,6 +57,9 @@ class MainWindow {
   virtual void ProgressBar1SetPosition(int position) = 0;
   virtual void ProgressBar1Step() = 0;
   virtual void ProgressBar1SetVisible(bool visible) = 0;
+  // The evaluation's progress: lives done of 240 and the most food eaten so far. The
+  // window shows it in its caption; the headless front end shows it on a terminal.
+  virtual void EvaluationProgress(int /*generation*/, int /*lives_done*/, int /*best_food*/) {}
 
   virtual void SetCaption(std::string_view caption) = 0;
   virtual void SetMenuEnabled(MenuItem item, bool enabled) = 0;

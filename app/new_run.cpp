@@ -9,6 +9,7 @@
 #include "app/population_name.h"
 #include "app/rotation.h"
 #include "app/run_control.h"
+#include "app/version.h"
 #include "brain/animat_record.h"
 #include "genetics/genotype_files.h"
 #include "genetics/initial_population.h"
@@ -30,7 +31,7 @@ bool NewRun(MainWindow& window) {
   DrawingSurface& surface = window.Surface();
   LayoutWorldView(surface);
   StopRequested = true;
-  surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, "Ravlox version 2.1.32");
+  surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   const std::string name =
       window.InputBox("Population name entry box", "Enter a name for your new population", "");
   Population.PopulationName = name;

@@ -13,6 +13,7 @@
 #include "app/replay_record.h"
 #include "app/rotation.h"
 #include "app/run_control.h"
+#include "app/version.h"
 #include "brain/animat_record.h"
 #include "brain/neuron_net.h"
 #include "genetics/breeding.h"
@@ -96,7 +97,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   StopRequested = false;
   DrawingSurface& surface = window.Surface();
   LoadSprites(surface);
-  surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, "Ravlox version 2.1.32");
+  surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   PrepareStatisticsFile(window);
   ResetGrid(WorldGrid, CellBarrier);
   auto net = AllocateNeuronNet();

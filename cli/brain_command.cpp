@@ -2,12 +2,14 @@
 // generation evaluation would and prints the network.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/animat_brain.h"
 #include "brain/network_dot.h"
 #include "brain/neuron_net.h"
 #include "cli/command_line.h"
+#include "cli/registry.h"
 
 namespace ravlox::cli {
 namespace {
@@ -33,26 +35,39 @@ std::string BrainText(const NeuronNet& net) {
   return text;
 }
 
-int BrainCommand(Arguments& args, const CommonOptions&) {
-  const auto animat = args.TakeInt("--animat", 1, 240);
-  const std::string format = args.TakeValue("--format").value_or("text");
-  const auto file = args.TakePositional();
-  args.ExpectNoMore();
-  if (!file) throw UsageError("no population file given");
-  if (!animat) throw UsageError("--animat N is required");
+struct {
+  std::optional<std::string> file;
+  std::optional<long> animat;
+  std::optional<std::string> format;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "FILE.npf", values.file, "", "the population file");
+  AddWholeNumber(command, "--animat", values.animat, 1, 240, "the animat to grow (required)");
+  AddText(command, "--format", values.format, "text|dot",
+          "text: one line per neuron, then its incoming connections; dot: a Graphviz digraph "
+          "(default: text)");
+}
+
+int Run(const CommonOptions&) {
+  const std::string format = values.format.value_or("text");
+  if (!values.file) throw UsageError("no population file given");
+  if (!values.animat) throw UsageError("--animat N is required");
   if (format != "text" && format != "dot") {
     throw UsageError("--format must be text or dot, got \"" + format + "\"");
   }
 
   // every section before it is developed too, so the reading position is the evaluation's
-  const auto net = GrowAnimatBrain(*file, static_cast<int>(*animat), LsysWorkFiles::kWrite);
+  const auto net =
+      GrowAnimatBrain(*values.file, static_cast<int>(*values.animat), LsysWorkFiles::kWrite);
   const std::string text = format == "dot" ? BrainDot(*net) : BrainText(*net);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }
 
-const CommandRegistration registration("brain", "FILE.npf --animat N [--format text|dot]",
-                                       BrainCommand);
+const CommandRegistration registration(
+    {"brain", "FILE.npf --animat N [--format text|dot]",
+     "grow an animat's brain as the evaluation would and print its network", Declare, Run});
 
 }  // namespace
 }  // namespace ravlox::cli

@@ -1,6 +1,8 @@
 #pragma once
-// The command line of ravlox-cli: common options, and the registry of its commands.
+// The command line of ravlox-cli: usage errors, the options every command takes, and the
+// helpers that declare a command's options on CLI11 with the program's own value rules.
 
+#include <CLI/App.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,37 +17,31 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The arguments that are left after the common options.
-class Arguments {
- public:
-  explicit Arguments(std::vector<std::string> args) : args_(std::move(args)) {}
-  // "--name VALUE" or "--name=VALUE"; the last one given wins.
-  std::optional<std::string> TakeValue(std::string_view name);
-  // Every value of a repeatable option, in the order given.
-  std::vector<std::string> TakeAll(std::string_view name);
-  bool TakeFlag(std::string_view name);
-  std::optional<std::string> TakePositional();
-  // Raises UsageError when anything is left over.
-  void ExpectNoMore() const;
-  // An integer option within [low, high]; raises UsageError otherwise.
-  std::optional<long> TakeInt(std::string_view name, long low, long high);
-
- private:
-  std::vector<std::string> args_;
-};
-
 // Options that every command takes; applied before the command runs.
 struct CommonOptions {
   bool verbose = false;
+  std::optional<std::string> options_file;
+  std::vector<std::string> sets;  // KEY=VALUE, in the order given
+  std::optional<std::string> seed;
 };
 
-using CommandFunction = int (*)(Arguments& args, const CommonOptions& common);
+// Declares the common options on a command (or on the program, before the command).
+void DeclareCommonOptions(CLI::App& app, CommonOptions& common);
 
-// Each command file registers itself with a static instance.
-struct CommandRegistration {
-  CommandRegistration(const char* name, const char* usage, CommandFunction function);
-};
+// The usage text of the common options, for the usage lines.
+inline constexpr const char* kCommonUsage =
+    "[--options FILE] [--set KEY=VALUE]... [--seed N] [--verbose]";
 
+// A whole number within [low, high]; raises UsageError otherwise. `what` names the option.
 long ParseLong(std::string_view text, std::string_view what, long low, long high);
+
+// An option with a text value (a positional when `name` has no dashes); `kind` names the
+// value in the help: FILE, NAME, TEXT. Given twice, the last one wins.
+CLI::Option* AddText(CLI::App& command, const std::string& name, std::optional<std::string>& value,
+                     const std::string& kind, const std::string& description);
+
+// An option with a whole number within [low, high]; anything else is a usage error.
+CLI::Option* AddWholeNumber(CLI::App& command, const std::string& name, std::optional<long>& value,
+                            long low, long high, const std::string& description);
 
 }  // namespace ravlox::cli

@@ -1,11 +1,13 @@
 #pragma once
 // The main window of the headless front end: Memo2 lines go to stdout as they are
-// appended, message boxes to stderr; nothing is drawn.
+// appended, message boxes to stderr; nothing is drawn. On a terminal, one line on stderr
+// follows the evaluation and the progress bar.
 
 #include <optional>
 #include <string>
 
 #include "app/main_window.h"
+#include "cli/progress_line.h"
 
 namespace ravlox::cli {
 
@@ -37,6 +39,7 @@ class ConsoleWindow : public MainWindow {
   void ProgressBar1SetPosition(int position) override;
   void ProgressBar1Step() override;
   void ProgressBar1SetVisible(bool visible) override;
+  void EvaluationProgress(int generation, int lives_done, int best_food) override;
   void SetCaption(std::string_view caption) override;
   void SetMenuEnabled(MenuItem, bool) override {}
   void ShowMessage(std::string_view text) override;
@@ -54,9 +57,10 @@ class ConsoleWindow : public MainWindow {
   DrawingSurface& Surface() override { return surface_; }
 
  private:
-  void DrawProgress();
   NullSurface surface_;
-  bool progress_on_terminal_ = false;
+  ProgressLine line_;
+  std::optional<int> generation_;  // of the evaluation under way or last done
+  bool evaluating_ = false;
   bool progress_visible_ = false;
   int progress_ = 0;
 };

@@ -1,14 +1,17 @@
 // ravlox-cli: the headless front end; drives the same commands as the window.
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/version.h"
 #include "cli/command_line.h"
 #include "cli/registry.h"
+#include "cli/settings_start.h"
 #include "platform/random.h"
-#include "settings/world_options.h"
 
 namespace ravlox::cli {
 
@@ -19,62 +22,130 @@ std::vector<Command>& Commands() {
 
 namespace {
 
-constexpr const char* kCommonUsage = "[--options FILE] [--set KEY=VALUE]... [--seed N] [--verbose]";
+const Command* FindCommand(std::string_view name) {
+  for (const Command& c : Commands()) {
+    if (name == c.name) return &c;
+  }
+  return nullptr;
+}
 
 std::string UsageLine(const Command* command) {
   if (command) {
-    return std::string("usage: ravlox-cli ") + command->name + " " + command->usage + " " +
-           kCommonUsage;
+    const std::string usage = command->usage;
+    return std::string("usage: ravlox-cli ") + command->name + " " + usage +
+           (usage.empty() ? "" : " ") + kCommonUsage;
   }
   std::string names;
   for (const Command& c : Commands()) names += (names.empty() ? "" : "|") + std::string(c.name);
   return "usage: ravlox-cli " + names + " [ARGS] " + kCommonUsage;
 }
 
-// The settings start-up, then the command-line overrides.
-void ApplyCommonOptions(Arguments& args, CommonOptions& common) {
-  common.verbose = args.TakeFlag("--verbose");
-  auto options_file = args.TakeValue("--options");
-  std::vector<std::string> sets = args.TakeAll("--set");  // in the order given
-  auto seed = args.TakeValue("--seed");
+// The help's usage line is the one of the usage errors.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string) const override {
+    std::string line = UsageLine(app->get_parent() ? FindCommand(app->get_name()) : nullptr);
+    line[0] = 'U';
+    return line + "\n";
+  }
+};
 
-  SetDefaultWorldOptions();
-  if (options_file) {
-    OptionsFile = *options_file;
-  } else {
-    SetOptionsFolder(DefaultOptionsFolder());
+constexpr const char* kFooter =
+    "Lines of the log go to stdout, message boxes to stderr.\n"
+    "Exit status: 0 done; 1 an error ended the command (the message names the file);\n"
+    "2 a bad command line; 130 a run stopped by SIGINT or SIGTERM.";
+
+// An option given without its value: CLI11 says "NAME: 1 required TYPE missing".
+std::string MismatchMessage(const std::string& what) {
+  const std::size_t colon = what.find(": ");
+  if (colon == std::string::npos || what.find(" required ", colon) == std::string::npos) {
+    return what;
   }
-  LoadWorldOptions();
-  for (auto it = sets.begin(); it != sets.end(); ++it) {
-    std::size_t eq = it->find('=');
-    if (eq == std::string::npos) throw UsageError("--set needs KEY=VALUE, got \"" + *it + "\"");
-    if (!SetWorldOption(it->substr(0, eq), it->substr(eq + 1)))
-      throw UsageError("unknown setting \"" + it->substr(0, eq) + "\"");
-  }
-  if (seed) {
+  return what.substr(0, colon) + " needs a value";
+}
+
+// The settings start-up, then the command-line overrides and the seed.
+void ApplyCommonOptions(const CommonOptions& common) {
+  StartSettings(common.options_file, common.sets);
+  if (common.seed) {
     SeedProcessRandom(
-        static_cast<std::uint64_t>(ParseLong(*seed, "--seed", 0, 9223372036854775807L)));
+        static_cast<std::uint64_t>(ParseLong(*common.seed, "--seed", 0, 9223372036854775807L)));
   } else {
     SeedProcessRandomFromClock();
   }
 }
 
+// Those given after the command win; the sets apply in the order given.
+CommonOptions Merge(const CommonOptions& before, const CommonOptions& after) {
+  CommonOptions common = after;
+  common.verbose = before.verbose || after.verbose;
+  if (!common.options_file) common.options_file = before.options_file;
+  if (!common.seed) common.seed = before.seed;
+  common.sets = before.sets;
+  common.sets.insert(common.sets.end(), after.sets.begin(), after.sets.end());
+  return common;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
-  std::vector<std::string> all(argv + 1, argv + argc);
+  CLI::App program(
+      "Ravlox breeds 240 animats whose brains grow from genotypes; ravlox-cli runs its "
+      "commands without a window.",
+      "ravlox-cli");
+  program.formatter(std::make_shared<HelpFormatter>());
+  program.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  program.set_version_flag("--version", std::string("ravlox-cli ") + kVersion,
+                           "print the version and exit");
+  program.set_help_flag("-h,--help", "print this help and exit");
+  program.footer(std::string("Run \"ravlox-cli COMMAND --help\" for the options of a command.\n") +
+                 kFooter);
+  program.allow_extras();
+  CommonOptions before;
+  DeclareCommonOptions(program, before);
+  std::vector<std::unique_ptr<CommonOptions>> after;
+  for (const Command& c : Commands()) {
+    CLI::App* sub = program.add_subcommand(c.name, c.summary);
+    sub->group("Commands");
+    sub->allow_extras();
+    sub->footer(kFooter);
+    c.declare(*sub);
+    after.push_back(std::make_unique<CommonOptions>());
+    DeclareCommonOptions(*sub, *after.back());
+  }
+
+  // the command named on the line, for the usage line of an error met while parsing it
   const Command* command = nullptr;
+  for (int i = 1; i < argc && !command; ++i) command = FindCommand(argv[i]);
   try {
-    Arguments args(all);
-    auto name = args.TakePositional();
-    if (!name) throw UsageError("no command given");
-    for (const Command& c : Commands()) {
-      if (*name == c.name) command = &c;
+    try {
+      program.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+      return program.exit(e);  // --help, --version
+    } catch (const CLI::ArgumentMismatch& e) {
+      throw UsageError(MismatchMessage(e.what()));
+    } catch (const CLI::ParseError& e) {
+      throw UsageError(e.what());
     }
-    if (!command) throw UsageError("unknown command \"" + *name + "\"");
-    CommonOptions common;
-    ApplyCommonOptions(args, common);
-    return command->function(args, common);
+    const std::vector<CLI::App*> parsed = program.get_subcommands();
+    if (parsed.empty()) {
+      for (const std::string& word : program.remaining()) {
+        if (word.empty() || word[0] != '-') throw UsageError("unknown command \"" + word + "\"");
+      }
+      if (!program.remaining().empty()) {
+        throw UsageError("unknown argument \"" + program.remaining().front() + "\"");
+      }
+      throw UsageError("no command given");
+    }
+    command = FindCommand(parsed.front()->get_name());
+    std::vector<std::string> extras = parsed.front()->remaining();
+    const std::vector<std::string> program_extras = program.remaining();  // e.g. before it
+    extras.insert(extras.end(), program_extras.begin(), program_extras.end());
+    if (!extras.empty()) throw UsageError("unknown argument \"" + extras.front() + "\"");
+    const auto index = static_cast<std::size_t>(command - Commands().data());
+    const CommonOptions common = Merge(before, *after[index]);
+    ApplyCommonOptions(common);
+    return command->run(common);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "ravlox-cli: %s; %s\n", e.what(), UsageLine(command).c_str());
     return 2;

@@ -2,32 +2,45 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "app/commands.h"
 #include "cli/command_line.h"
 #include "cli/console_window.h"
+#include "cli/registry.h"
 
 namespace ravlox::cli {
 namespace {
 
-int NewCommand(Arguments& args, const CommonOptions& common) {
-  auto name = args.TakeValue("--name");
-  auto file = args.TakeValue("--file");
-  args.ExpectNoMore();
-  if (!name) throw UsageError("--name is required");
-  if (!file) throw UsageError("--file is required");
+struct {
+  std::optional<std::string> name;
+  std::optional<std::string> file;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "--name", values.name, "NAME",
+          "the population's name, which names its statistics and genotype files (required)");
+  AddText(command, "--file", values.file, "PATH",
+          "the population file to create, PATH.npf; its folder holds the rest (required)");
+}
+
+int Run(const CommonOptions& common) {
+  if (!values.name) throw UsageError("--name is required");
+  if (!values.file) throw UsageError("--file is required");
   ConsoleWindow window;
   window.verbose = common.verbose;
-  window.input_answer = *name;
-  window.dialog_answer = std::filesystem::absolute(*file).lexically_normal().string();
-  if (name->empty()) {
+  window.input_answer = *values.name;
+  window.dialog_answer = std::filesystem::absolute(*values.file).lexically_normal().string();
+  if (values.name->empty()) {
     std::fprintf(stderr, "No population name given; nothing was created.\n");
     return 1;
   }
   return NewRunCommand(window) ? 0 : 1;
 }
 
-const CommandRegistration registration("new", "--name NAME --file PATH", NewCommand);
+const CommandRegistration registration(
+    {"new", "--name NAME --file PATH",
+     "New Run: create a population, its statistics file and its genotype files", Declare, Run});
 
 }  // namespace
 }  // namespace ravlox::cli

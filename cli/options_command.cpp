@@ -2,19 +2,23 @@
 
 #include "cli/command_line.h"
 #include "cli/console_window.h"
+#include "cli/registry.h"
 #include "settings/world_options.h"
 
 namespace ravlox::cli {
 namespace {
 
-int OptionsCommand(Arguments& args, const CommonOptions&) {
-  args.ExpectNoMore();
+void Declare(CLI::App&) {}
+
+int Run(const CommonOptions&) {
   ConsoleWindow window;
   PrintWorldOptions(window);
   return 0;
 }
 
-const CommandRegistration registration("options", "", OptionsCommand);
+const CommandRegistration registration({"options", "",
+                                        "print the \"Current World Options\" listing", Declare,
+                                        Run});
 
 }  // namespace
 }  // namespace ravlox::cli

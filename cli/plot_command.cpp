@@ -1,44 +1,45 @@
 // ravlox-cli plot FILE.dat --png OUT.png [--width W] [--height H]: the fitness plot of a
-// statistics file as a picture, drawn without a display.
+// statistics file as a picture, drawn by ravlox-render without a display.
 
-#include <QApplication>
-#include <QFileInfo>
-#include <cstdlib>
+#include <optional>
+#include <string>
 
-#include "app/statistics_file.h"
 #include "cli/command_line.h"
-#include "gui/fitness_plot.h"
-#include "platform/files.h"
+#include "cli/registry.h"
+#include "cli/renderer.h"
 
 namespace ravlox::cli {
 namespace {
 
-int PlotCommand(Arguments& args, const CommonOptions&) {
-  const auto png = args.TakeValue("--png");
-  const auto width = args.TakeInt("--width", 100, 10000);
-  const auto height = args.TakeInt("--height", 100, 10000);
-  const auto file = args.TakePositional();
-  args.ExpectNoMore();
-  if (!file) throw UsageError("no statistics file given");
-  if (!png) throw UsageError("--png OUT.png is required");
+struct {
+  std::optional<std::string> file;
+  std::optional<std::string> png;
+  std::optional<long> width;
+  std::optional<long> height;
+} values;
 
-  const std::vector<StatisticsRow> rows = ReadStatisticsFile(*file);
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "ravlox-cli";
-  char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
-  const QString title = "Fitness of " + QFileInfo(QString::fromStdString(*file)).completeBaseName();
-  const QImage image = gui::RenderFitnessPlot(rows, title, static_cast<int>(width.value_or(1000)),
-                                              static_cast<int>(height.value_or(600)));
-  if (!image.save(QString::fromStdString(*png), "PNG")) {
-    throw FileError(*png, "cannot be written as a PNG picture");
-  }
-  return 0;
+void Declare(CLI::App& command) {
+  AddText(command, "FILE.dat", values.file, "", "the statistics file");
+  AddText(command, "--png", values.png, "OUT.png", "the picture to write (required)");
+  AddWholeNumber(command, "--width", values.width, 100, 10000,
+                 "the picture's width in pixels (default: 1000)");
+  AddWholeNumber(command, "--height", values.height, 100, 10000,
+                 "the picture's height in pixels (default: 600)");
 }
 
-const CommandRegistration registration("plot", "FILE.dat --png OUT.png [--width W] [--height H]",
-                                       PlotCommand);
+int Run(const CommonOptions& common) {
+  if (!values.file) throw UsageError("no statistics file given");
+  if (!values.png) throw UsageError("--png OUT.png is required");
+  return RunRenderer("plot",
+                     {*values.file, *values.png, std::to_string(values.width.value_or(1000)),
+                      std::to_string(values.height.value_or(600))},
+                     common);
+}
+
+const CommandRegistration registration(
+    {"plot", "FILE.dat --png OUT.png [--width W] [--height H]",
+     "draw the fitness plot of a statistics file as a PNG picture (with ravlox-render)", Declare,
+     Run});
 
 }  // namespace
 }  // namespace ravlox::cli

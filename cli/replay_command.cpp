@@ -3,12 +3,15 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/replay.h"
 #include "brain/animat_record.h"
 #include "cli/command_line.h"
 #include "cli/console_window.h"
+#include "cli/registry.h"
+#include "cli/renderer.h"
 
 namespace ravlox::cli {
 namespace {
@@ -19,18 +22,56 @@ void Put(std::string& out, int value) {
   out.append(digits, end);
 }
 
-int ReplayCommand(Arguments& args, const CommonOptions&) {
-  const auto animat = args.TakeValue("--animat");
-  const auto file = args.TakePositional();
-  args.ExpectNoMore();
-  if (!file) throw UsageError("no population file given");
-  if (!animat) throw UsageError("--animat N is required");
+struct {
+  std::optional<std::string> file;
+  std::optional<std::string> animat;
+  std::optional<std::string> video;
+  std::optional<long> every;
+  bool brain = false;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "FILE.npf", values.file, "", "the population file");
+  AddText(command, "--animat", values.animat, "N|all",
+          "the animat of the last evaluated generation, 1..240, or all of them, each after a "
+          "line \"animat N\" (required)");
+  AddText(command, "--video", values.video, "OUT.mp4|OUT.gif",
+          "draw the life as a video instead, one frame per step, with ravlox-render and "
+          "FFmpeg");
+  AddWholeNumber(command, "--every", values.every, 1, 8000,
+                 "with --video: one frame every K steps, and the last step (default: 1)")
+      ->type_name("K");
+  command.add_flag("--brain", values.brain,
+                   "with --video: the neuron outputs beside the world, as in the replay panel");
+}
+
+// A video is drawn by ravlox-render; the life is lived there.
+int RunVideo(const CommonOptions& common) {
+  const std::string& out = *values.video;
+  const auto dot = out.rfind('.');
+  const std::string kind = dot == std::string::npos ? "" : out.substr(dot);
+  if (kind != ".mp4" && kind != ".gif") {
+    throw UsageError("--video needs a file name ending in .mp4 or .gif, got \"" + out + "\"");
+  }
+  if (*values.animat == "all") throw UsageError("--video shows one animat, not all");
+  const long animat = ParseLong(*values.animat, "--animat", 1, kAnimats);
+  return RunRenderer("video",
+                     {*values.file, std::to_string(animat), out,
+                      std::to_string(values.every.value_or(1)), values.brain ? "brain" : "world"},
+                     common);
+}
+
+int Run(const CommonOptions& common) {
+  if (!values.file) throw UsageError("no population file given");
+  if (!values.animat) throw UsageError("--animat N is required");
+  if (values.video) return RunVideo(common);
+  if (values.every || values.brain) throw UsageError("--every and --brain need --video");
   // "all" lives every animat in one pass, each life after a line "animat N"
-  const bool all = *animat == "all";
-  const int first = all ? 1 : static_cast<int>(ParseLong(*animat, "--animat", 1, kAnimats));
+  const bool all = *values.animat == "all";
+  const int first = all ? 1 : static_cast<int>(ParseLong(*values.animat, "--animat", 1, kAnimats));
   const int last = all ? kAnimats : first;
 
-  const ReplaySource source = OpenReplay(*file);
+  const ReplaySource source = OpenReplay(*values.file);
   ConsoleWindow window;
   std::string out;
   ReplayLives(source, window, first, last, [&](const ReplayStep& moment) {
@@ -61,7 +102,11 @@ int ReplayCommand(Arguments& args, const CommonOptions&) {
   return 0;
 }
 
-const CommandRegistration registration("replay", "FILE.npf --animat N|all", ReplayCommand);
+const CommandRegistration registration(
+    {"replay", "FILE.npf --animat N|all [--video OUT.mp4|OUT.gif [--every K] [--brain]]",
+     "live an animat's life again and print it, one line \"STEP X Y HEADING FOOD BUMPS\" per "
+     "step",
+     Declare, Run});
 
 }  // namespace
 }  // namespace ravlox::cli

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "app/commands.h"
 #include "app/evaluation.h"
@@ -10,7 +11,9 @@
 #include "brain/animat_record.h"
 #include "cli/command_line.h"
 #include "cli/console_window.h"
+#include "cli/registry.h"
 #include "genetics/breeding.h"
+#include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/text_writer.h"
 
@@ -46,55 +49,83 @@ void AppendScores(const std::string& path, int generation, const AnimatRecordTab
   scores.CloseSynced();
 }
 
-int RunCommand(Arguments& args, const CommonOptions& common) {
-  auto generations = args.TakeInt("--generations", 0, 2147483647L);
-  auto scores = args.TakeValue("--scores");
-  auto threads = args.TakeInt("--threads", 1, 4096);
-  const bool timing = args.TakeFlag("--timing");
-  auto file = args.TakePositional();
-  args.ExpectNoMore();
-  if (!file) throw UsageError("the population file is required");
+// The last line of a run on stdout: why it ended, and where the population stands.
+int EndRun(const std::string& why, int exit_code) {
+  std::printf("Run ended: %s; the population stands at generation %d.\n", why.c_str(),
+              Population.CurrentGeneration);
+  return exit_code;
+}
 
-  if (threads) EvaluationThreads = BreedingThreads = static_cast<int>(*threads);
+struct {
+  std::optional<std::string> file;
+  std::optional<long> generations;
+  std::optional<std::string> scores;
+  std::optional<long> threads;
+  bool timing = false;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "FILE.npf", values.file, "", "the population file");
+  AddWholeNumber(command, "--generations", values.generations, 0, 2147483647L,
+                 "stop when this many more generations are complete; 0 only opens the "
+                 "population (default: until SIGINT or SIGTERM)");
+  AddText(command, "--scores", values.scores, "FILE",
+          "append every animat's food and bumps of each generation to this file");
+  AddWholeNumber(command, "--threads", values.threads, 1, 4096,
+                 "worker threads for the lives and the breeding (default: all cores; 1: "
+                 "sequential)");
+  command.add_flag("--timing", values.timing, "print the time of each phase on stderr");
+}
+
+int Run(const CommonOptions& common) {
+  if (!values.file) throw UsageError("the population file is required");
+
+  if (values.threads) EvaluationThreads = BreedingThreads = static_cast<int>(*values.threads);
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   ConsoleWindow window;
   window.verbose = common.verbose;
-  window.dialog_answer = std::filesystem::absolute(*file).lexically_normal().string();
+  window.dialog_answer = std::filesystem::absolute(*values.file).lexically_normal().string();
   window.on_pending_events = CheckStopSignal;
-  if (!OpenCommand(window)) return 1;
-  if (generations && *generations == 0) return 0;
+  if (!OpenCommand(window)) {
+    std::puts("Run ended: an error; the population was not opened.");
+    return 1;
+  }
+  const std::string asked =
+      "the generations asked for (" + std::to_string(values.generations.value_or(0)) + ") are done";
+  if (values.generations && *values.generations == 0) return EndRun(asked, 0);
   if (stop_signal) {
     window.ShowMessage("User termination of run");
-    return 130;
+    return EndRun("stopped", 130);
   }
   RunLimits limits;
-  limits.generations = generations ? static_cast<int>(*generations) : -1;
-  if (scores) {
-    const std::string path = *scores;
+  limits.generations = values.generations ? static_cast<int>(*values.generations) : -1;
+  if (values.scores) {
+    const std::string path = *values.scores;
     limits.on_generation_done = [path](int generation, const AnimatRecordTable& records) {
       AppendScores(path, generation, records);
     };
   }
-  if (timing) {
+  if (values.timing) {
     limits.on_phase_timed = [](const char* phase, double seconds) {
       std::fprintf(stderr, "%s %.3f s\n", phase, seconds);
     };
   }
   switch (StartCommand(window, limits)) {
     case RunOutcome::kGenerationsDone:
-      return 0;
+      return EndRun(asked, 0);
     case RunOutcome::kStopped:
-      return 130;
+      return EndRun("stopped", 130);
     case RunOutcome::kRefused:
     case RunOutcome::kFailed:
       break;
   }
-  return 1;
+  return EndRun("an error", 1);
 }
 
 const CommandRegistration registration(
-    "run", "FILE.npf [--generations N] [--scores FILE] [--threads N] [--timing]", RunCommand);
+    {"run", "FILE.npf [--generations N] [--scores FILE] [--threads N] [--timing]",
+     "Open, then Start: evolve the population generation after generation", Declare, Run});
 
 }  // namespace
 }  // namespace ravlox::cli

@@ -1,10 +1,12 @@
 // ravlox-cli world [--type TEXT]: builds one world and prints its playfield.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cli/command_line.h"
 #include "cli/console_window.h"
+#include "cli/registry.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "world/world_builders.h"
@@ -22,9 +24,18 @@ int CountFreeStartCells(const WorldGridRecord& grid) {
   return count;
 }
 
-int WorldCommand(Arguments& args, const CommonOptions&) {
-  const std::string world_type = args.TakeValue("--type").value_or(WorldOptions.WorldType);
-  args.ExpectNoMore();
+struct {
+  std::optional<std::string> type;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "--type", values.type, "TEXT",
+          "the world type, e.g. RoundedBarriers1, Pac-man1, Maze1, Maze2 (default: the "
+          "WorldType setting)");
+}
+
+int Run(const CommonOptions&) {
+  const std::string world_type = values.type.value_or(WorldOptions.WorldType);
   ConsoleWindow window;
   // a Maze1 that gives up leaves an all-barrier grid, which is printed as it is
   BuildWorld(world_type, WorldGrid, ProcessRandom(), window);
@@ -43,7 +54,11 @@ int WorldCommand(Arguments& args, const CommonOptions&) {
   return 0;
 }
 
-const CommandRegistration registration("world", "[--type TEXT]", WorldCommand);
+const CommandRegistration registration(
+    {"world", "[--type TEXT]",
+     "build one world and print it (# barrier, . open ground), then StartClearance=N and "
+     "FreeStartCells=N",
+     Declare, Run});
 
 }  // namespace
 }  // namespace ravlox::cli

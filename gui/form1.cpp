@@ -16,6 +16,7 @@
 #include "app/commands.h"
 #include "app/replay_record.h"
 #include "app/run_control.h"
+#include "app/version.h"
 #include "genetics/population_values.h"
 #include "gui/brain_window.h"
 #include "gui/fitness_plot_window.h"
@@ -84,7 +85,7 @@ class WorldView : public QWidget {
 
 TForm1::TForm1(QtSurface& surface) : surface_(surface) {
   setObjectName("Form1");
-  setWindowTitle("Ravlox version 2.1.32");
+  setWindowTitle(kVersionCaption);
   end_program = [] { QCoreApplication::exit(0); };
 
   view_ = new WorldView(surface_, [this] { FormResize(); });
@@ -170,7 +171,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
   LayoutWorldView(surface_);
-  Memo2->setPlainText("\nRavlox version 2.1.32\n");
+  Memo2->setPlainText(QString("\n") + kVersionCaption + "\n");
   PrintWorldOptions(*this);
 }
 

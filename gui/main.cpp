@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
 
   ravlox::DecimalSeparator = LocaleDecimalSeparator();
   ravlox::GraphicsFolder =
-      ravlox::JoinPath(QCoreApplication::applicationDirPath().toStdString(), "graphics");
+      ravlox::FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
   ravlox::gui::QtSurface surface(771, 533);
   try {
     ravlox::StartUp(ravlox::DefaultOptionsFolder());

@@ -30,6 +30,11 @@ class QtSurface : public DrawingSurface {
   // A new client size: the picture is cleared to black.
   void Resize(int width, int height);
   const QImage& Canvas() const { return canvas_; }
+  // Puts back a picture taken with Canvas() at the same size.
+  void SetCanvas(const QImage& picture) {
+    canvas_ = picture;
+    Changed(canvas_.rect());
+  }
   // Called with every changed rectangle, so that the window can schedule a repaint.
   std::function<void(const QRect&)> on_changed;
 

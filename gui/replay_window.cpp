@@ -1,9 +1,11 @@
 #include "gui/replay_window.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include "brain/network_update.h"
 #include "brain/neuron_net.h"
 #include "gui/animat_choice.h"
+#include "gui/replay_video.h"
 #include "gui/screen_fit.h"
 #include "world/world_view.h"
 
@@ -107,6 +110,11 @@ ReplayWindow::ReplayWindow(const QWidget& main_window) : main_window_(main_windo
   Outcome->setWordWrap(true);
   // room for the outcome from the start, so that the panel does not grow off the screen
   Outcome->setMinimumHeight(2 * Outcome->fontMetrics().lineSpacing());
+  SaveVideo = new QPushButton("Save video...");
+  SaveVideo->setObjectName("SaveVideo");
+  SaveVideo->setEnabled(false);
+  connect(SaveVideo, &QPushButton::clicked, this, [this] { SaveVideoClick(); });
+  layout->addWidget(SaveVideo);
   layout->addStretch();
 }
 
@@ -131,6 +139,36 @@ void ReplayWindow::ShowBesideMainWindow() {
   }
   show();
   raise();
+}
+
+void ReplayWindow::SaveVideoClick() {
+  const QString file = QFileDialog::getSaveFileName(
+      this, "Save video", QString("animat%1.mp4").arg(video_animat_), "Videos (*.mp4 *.gif)");
+  if (!file.isEmpty()) SaveVideoTo(file);
+}
+
+void ReplayWindow::SaveVideoTo(const QString& file) {
+  SaveVideo->setEnabled(false);
+  try {
+    const ReplaySource source = OpenReplay(video_population_);
+    WriteReplayVideo(
+        source, *video_window_, video_animat_, 1, true, file.toStdString(),
+        [this](int done, int frames) {
+          Outcome->setText(QString("Saving the video: frame %1 of %2").arg(done).arg(frames));
+          video_window_->ProcessPendingEvents();
+        });
+    Outcome->setText("Saved the video " + file);
+  } catch (const std::exception& e) {
+    video_window_->ShowError(e.what());
+  }
+  // the video had a view geometry and sprites of its own
+  LayoutWorldView(video_window_->Surface());
+  try {
+    LoadSprites(video_window_->Surface());
+  } catch (const std::exception& e) {
+    video_window_->ShowError(e.what());
+  }
+  SaveVideo->setEnabled(true);
 }
 
 void ReplayWindow::closeEvent(QCloseEvent* event) {
@@ -176,6 +214,10 @@ void ReplayWindow::ReplayAnimatCommand(MainWindow& window, const std::string& po
   replaying_ = true;
   stop_requested_ = false;
   if (on_replaying) on_replaying(true);
+  video_window_ = &window;
+  video_population_ = population_file;
+  video_animat_ = animat;
+  SaveVideo->setEnabled(false);
   DrawingSurface& surface = window.Surface();
   int food = 0, bumps = 0;
   bool lived = false;
@@ -202,6 +244,7 @@ void ReplayWindow::ReplayAnimatCommand(MainWindow& window, const std::string& po
   }
   replaying_ = false;
   if (on_replaying) on_replaying(false);
+  SaveVideo->setEnabled(!error);
   if (error) {
     window.ShowError(*error);
   } else if (!lived) {

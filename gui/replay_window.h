@@ -9,6 +9,7 @@
 
 class QLabel;
 class QSpinBox;
+class QPushButton;
 
 namespace ravlox {
 class MainWindow;
@@ -55,6 +56,9 @@ class ReplayWindow : public QWidget {
   bool Replaying() const { return replaying_; }
   // Applies a command of the Delay menu to the replay's delay, leaving the run's alone.
   void ChangeDelay(void (*delay_command)());
+  // "Save video...": the last replayed life as a video in this file, the neurons beside
+  // the world; errors are shown in a message box.
+  void SaveVideoTo(const QString& file);
 
   // Called with true before a replay's first step and with false after its end.
   std::function<void(bool)> on_replaying;
@@ -66,7 +70,8 @@ class ReplayWindow : public QWidget {
   QLabel* MotorBits;
   QLabel* Food;
   QLabel* Bumps;
-  QLabel* Outcome;  // how the replay ended, against the evaluated scores
+  QLabel* Outcome;         // how the replay ended, against the evaluated scores
+  QPushButton* SaveVideo;  // the last replayed animat as a video, the neurons beside it
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -77,11 +82,15 @@ class ReplayWindow : public QWidget {
   void ShowBesideMainWindow();
 
   const QWidget& main_window_;
+  void SaveVideoClick();
 
   bool replaying_ = false;
   bool stop_requested_ = false;
   int evaluated_food_ = 0;
   int evaluated_bumps_ = 0;
+  MainWindow* video_window_ = nullptr;
+  std::string video_population_;
+  int video_animat_ = 0;
 };
 
 }  // namespace ravlox::gui

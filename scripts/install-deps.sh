@@ -3,8 +3,8 @@
 # are present. Uses sudo when not run as root.
 set -e
 packages="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-base-dev-tools
-qt6-charts-dev libgl-dev libgraphviz-dev graphviz xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
-strace python3 bc
+qt6-charts-dev libcli11-dev libgl-dev libgraphviz-dev graphviz xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
+strace python3 bc ffmpeg help2man appstream desktop-file-utils
 openbox x11-utils"
 missing=""
 for p in $packages; do

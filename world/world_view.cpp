@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/files.h"
 #include "platform/random.h"
@@ -49,6 +50,15 @@ void DrawInCell(DrawingSurface& surface, ImageHandle image, int x, int y) {
 }
 
 }  // namespace
+
+std::string FindGraphicsFolder(const std::string& program_folder) {
+  const std::string beside = JoinPath(program_folder, "graphics");
+  const std::string installed =
+      (std::filesystem::path(program_folder) / ".." / "share" / "ravlox" / "graphics")
+          .lexically_normal()
+          .string();
+  return !FolderExists(beside) && FolderExists(installed) ? installed : beside;
+}
 
 CellRect CellRectangle(int x, int y) {
   return {RoundHalfEven((x - 1) * static_cast<double>(CellWidth)) - 2,

@@ -16,6 +16,10 @@ extern int CellPixelWidth;   // Round(CellWidth) + 1
 extern int CellPixelHeight;  // Round(CellHeight) + 1
 // The folder the sprite files are read from: "graphics" beside the executable.
 extern std::string GraphicsFolder;
+// The sprite folder of a program in `program_folder`: "graphics" beside it, as in the
+// build folder, else "share/ravlox/graphics" of the prefix it is installed in; the first
+// when neither exists, so that the start-up message names it.
+std::string FindGraphicsFolder(const std::string& program_folder);
 
 struct CellRect {
   int left, top, width, height;

@@ -4,11 +4,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -163,6 +165,23 @@ class ViewsTest : public QObject {
     QVERIFY(Drawn(*panel.Neurons));
     QVERIFY(!form1_->Memo2->isHidden());  // the log memo is back
     QVERIFY(form1_->Action(ravlox::MenuItem::kLoadFromFile1)->isEnabled());
+  }
+
+  void saveVideoWritesTheReplayedLife() {
+    Open();
+    form1_->show();
+    form1_->ReplayAnimat1Click();
+    ravlox::gui::ReplayWindow& panel = *form1_->replay_window;
+    QVERIFY(panel.SaveVideo->isEnabled());
+    const float cell_width = ravlox::CellWidth;
+    const QString video = QDir(folder_.path()).filePath("replay.mp4");
+    panel.SaveVideoTo(video);
+    QVERIFY2(answers_.messages.empty(),
+             answers_.messages.empty() ? "" : answers_.messages[0].c_str());
+    QVERIFY(QFileInfo(video).size() > 0);
+    QCOMPARE(panel.Outcome->text(), "Saved the video " + video);
+    // the main window's world view keeps its own geometry
+    QCOMPARE(ravlox::CellWidth, cell_width);
   }
 
   void stopEndsTheReplay() {

@@ -1,6 +1,6 @@
 #!/bin/bash
 # ravlox-cli plot: a statistics file of 10,000 rows, with bad rows among them, as a PNG
-# of the asked size; nothing to test in a build without the desktop program.
+# of the asked size, drawn by ravlox-render; nothing to test in a build without it.
 set -euo pipefail
 cli="$1"
 work="$(mktemp -d)"
@@ -8,8 +8,8 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 fail() { echo "FAIL: $*"; exit 1; }
 
-if ! { "$cli" plot 2>&1 || true; } | grep -q "no statistics file given"; then
-  echo "plot: not built without the desktop program"
+if [ ! -x "$(dirname "$cli")/ravlox-render" ]; then
+  echo "plot: ravlox-render is not built without the desktop program"
   exit 0
 fi
 

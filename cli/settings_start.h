@@ -1,0 +1,15 @@
+#pragma once
+// The settings start-up of the headless programs: the settings file (or the one given),
+// then the KEY=VALUE overrides in the order given.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ravlox::cli {
+
+// Raises UsageError for an override that is not KEY=VALUE or names no setting.
+void StartSettings(const std::optional<std::string>& options_file,
+                   const std::vector<std::string>& sets);
+
+}  // namespace ravlox::cli

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Writes the man page of ravlox-cli with help2man: the program's help, then a section with
+# the help of every command.
+# usage: man_page.sh PATH_TO_ravlox-cli OUT.1
+set -eu
+cli="$1"
+out="$2"
+include="$out.include"
+{
+  echo "[COMMANDS]"
+  for command in $("$cli" --help | sed -n 's/^Usage: ravlox-cli \([a-z|-]*\) .*/\1/p' | tr '|' ' '); do
+    echo ".SS $command"
+    echo ".nf"
+    "$cli" "$command" --help | sed 's/\\/\\\\/g; s/^\./\\\&./'
+    echo ".fi"
+  done
+} > "$include"
+help2man --no-info --section=1 --name="run Ravlox's neuro-evolution experiments without a window" \
+  --include="$include" --output="$out" "$cli"
+rm -f "$include"

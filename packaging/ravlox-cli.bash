@@ -1,0 +1,25 @@
+# bash completion of ravlox-cli: the commands, then the options of the command given, both
+# read from the program's own help, so that they follow it; file names elsewhere.
+_ravlox_cli() {
+  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}" program="${COMP_WORDS[0]}"
+  local commands command="" word
+  commands="$("$program" --help 2> /dev/null | sed -n 's/^Usage: ravlox-cli \([a-z|-]*\) .*/\1/p' | tr '|' ' ')"
+  for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+    if [[ " $commands " == *" $word "* ]]; then
+      command="$word"
+      break
+    fi
+  done
+  case "$prev" in
+    --seed | --animat | --generations | --threads | --width | --height | --every | --name | --type | --set)
+      return ;;
+  esac
+  if [[ "$cur" == -* ]]; then
+    COMPREPLY=($(compgen -W "$("$program" $command --help 2> /dev/null | grep -o -- '--[a-z][a-z-]*' | sort -u)" -- "$cur"))
+  elif [ -z "$command" ]; then
+    COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+  else
+    COMPREPLY=($(compgen -f -- "$cur"))
+  fi
+}
+complete -o filenames -F _ravlox_cli ravlox-cli

@@ -1,0 +1,143 @@
+// ravlox-render: draws the pictures and videos of ravlox-cli with the desktop program's
+// drawing code, without a display; ravlox-cli runs it, so that it needs no Qt itself.
+//
+//   ravlox-render [--options FILE] [--set KEY=VALUE]... PICTURE ARGUMENTS...
+//
+// A new picture is a function and a row of kPictures.
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/replay.h"
+#include "app/statistics_file.h"
+#include "app/version.h"
+#include "cli/command_line.h"
+#include "cli/console_window.h"
+#include "cli/progress_line.h"
+#include "cli/settings_start.h"
+#include "gui/fitness_plot.h"
+#include "gui/replay_video.h"
+#include "platform/files.h"
+#include "world/world_view.h"
+
+namespace ravlox::render {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+int Number(const std::string& text, const char* what, long low, long high) {
+  return static_cast<int>(cli::ParseLong(text, what, low, high));
+}
+
+// FILE.dat OUT.png WIDTH HEIGHT: the fitness plot of a statistics file.
+int DrawFitnessPlot(const Arguments& args) {
+  const std::vector<StatisticsRow> rows = ReadStatisticsFile(args[0]);
+  const QString title =
+      "Fitness of " + QFileInfo(QString::fromStdString(args[0])).completeBaseName();
+  const QImage image = gui::RenderFitnessPlot(rows, title, Number(args[2], "the width", 100, 10000),
+                                              Number(args[3], "the height", 100, 10000));
+  if (!image.save(QString::fromStdString(args[1]), "PNG")) {
+    throw FileError(args[1], "cannot be written as a PNG picture");
+  }
+  return 0;
+}
+
+// FILE.npf ANIMAT OUT EVERY world|brain: the replay of an animat's life as a video.
+int DrawReplayVideo(const Arguments& args) {
+  const int animat = Number(args[1], "the animat", 1, kAnimats);
+  const int every = Number(args[3], "--every", 1, 8000);
+  const ReplaySource source = OpenReplay(args[0]);
+  cli::ConsoleWindow window;
+  cli::ProgressLine progress(stderr, ::isatty(STDERR_FILENO) == 1);
+  gui::WriteReplayVideo(source, window, animat, every, args[4] == "brain", args[2],
+                        [&](int done, int frames) {
+                          if (done == 1)
+                            progress.Begin("animat " + args[1] + ": video", frames, "frames");
+                          progress.Show(done);
+                        });
+  progress.Clear();
+  return 0;
+}
+
+struct Picture {
+  const char* name;
+  const char* arguments;  // for the usage line
+  std::size_t count;      // of the arguments
+  int (*draw)(const Arguments& args);
+};
+
+const Picture kPictures[] = {
+    {"plot", "FILE.dat OUT.png WIDTH HEIGHT", 4, DrawFitnessPlot},
+    {"video", "FILE.npf ANIMAT OUT.mp4|OUT.gif EVERY world|brain", 5, DrawReplayVideo},
+};
+
+int Usage(const std::string& problem) {
+  std::string pictures;
+  for (const Picture& p : kPictures) {
+    pictures += std::string(pictures.empty() ? "" : " | ") + p.name + " " + p.arguments;
+  }
+  std::fprintf(stderr,
+               "ravlox-render: %s; usage: ravlox-render [--options FILE] [--set KEY=VALUE]... "
+               "%s\n",
+               problem.c_str(), pictures.c_str());
+  return 2;
+}
+
+int Main(int argc, char** argv) {
+  std::optional<std::string> options_file;
+  std::vector<std::string> sets;
+  int i = 1;
+  for (; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--options") {
+      options_file = argv[i + 1];
+    } else if (option == "--set") {
+      sets.push_back(argv[i + 1]);
+    } else {
+      break;
+    }
+  }
+  if (i == argc - 1 && std::string(argv[i]) == "--version") {
+    std::printf("ravlox-render %s\n", kVersion);
+    return 0;
+  }
+  if (i >= argc) return Usage("no picture named");
+  const Picture* picture = nullptr;
+  for (const Picture& p : kPictures) {
+    if (argv[i] == std::string(p.name)) picture = &p;
+  }
+  if (!picture) return Usage(std::string("unknown picture \"") + argv[i] + "\"");
+  const Arguments args(argv + i + 1, argv + argc);
+  if (args.size() != picture->count) {
+    return Usage(std::string(picture->name) + " takes " + picture->arguments);
+  }
+
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qt_argc = 1;
+  QApplication application(qt_argc, argv);
+  GraphicsFolder = FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
+  try {
+    cli::StartSettings(options_file, sets);
+    return picture->draw(args);
+  } catch (const cli::UsageError& e) {
+    return Usage(e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace
+}  // namespace ravlox::render
+
+int main(int argc, char** argv) {
+  return ravlox::render::Main(argc, argv);
+}

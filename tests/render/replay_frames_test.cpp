@@ -1,0 +1,150 @@
+// The pictures of a replay video against the world drawn afresh by the window's drawing
+// code, and the steps that get a frame.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/replay.h"
+#include "brain/animat_record.h"
+#include "genetics/population_values.h"
+#include "gui/qt_surface.h"
+#include "gui/replay_video.h"
+#include "platform/random.h"
+#include "settings/world_options.h"
+#include "support/recording_window.h"
+#include "world/world_grid.h"
+#include "world/world_view.h"
+
+namespace ravlox::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FrameStepCase {
+  int last_step, every, frames;
+};
+
+class FrameStepTest : public ::testing::TestWithParam<FrameStepCase> {};
+
+TEST_P(FrameStepTest, EveryKthStepAndTheLast) {
+  const FrameStepCase c = GetParam();
+  int counted = 0;
+  for (int step = 0; step <= c.last_step; ++step)
+    counted += IsFrameStep(step, c.last_step, c.every);
+  EXPECT_EQ(counted, c.frames);
+  EXPECT_EQ(FrameCount(c.last_step, c.every), c.frames);
+  EXPECT_TRUE(IsFrameStep(0, c.last_step, c.every));
+  EXPECT_TRUE(IsFrameStep(c.last_step, c.last_step, c.every));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lives, FrameStepTest,
+                         ::testing::Values(FrameStepCase{262, 1, 263}, FrameStepCase{262, 10, 28},
+                                           FrameStepCase{260, 10, 27}, FrameStepCase{0, 5, 1},
+                                           FrameStepCase{7, 8000, 2}));
+
+// A moment kept after the replay has moved on.
+struct Moment {
+  std::unique_ptr<WorldGridRecord> grid = std::make_unique<WorldGridRecord>();
+  AnimatRecord state{};
+};
+
+class ReplayFramesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = fs::temp_directory_path() / ("ravlox-frames-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    SetDefaultWorldOptions();
+    SetOptionsFolder((root_ / "options").string());
+    WorldOptions.GeneticAlphabetType = "Lsys";
+    // every barrier shows the same picture, so a fresh drawing chooses as the video did
+    WorldOptions.WorldBarrierGraphicsType = "Water1";
+    GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
+    SeedProcessRandom(3);
+    Population = {};
+    testing::RecordingWindow window;
+    window.minimised = true;
+    window.input_answer = "pop";
+    window.dialog_answer = (root_ / "pop").string();
+    ASSERT_TRUE(NewRunCommand(window));
+    RunLimits one;
+    one.generations = 1;
+    ASSERT_EQ(StartCommand(window, one), RunOutcome::kGenerationsDone);
+  }
+  static void TearDownTestSuite() { fs::remove_all(root_); }
+
+  // The world at a moment, drawn on a fresh surface of the video's size.
+  static QImage DrawnWorld(const Moment& moment) {
+    QtSurface surface(kVideoWorldWidth, kVideoWorldHeight);
+    LayoutWorldView(surface);
+    LoadSprites(surface);
+    DrawBarriers(surface, *moment.grid);
+    DrawFood(surface, *moment.grid);
+    DrawAnimat(surface, moment.state.X, moment.state.Y, moment.state.Heading);
+    return surface.Canvas().copy();
+  }
+
+  // Pixels that differ in the world part of the frame, the corner text left out.
+  static int Differences(const QImage& frame, const QImage& world) {
+    int differences = 0;
+    for (int y = 0; y < kVideoWorldHeight; ++y) {
+      for (int x = 0; x < kVideoWorldWidth; ++x) {
+        if (x < 320 && y < 40) continue;
+        differences += frame.pixel(x, y) != world.pixel(x, y);
+      }
+    }
+    return differences;
+  }
+
+  static inline fs::path root_;
+};
+
+TEST_F(ReplayFramesTest, FirstAndLastFramesAreTheWorldDrawnAfresh) {
+  const ReplaySource source = OpenReplay((root_ / "pop.npf").string());
+  const int animat = BestReplayAnimat(source.record);
+  testing::RecordingWindow window;
+  Moment first, last;
+  int last_step = 0;
+  ReplayLives(source, window, animat, animat, [&](const ReplayStep& moment) {
+    Moment& kept = moment.step == 0 ? first : last;
+    *kept.grid = moment.grid;
+    kept.state = moment.state;
+    last_step = moment.step;
+    return true;
+  });
+  ASSERT_GT(last_step, 10);
+
+  for (const bool brain : {false, true}) {
+    std::vector<QImage> frames;
+    int told = 0;
+    ReplayFrames(source, window, animat, 7, brain, [&](const QImage& picture, int count) {
+      frames.push_back(picture.copy());
+      told = count;
+    });
+    ASSERT_EQ(static_cast<int>(frames.size()), FrameCount(last_step, 7));
+    EXPECT_EQ(told, FrameCount(last_step, 7));
+    EXPECT_EQ(frames.front().height(), kVideoWorldHeight);
+    EXPECT_EQ(frames.front().width() > kVideoWorldWidth, brain);
+    EXPECT_EQ(frames.front().width() % 2, 0);
+    EXPECT_EQ(Differences(frames.front(), DrawnWorld(first)), 0) << "brain " << brain;
+    EXPECT_EQ(Differences(frames.back(), DrawnWorld(last)), 0) << "brain " << brain;
+    // the eaten food is gone by the end
+    EXPECT_GT(Differences(frames.back(), DrawnWorld(first)), 0);
+  }
+}
+
+}  // namespace
+}  // namespace ravlox::gui
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

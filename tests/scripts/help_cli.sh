@@ -1,0 +1,31 @@
+#!/bin/bash
+# ravlox-cli --help, --version and COMMAND --help: exit 0 on stdout; every option of a
+# command's usage line is described in its help.
+set -euo pipefail
+cli="$1"
+here="$(dirname "$(realpath "$0")")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
+fail() { echo "FAIL: $*"; exit 1; }
+
+version="$(sed -n 's/^project(Ravlox VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")"
+[ "$("$cli" --version)" = "ravlox-cli $version" ] || fail "--version: $("$cli" --version)"
+
+"$cli" --help > "$work/help" 2> "$work/err" || fail "--help exit $?"
+[ ! -s "$work/err" ] || fail "--help wrote on stderr"
+commands="$(sed -n 's/^Usage: ravlox-cli \([a-z|-]*\) .*/\1/p' "$work/help" | tr '|' ' ')"
+[ -n "$commands" ] || fail "no usage line in the help"
+for command in $commands; do
+  grep -q "^  $command  " "$work/help" || fail "$command is not described in the help"
+  "$cli" "$command" --help > "$work/c" || fail "$command --help exit $?"
+  usage="$(grep '^Usage: ravlox-cli ' "$work/c")" || fail "$command --help: no usage line"
+  for option in $(grep -o -- '--[a-z-]*' <<< "$usage" | sort -u); do
+    grep -qE -- "^  (-h,)?$option( [^ ]+)*  +[a-z]" "$work/c" \
+      || fail "$command --help does not describe $option"
+  done
+  # --help wins over anything else on the line; the command does not run
+  "$cli" "$command" --bogus --help > /dev/null || fail "$command --bogus --help exit $?"
+done
+[ ! -e "$work/config" ] || fail "help read or wrote the settings"
+echo "help_cli: ok"
