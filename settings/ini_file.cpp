@@ -41,6 +41,15 @@ std::optional<std::string> KeyOf(const std::string& line) {
   return key;
 }
 
+// "[name]", built by appending: a prepend to a temporary string draws a false -Wrestrict
+// from GCC 12 at -O3 (its bug 105329).
+std::string SectionHeaderLine(std::string_view name) {
+  std::string line;
+  line.reserve(name.size() + 2);
+  line.append(1, '[').append(name).append(1, ']');
+  return line;
+}
+
 }  // namespace
 
 std::string TrimBlanks(std::string_view text) {
@@ -164,7 +173,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     return;
   }
   while (!lines_.empty() && lines_.back().empty()) lines_.pop_back();
-  lines_.push_back("[" + std::string(section) + "]");
+  lines_.push_back(SectionHeaderLine(section));
   lines_.push_back(new_line);
 }
 
