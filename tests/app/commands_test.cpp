@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {
@@ -46,6 +47,10 @@ class CommandsTest : public ::testing::Test {
   bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
+  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
+  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
+  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
+  testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
   testing::RecordingWindow window_;
 };

@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {
@@ -43,6 +44,10 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
     ASSERT_TRUE(NewRunCommand(window_));
   }
   void TearDown() override { fs::remove_all(root_); }
+  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
+  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
+  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
+  testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
   testing::RecordingWindow window_;
 };

@@ -176,14 +176,23 @@ f="$(case_file read_only < "$lsys")"
 chmod -R a+rX "$work"
 mkdir -m 777 "$work/nobody"
 chmod a-w "$(dirname "$f")"
+# root writes anywhere: run as nobody instead, with a copy of the program where nobody can
+# reach it (the checkout may sit in a folder only its owner can enter)
+nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 if [ "$(id -u)" = 0 ]; then
-  # root writes anywhere: run as nobody instead
-  names=read_only row "read-only population folder" bad "$f" setpriv --reuid=65534 --regid=65534 --clear-groups \
-    env HOME="$work" XDG_CONFIG_HOME="$work/nobody" "$cli" run "$f" --generations 1
+  mkdir -p "$work/bin"
+  cp "$cli" "$work/bin/ravlox-cli"
+  chmod 755 "$work/bin" "$work/bin/ravlox-cli"
+fi
+if [ "$(id -u)" = 0 ] && ! "${nobody[@]}" test -x "$work/bin/ravlox-cli" 2> /dev/null; then
+  echo "  skip  read-only folders: user nobody cannot reach $work (setpriv missing or a closed parent folder)"
+elif [ "$(id -u)" = 0 ]; then
+  names=read_only row "read-only population folder" bad "$f" "${nobody[@]}" \
+    env HOME="$work" XDG_CONFIG_HOME="$work/nobody" "$work/bin/ravlox-cli" run "$f" --generations 1
   mkdir -p "$work/case/read_only_new"
   chmod a-w "$work/case/read_only_new"
-  names=read_only_new row "new run in a read-only folder" bad "$work/case/read_only_new/pop.npf" setpriv --reuid=65534 \
-    --regid=65534 --clear-groups env XDG_CONFIG_HOME="$work/nobody" "$cli" new --name pop \
+  names=read_only_new row "new run in a read-only folder" bad "$work/case/read_only_new/pop.npf" "${nobody[@]}" \
+    env XDG_CONFIG_HOME="$work/nobody" "$work/bin/ravlox-cli" new --name pop \
     --file "$work/case/read_only_new/pop"
 else
   row "read-only population folder" bad "$f" "$cli" run "$f" --generations 1
