@@ -97,6 +97,10 @@ f="$(awk '/^\[Herbivore 2\]/ { skip = 1 } /^\[Herbivore 3\]/ { skip = 0 } !skip'
 brain "a section missing" bad "$f" 2
 f="$(awk '/^\[Herbivore 5\]/ { skip = 1 } /^\[Herbivore 6\]/ { skip = 0 } !skip' "$lsys" | case_file lsys_section_missing)"
 run "a section missing (run)" bad "$f"
+brain "a section missing (Lsys brain)" bad "$f" 240
+f="$(awk '{ print } /^\[Herbivore 3\]/ { print }' "$lsys" | case_file repeated_header)"
+brain "a repeated header line (brain)" bad "$f" 3
+run "a repeated header line (run)" bad "$f"
 f="$(awk '/^\[Herbivore 2\]/ { a = 1 } /^\[Herbivore 3\]/ { a = 0; b = 1 } a { two = two $0 "\n"; next }
   { print } END { printf "%s", two }' "$matrix" | case_file out_of_order)"
 brain "sections out of order" bad "$f" 3
@@ -201,6 +205,13 @@ chmod u+w "$(dirname "$f")"
 f="$(case_file statistics_folder < "$lsys")"
 mkdir "$(dirname "$f")/pop.dat"
 names=pop.dat run "a statistics file that is a folder" bad "$f"
+f="$(case_file statistics_fifo < "$lsys")"
+mkfifo "$(dirname "$f")/pop.dat"
+names=pop.dat run "a statistics file that is a FIFO" bad "$f"
+mkdir -p "$work/case/fifo"
+mkfifo "$work/case/fifo/pop.npf"
+run "a population file that is a FIFO" bad "$work/case/fifo/pop.npf"
+brain "a population file that is a FIFO (brain)" bad "$work/case/fifo/pop.npf"
 
 echo "bad_input: $passed passed, $failed failed"
 [ "$failed" = 0 ]
