@@ -157,6 +157,8 @@ for name in "a/b" ".." $'pop\x01name'; do
 done
 f="$(sed 's/^PopulationName=pop/PopulationName=..\/..\/escape/' "$lsys" | case_file name_in_file)"
 run "PopulationName=../../escape" bad "$f"
+f="$(sed 's/^PopulationGeneration=0/PopulationGeneration=2147483647/' "$lsys" | case_file last_generation)"
+run "PopulationGeneration=2147483647" bad "$f"
 
 echo "settings files"
 options() {  # name file expected-listing-lines...
