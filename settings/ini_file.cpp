@@ -79,14 +79,14 @@ std::optional<int> ParseIniInt(std::string_view text) {
 
 IniFile IniFile::FromText(std::string_view text) {
   IniFile ini;
-  std::size_t pos = 0;
+  // an editor's UTF-8 byte-order mark would hide the first section header
+  std::size_t pos = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   while (pos < text.size()) {
-    std::size_t nl = text.find('\n', pos);
-    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-    std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ini.lines_.emplace_back(line);
-    pos = end + 1;
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    ini.lines_.emplace_back(text.substr(pos, end - pos));
+    // CR, LF and CR LF all end a line
+    pos = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
   }
   return ini;
 }

@@ -176,6 +176,13 @@ f="$( { printf '[Main]\r\nWorldType='; head -c 5000 /dev/zero | tr '\0' 'x'; pri
 options "a 5000-character value" "$f" "WorldType = $(head -c 2047 /dev/zero | tr '\0' 'x')"
 f="$(printf '[Main]\r\nrcp_bias=0x7FFFFFFFFF\r\nm_f_g1=0x10\r\n' | case_file big_hex WorldOptions.ini)"
 options "rcp_bias=0x7FFFFFFFFF" "$f" "rcp_bias = 25%" "m_f_g1 = 0.16%"
+f="$(printf '\xef\xbb\xbf[Main]\r\nWorldType=Maze1\r\n' | case_file byte_order_mark WorldOptions.ini)"
+options "a UTF-8 byte-order mark" "$f" "WorldType = Maze1"
+f="$(printf '[Main]\rrcp_bias=40\rWorldType=Maze1\r' | case_file cr_only WorldOptions.ini)"
+options "CR line ends" "$f" "WorldType = Maze1" "rcp_bias = 40%"
+f="$(printf '[Main]\r\nWorldType=Maze1\r\n\0\0' | case_file nul WorldOptions.ini)"
+options "NUL characters" "$f" "WorldType = RoundedBarriers1" \
+  "File \"$f\": it holds NUL characters, so it is not text; the defaults are used."
 
 echo "folders"
 f="$(case_file read_only < "$lsys")"
