@@ -7,7 +7,18 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" LC_ALL=C
 "$cli" new --name pop --file "$work/pop" --seed 3 --set GeneticAlphabetType=Lsys > /dev/null
-mkfifo "$work/scores"
+mkfifo "$work/scores" "$work/probe"
+# the number of the system call that waits in the open of a FIFO, as a probe shows it
+sh -c 'exec 3> "$1"' sh "$work/probe" &
+probe=$!
+open_call=""
+for ((i = 0; i < 100; ++i)); do
+  sleep 0.02
+  call="$(cut -d' ' -f1 "/proc/$probe/syscall" 2> /dev/null)"
+  [ -n "$call" ] && [ "$call" != running ] && open_call="$call" && break
+done
+kill "$probe"
+wait "$probe" 2> /dev/null
 passed=0
 failed=0
 generation=0
@@ -16,12 +27,17 @@ for signal in TERM INT; do
     > /dev/null 2> "$work/err" &
   pid=$!
   generation=$((generation + 1))
-  # the scores are opened once the next generation's files are in place
-  for ((i = 0; i < 1200; ++i)); do
-    grep -q "^PopulationGeneration=$generation" "$work/pop.npf" 2> /dev/null && break
+  # the scores are opened once the next generation's files are in place; the signal is
+  # sent while the open waits (or half a second later where /proc cannot tell)
+  for ((i = 0; i < 2400; ++i)); do
+    if [ -n "$open_call" ]; then
+      [ "$(cut -d' ' -f1 "/proc/$pid/syscall" 2> /dev/null)" = "$open_call" ] && break
+    elif grep -q "^PopulationGeneration=$generation" "$work/pop.npf" 2> /dev/null; then
+      sleep 0.5
+      break
+    fi
     sleep 0.05
   done
-  sleep 0.5
   kill -s "$signal" "$pid"
   for ((i = 0; i < 10; ++i)); do
     kill -0 "$pid" 2> /dev/null || break
