@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "app/population_sections.h"
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 #include "platform/text_reader.h"
 #include "settings/ini_file.h"
 
@@ -32,7 +34,10 @@ std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, i
   if (lsys && last_work_files == LsysWorkFiles::kWrite && !FolderExists(temp_folder))
     CreateFolders(temp_folder);
   auto net = AllocateNeuronNet();
-  TextReader population(population_file);
+  // the sections it reads are checked as a run checks them all
+  const MappedFile file(population_file);
+  CheckSections(file.Text(), population_file, animat);
+  TextReader population(file.Text(), population_file);
   for (int i = 1; i <= animat; ++i) {
     DevelopAnimatBrain(*net, population, i, lsys, temp_folder,
                        i == animat ? last_work_files : LsysWorkFiles::kSkip);

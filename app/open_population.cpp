@@ -45,7 +45,12 @@ bool Open(MainWindow& window) {
     window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
     return false;
   }
-  Population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);
+  const int generation = main.ReadInt("Main", "PopulationGeneration", 1);
+  if (auto problem = UncountableGeneration(Population.PopulationFile, generation)) {
+    window.ShowMessage(*problem);
+    return false;
+  }
+  Population.CurrentGeneration = generation;
   window.Memo2Append("Read file " + Population.PopulationFile + " with population name " +
                      Population.PopulationName + " and generation " +
                      std::to_string(Population.CurrentGeneration));

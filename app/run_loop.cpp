@@ -89,6 +89,11 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
     return RunOutcome::kRefused;
   }
+  if (auto problem =
+          UncountableGeneration(Population.PopulationFile, Population.CurrentGeneration)) {
+    window.ShowMessage(*problem);
+    return RunOutcome::kRefused;
+  }
   window.SetMenuEnabled(MenuItem::kOptions1, false);
   window.SetMenuEnabled(MenuItem::kLoadFromFile1, false);
   window.SetMenuEnabled(MenuItem::kNewRun1, false);
@@ -105,6 +110,11 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   for (int done = 0;; ++done) {
     if (limits.generations >= 0 && done >= limits.generations) return RunOutcome::kGenerationsDone;
     const int g = Population.CurrentGeneration;
+    // a run that has counted up to the last generation it can breed from
+    if (auto problem = UncountableGeneration(Population.PopulationFile, g)) {
+      window.ShowMessage(*problem);
+      return RunOutcome::kFailed;
+    }
     // with a seed given, a generation's draws depend only on that seed and its number
     if (ProcessRandomHasUserSeed())
       ProcessRandom().Seed(MixSeed(ProcessRandomUserSeed(), static_cast<std::uint64_t>(g)));
