@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "app/population_lock.h"
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
 #include "genetics/population_values.h"
-#include "platform/files.h"
 #include "platform/text_reader.h"
 #include "settings/ini_file.h"
 
@@ -22,6 +22,8 @@ void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat, bool
 
 std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
                                            LsysWorkFiles last_work_files) {
+  std::string name;
+  const FileLock lock = LockNamedPopulation(population_file, LockMode::kShared, name);
   const std::string alphabet = IniFile::LoadSection(population_file, "Main")
                                    .ReadText("Main", "GeneticAlphabetType", "NotFound");
   if (alphabet != "Matrix" && alphabet != "Lsys") {
@@ -29,8 +31,6 @@ std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, i
   }
   const bool lsys = alphabet == "Lsys";
   const std::string temp_folder = TempFolderOf(population_file);
-  if (lsys && last_work_files == LsysWorkFiles::kWrite && !FolderExists(temp_folder))
-    CreateFolders(temp_folder);
   auto net = AllocateNeuronNet();
   TextReader population(population_file);
   for (int i = 1; i <= animat; ++i) {
