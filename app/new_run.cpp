@@ -58,8 +58,9 @@ bool NewRun(MainWindow& window, bool& replacing) {
       // not reported here: the lock file made in it names the problem
     }
   }
-  FileLock lock = LockPopulation(made.PopulationFile, name, LockMode::kExclusive);
+  // the replaced population first: a refusal then makes no lock file
   const FileLock replaced = LockReplacedPopulation(made.PopulationFile, name);
+  FileLock lock = LockPopulation(made.PopulationFile, name, LockMode::kExclusive);
   replacing = true;
   Population = made;
   OpenPopulationLock = std::move(lock);
