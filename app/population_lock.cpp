@@ -32,8 +32,13 @@ void CheckStillNamed(const std::string& population_file, const std::string& name
 
 FileLock LockPopulation(const std::string& population_file, const std::string& name,
                         LockMode mode) {
-  FileLock lock = FileLock::TryLock(TempFolderOf(population_file), name + ".lock", mode);
+  const std::string temp_folder = TempFolderOf(population_file);
+  FileLock lock = FileLock::TryLock(temp_folder, name + ".lock", mode);
   if (!lock.Held()) throw InUse(population_file, name);
+  // the file's own lock too: while New Run writes it, it names no population or another
+  FileLock file = FileLock::TryLock(temp_folder, FileNameOf(population_file) + ".lock", mode);
+  if (!file.Held()) throw InUse(population_file, name);
+  lock.Add(std::move(file));
   return lock;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // One command at a time on a population's files, across processes too: New Run, Open and
-// Start lock the population exclusive, the readers (replay, brain) shared. The lock file
-// lies in the temp folder and is named after the population, so two population files
-// naming one population share it.
+// Start lock the population exclusive, the readers (replay, brain) shared. The lock files
+// lie in the temp folder: one named after the population, so two population files naming
+// one population share it, and one after the population file, which New Run rewrites.
 
 #include <optional>
 #include <stdexcept>
@@ -18,8 +18,8 @@ class PopulationInUse : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The lock of population `name` of `population_file`, whose temp folder must exist.
-// Raises PopulationInUse when another command holds it.
+// The locks of population `name` and of `population_file`, whose temp folder must exist.
+// Raises PopulationInUse when another command holds either.
 FileLock LockPopulation(const std::string& population_file, const std::string& name, LockMode mode);
 
 // Reads the PopulationName in the [Main] of `population_file`, refuses a name that cannot

@@ -84,7 +84,8 @@ FileLock FileLock::TryLock(const std::string& folder, const std::string& name, L
     if (!held || held->device != file->device || held->inode != file->inode) continue;
     FileLock lock;
     // a second descriptor would conflict with this process's own lock
-    if (held->mode == LockMode::kExclusive || mode == LockMode::kShared) lock.file_ = held;
+    if (held->mode == LockMode::kExclusive || mode == LockMode::kShared)
+      lock.files_.push_back(held);
     return lock;
   }
   const int operation = (mode == LockMode::kExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
@@ -94,8 +95,13 @@ FileLock FileLock::TryLock(const std::string& folder, const std::string& name, L
   }
   registry.push_back(file);
   FileLock lock;
-  lock.file_ = std::move(file);
+  lock.files_.push_back(std::move(file));
   return lock;
+}
+
+void FileLock::Add(FileLock&& other) {
+  files_.insert(files_.end(), other.files_.begin(), other.files_.end());
+  other.files_.clear();
 }
 
 }  // namespace ravlox

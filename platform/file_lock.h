@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ravlox {
 
@@ -21,13 +22,15 @@ class FileLock {
   // a regular file.
   static FileLock TryLock(const std::string& folder, const std::string& name, LockMode mode);
 
-  bool Held() const { return static_cast<bool>(file_); }
+  bool Held() const { return !files_.empty(); }
+  // Holds the locks of `other` as well, until this one lets go.
+  void Add(FileLock&& other);
   // Lets go of this holder's share of the lock; the last holder releases it.
-  void Release() { file_.reset(); }
+  void Release() { files_.clear(); }
 
  private:
   struct LockedFile;
-  std::shared_ptr<LockedFile> file_;
+  std::vector<std::shared_ptr<LockedFile>> files_;
 };
 
 }  // namespace ravlox

@@ -97,6 +97,18 @@ TEST_F(FileLockTest, ExcludesOthersUntilTheLastHolderLetsGo) {
   EXPECT_TRUE(OtherCanLock(LOCK_EX));
 }
 
+TEST_F(FileLockTest, OneHandleHoldsTheLocksAddedToIt) {
+  FileLock both = FileLock::TryLock(folder_, "p.lock", LockMode::kExclusive);
+  both.Add(FileLock::TryLock(folder_, "q.lock", LockMode::kExclusive));
+  EXPECT_FALSE(OtherCanLock(LOCK_SH));
+  const int q = ::open((dir_ / "_temp" / "q.lock").c_str(), O_RDWR);
+  EXPECT_NE(::flock(q, LOCK_SH | LOCK_NB), 0);
+  both.Release();
+  EXPECT_EQ(::flock(q, LOCK_EX | LOCK_NB), 0);
+  ::close(q);
+  EXPECT_TRUE(OtherCanLock(LOCK_EX));
+}
+
 TEST_F(FileLockTest, AReaderInThisProcessKeepsOutItsWriter) {
   const FileLock reader = FileLock::TryLock(folder_, "p.lock", LockMode::kShared);
   ASSERT_TRUE(reader.Held());

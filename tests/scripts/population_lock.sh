@@ -76,16 +76,17 @@ row "new run of another population" -x ok "" "$cli" new --name other --file "$di
 row "its run" -x ok "" "$cli" run "$dir/other.npf" --generations 0
 
 echo "two ravlox-cli processes"
-"$cli" run "$dir/pop.npf" --threads 2 > /dev/null 2> "$work/first_err" &
+"$cli" run "$dir/pop.npf" --threads 2 > "$work/first_out" 2> "$work/first_err" &
 running=$!
-# until the first run holds the lock
-for _ in $(seq 100); do
-  flock --nonblock --shared "$lock" true || break
+# until its Open, which takes the lock, has logged the population (a probe of the lock
+# itself could keep the run out)
+for _ in $(seq 200); do
+  grep -qs "^Read file " "$work/first_out" && break
   sleep 0.05
 done
 if flock --nonblock --shared "$lock" true; then
   failed=$((failed + 1))
-  echo "  FAIL  the first run never held the lock"
+  echo "  FAIL  the first run does not hold the lock: $(head -c 300 "$work/first_err")"
 else
   row "a second run" - busy pop.npf "$cli" run "$dir/pop.npf" --generations 1
   row "a second open" - busy pop.npf "$cli" run "$dir/pop.npf" --generations 0
