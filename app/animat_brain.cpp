@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/population_lock.h"
 #include "app/population_sections.h"
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
@@ -24,6 +25,8 @@ void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat, bool
 
 std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
                                            LsysWorkFiles last_work_files) {
+  std::string name;
+  const FileLock lock = LockNamedPopulation(population_file, LockMode::kShared, name);
   const std::string alphabet = IniFile::LoadSection(population_file, "Main")
                                    .ReadText("Main", "GeneticAlphabetType", "NotFound");
   if (alphabet != "Matrix" && alphabet != "Lsys") {
@@ -31,8 +34,6 @@ std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, i
   }
   const bool lsys = alphabet == "Lsys";
   const std::string temp_folder = TempFolderOf(population_file);
-  if (lsys && last_work_files == LsysWorkFiles::kWrite && !FolderExists(temp_folder))
-    CreateFolders(temp_folder);
   auto net = AllocateNeuronNet();
   // the sections it reads are checked as a run checks them all
   const MappedFile file(population_file);

@@ -10,6 +10,7 @@
 #include "app/generation_report.h"
 #include "app/generation_world.h"
 #include "app/main_window.h"
+#include "app/population_lock.h"
 #include "app/replay_record.h"
 #include "app/rotation.h"
 #include "app/run_control.h"
@@ -78,6 +79,13 @@ class PhaseClock {
 };
 
 RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
+  if (StartRefusal) {
+    window.ShowMessage(*StartRefusal);
+    return RunOutcome::kRefused;
+  }
+  // held for the whole run; the process holds it already when this population was opened
+  const FileLock lock =
+      LockPopulation(Population.PopulationFile, Population.PopulationName, LockMode::kExclusive);
   // preparation
   RefuseLinkedFolder(TempFolder());
   const bool rotated = CompleteInterruptedRotation(Population.PopulationFile);
@@ -175,6 +183,9 @@ RunOutcome StartCommand(MainWindow& window, const RunLimits& limits) {
   RunOutcome outcome;
   try {
     outcome = RunGenerations(window, limits);
+  } catch (const PopulationInUse& e) {
+    window.ShowMessage(e.what());
+    outcome = RunOutcome::kRefused;
   } catch (const std::exception& e) {
     window.ShowError(e.what());
     outcome = RunOutcome::kFailed;
