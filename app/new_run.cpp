@@ -50,7 +50,8 @@ bool NewRun(MainWindow& window) {
       // not reported here: the first file written into it names the problem
     }
   }
-  TextWriter(Population.PopulationFile).Close();
+  // a new file: an old one of that name may also be the old run's work copy
+  TextWriter(Population.PopulationFile, TextWriter::Mode::kNewFile).Close();
   Population.PopulationWorkCopy = TempFolder() + FileNameOf(Population.PopulationFile);
   CopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
   Population.StatisticsFile = Population.PopulationFolder + name + ".dat";

@@ -30,7 +30,8 @@ bool Open(MainWindow& window) {
   if (!FolderExists(TempFolder())) CreateFolder(TempFolder());
   CompleteInterruptedRotation(Population.PopulationFile);
   Population.PopulationWorkCopy = TempFolder() + FileNameOf(Population.PopulationFile);
-  CopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
+  // never through the old work copy, which may be a second name of the population file
+  LinkOrCopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
   const std::string name = main.ReadText("Main", "PopulationName", "NoPopulationNameFound");
   if (auto problem = PopulationNameProblem(name)) {

@@ -18,8 +18,9 @@ std::string MarkerFor(const std::string& population_file) {
 void RotateFiles(const std::string& population_file, const std::string& work_copy,
                  const std::string& name, const std::string& marker) {
   if (FileExists(work_copy)) {
+    // a second name of the synced work copy, which breeding never rewrites in place
     const std::string next = population_file + ".new";
-    CopyFile(work_copy, next);
+    LinkOrCopyFile(work_copy, next);
     SyncFile(next);
     RenameFile(next, population_file);
   }

@@ -34,6 +34,8 @@ TextWriter::~TextWriter() {
 void TextWriter::Open(const std::string& path, Mode mode) {
   if (fd_ >= 0) Close();
   name_ = path;
+  if (mode == Mode::kNewFile && ::unlink(path.c_str()) != 0 && errno != ENOENT)
+    throw FileError(path, std::string("cannot delete: ") + std::strerror(errno));
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kAppend ? O_APPEND : O_TRUNC);
   fd_ = ::open(path.c_str(), flags, 0666);
   if (fd_ < 0) {

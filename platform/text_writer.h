@@ -9,7 +9,9 @@ namespace ravlox {
 
 class TextWriter {
  public:
-  enum class Mode { kTruncate, kAppend };
+  // kNewFile: a new file in place of any old one, whose other names (links) keep the old
+  // content; kTruncate empties the old file itself.
+  enum class Mode { kTruncate, kAppend, kNewFile };
 
   TextWriter() = default;
   // Creates (or empties) the file, or opens it for appending; raises FileError on failure.
