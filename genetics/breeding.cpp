@@ -72,16 +72,31 @@ int ThreadCount() {
 }
 
 // The children made on worker threads, each filed as its NextGenotypeFile by the worker
-// that made it, and handed to the caller in child order.
+// that made it, and handed to the caller in child order. A child is begun only once the
+// caller has taken all but the last `window` children before it, so that few texts wait.
 class ChildMakers {
  public:
   ChildMakers(const ChildPlans& plans, int g, int lsys_pieces, int threads)
-      : plans_(plans), g_(g), lsys_pieces_(lsys_pieces) {
+      : plans_(plans), g_(g), lsys_pieces_(lsys_pieces), window_(2 * threads) {
     for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
   }
   ~ChildMakers() {
-    stop_ = true;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    taken_cv_.notify_all();
     for (std::thread& w : workers_) w.join();
+  }
+
+  // The caller is done with child c and its text.
+  void Taken(int c) {
+    std::string().swap(children_[static_cast<std::size_t>(c)].text);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      taken_ = c;
+    }
+    taken_cv_.notify_all();
   }
 
   // Waits for child c; rethrows what making it raised. A failed child does not stop the
@@ -97,11 +112,16 @@ class ChildMakers {
  private:
   void Work() {
     TextBuffer scratch;
-    for (int c = next_++; c <= kAnimats && !stop_; c = next_++) {
+    for (int c = next_++; c <= kAnimats; c = next_++) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        taken_cv_.wait(lock, [&] { return stop_ || c <= taken_ + window_; });
+        if (stop_) break;
+      }
       const auto index = static_cast<std::size_t>(c);
       std::exception_ptr error;
       try {
-        MakeChild(plans_[index], g_, lsys_pieces_, scratch, children_[index]);
+        MakeChild(plans_[index], g_, lsys_pieces_, scratch, children_[index], &parents_);
         WriteTextFile(NextGenotypeFile(c), children_[index].text);
       } catch (...) {
         error = std::current_exception();
@@ -118,10 +138,14 @@ class ChildMakers {
   const ChildPlans& plans_;
   const int g_;
   const int lsys_pieces_;
+  const int window_;
+  MatrixParents parents_;
   std::atomic<int> next_{1};
-  std::atomic<bool> stop_{false};
+  bool stop_ = false;  // under mutex_, as taken_
+  int taken_ = 0;
   std::mutex mutex_;
   std::condition_variable made_;
+  std::condition_variable taken_cv_;
   std::array<bool, kAnimats + 1> done_{};
   std::array<std::exception_ptr, kAnimats + 1> errors_{};
   std::array<MadeChild, kAnimats + 1> children_{};
@@ -173,7 +197,8 @@ void BreedNewGeneration(AnimatRecordTable& animats, int g, MainWindow& window, R
   window.Memo2Append("Generating animats for generation : " + std::to_string(g + 1));
   const RankList ranks = RankAnimats(animats);
   window.ProcessPendingEvents();
-  TextWriter work_copy(Population.PopulationWorkCopy);
+  // a new file: after a rotation the old one is also the population file
+  TextWriter work_copy(Population.PopulationWorkCopy, TextWriter::Mode::kNewFile);
   StartPopulationWorkCopy(work_copy, g + 1);
   const bool standard = WorldOptions.UseStandardGeneticAlgorithm;
   window.Memo2Append(standard ? "Using Standard Genetic Algorithm"
@@ -198,7 +223,7 @@ void BreedNewGeneration(AnimatRecordTable& animats, int g, MainWindow& window, R
       } else if (child.mutated) {
         last_mutated_text.swap(child.text);
       }
-      std::string().swap(child.text);
+      makers.Taken(c);
       window.ProcessPendingEvents();
       window.ProgressBar1Step();
     }
