@@ -170,6 +170,8 @@ class ChildMakers {
       try {
         const std::string header = SectionHeader(c) + "\r\n";
         CopyFileAt(NextGenotypeFile(c), work_copy_, offsets_[index], header, "\r\n");
+        // the rotation flushes the work copy; its disk writes start here, beside the work
+        StartWritingOut(work_copy_, offsets_[index], offsets_[index + 1] - offsets_[index]);
       } catch (...) {
         error = std::current_exception();
       }

@@ -191,6 +191,13 @@ void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t of
   CloseChecked(out, to);
 }
 
+void StartWritingOut(const std::string& path, std::uint64_t offset, std::uint64_t size) {
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.get() >= 0)
+    ::sync_file_range(fd.get(), static_cast<off_t>(offset), static_cast<off_t>(size),
+                      SYNC_FILE_RANGE_WRITE);
+}
+
 void DeleteFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0) throw FileError(path, "cannot delete: " + ErrorText(errno));
 }

@@ -36,6 +36,9 @@ void WriteFileAtomically(const std::string& path, std::string_view content);
 // `offset` on, leaving the rest of `to` as it is; several threads may fill one file so.
 void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t offset,
                 std::string_view before, std::string_view after);
+// Starts writing bytes offset..offset+size of a file out to disk without waiting for it,
+// so that a later SyncFile has less left to wait for; only a hint, it reports nothing.
+void StartWritingOut(const std::string& path, std::uint64_t offset, std::uint64_t size);
 // Flushes a written file to disk.
 void SyncFile(const std::string& path);
 
