@@ -18,8 +18,9 @@ std::atomic<int> fault_errno{0};
 
 // Counts one write or rename and tells whether a test has armed it to fail.
 bool FaultInjected() {
-  ++operation_count;
-  if (fault_at != 0 && operation_count == fault_at) {
+  // the count this call made, not the shared one, which another thread may have moved on
+  const long count = ++operation_count;
+  if (fault_at != 0 && count == fault_at) {
     errno = fault_errno;
     return true;
   }
