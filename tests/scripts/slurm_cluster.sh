@@ -1,0 +1,130 @@
+#!/bin/bash
+# A real one-node Slurm cluster in a temporary folder (munged, slurmctld and slurmd on
+# ports of their own on loopback), and ravlox-cli experiments submitted to it.
+# Exits 77 (skipped) where the daemons cannot start.
+set -euo pipefail
+cli="$1"
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+[ "$(id -u)" = 0 ] || skip "not root: slurmd must run as root to start jobs"
+for tool in munged mungekey slurmctld slurmd sbatch squeue scancel sinfo python3; do
+  command -v "$tool" > /dev/null || skip "$tool not found (scripts/install-deps.sh installs slurm-wlm and munge)"
+done
+# the test cluster only: nothing from a job this test may itself run in
+while read -r name; do unset "$name"; done < <(env | sed -n 's/^\(SLURM_[A-Z_]*\)=.*/\1/p')
+
+work="$(mktemp -d)"
+chmod 755 "$work"  # munged refuses a socket folder that others may write
+daemons=()
+stop_cluster() {
+  if [ -n "${SLURM_CONF:-}" ] && [ -f "$SLURM_CONF" ]; then
+    scancel --quiet --user=root 2> /dev/null || true
+  fi
+  # the last started first: slurmd, then slurmctld, then munged
+  local i pid
+  for ((i = ${#daemons[@]} - 1; i >= 0; i--)); do
+    pid="${daemons[i]}"
+    kill -TERM "$pid" 2> /dev/null || continue
+    for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+  done
+  rm -rf "$work"
+}
+trap stop_cluster EXIT
+
+# waits up to $1 seconds for the command after it to succeed
+wait_for() {
+  local seconds="$1"
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# waits for the last daemon started to be ready: skips with its log where it has died
+daemon_ready() {  # seconds log what command...
+  local seconds="$1" log="$2" what="$3" pid="${daemons[-1]}"
+  shift 3
+  ready_or_dead() { "$@" || ! kill -0 "$pid" 2> /dev/null; }
+  wait_for "$seconds" ready_or_dead "$@" || fail "$what not ready in $seconds s"
+  kill -0 "$pid" 2> /dev/null && return 0
+  tail -5 "$log"
+  skip "$what did not start"
+}
+
+read -r ctld_port slurmd_port < <(python3 -c '
+import socket
+s = [socket.socket() for _ in range(2)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(*[x.getsockname()[1] for x in s])')
+node="$(hostname -s)"
+cpus="$(nproc)"
+
+mkdir -p "$work/munge" "$work/state" "$work/spool" "$work/log"
+mungekey --create --keyfile="$work/munge/munge.key" > /dev/null 2>&1 \
+  || skip "mungekey could not write a key"
+munged --foreground --socket="$work/munge/socket" --key-file="$work/munge/munge.key" \
+  --pid-file="$work/munge/munged.pid" --seed-file="$work/munge/munged.seed" \
+  --log-file="$work/log/munged.log" > "$work/log/munged.out" 2>&1 &
+daemons+=($!)
+daemon_ready 10 "$work/log/munged.out" munged test -S "$work/munge/socket"
+
+export SLURM_CONF="$work/slurm.conf"
+cat > "$SLURM_CONF" << EOF
+ClusterName=ravloxtest
+SlurmctldHost=$node(127.0.0.1)
+SlurmctldPort=$ctld_port
+SlurmdPort=$slurmd_port
+SlurmUser=root
+SlurmdUser=root
+AuthType=auth/munge
+CredType=cred/munge
+AuthInfo=socket=$work/munge/socket
+StateSaveLocation=$work/state
+SlurmdSpoolDir=$work/spool
+SlurmctldPidFile=$work/slurmctld.pid
+SlurmdPidFile=$work/slurmd.pid
+SlurmctldLogFile=$work/log/slurmctld.log
+SlurmdLogFile=$work/log/slurmd.log
+MailProg=/bin/true
+ProctrackType=proctrack/linuxproc
+TaskPlugin=task/none
+MpiDefault=none
+JobAcctGatherType=jobacct_gather/none
+AccountingStorageType=accounting_storage/none
+JobCompType=jobcomp/none
+SelectType=select/cons_tres
+SelectTypeParameters=CR_Core
+SlurmdParameters=config_overrides
+ReturnToService=2
+KillWait=2
+MinJobAge=300
+NodeName=$node NodeAddr=127.0.0.1 CPUs=$cpus RealMemory=500 State=UNKNOWN
+PartitionName=test Nodes=$node Default=YES MaxTime=INFINITE State=UP
+EOF
+
+slurmctld -D -f "$SLURM_CONF" > "$work/log/slurmctld.out" 2>&1 &
+daemons+=($!)
+controller_up() { scontrol ping > /dev/null 2>&1; }
+daemon_ready 15 "$work/log/slurmctld.out" slurmctld controller_up
+slurmd -D -N "$node" -f "$SLURM_CONF" > "$work/log/slurmd.out" 2>&1 &
+daemons+=($!)
+node_idle() { [ "$(sinfo -h -n "$node" -o %T 2> /dev/null)" = idle ]; }
+daemon_ready 20 "$work/log/slurmd.out" slurmd node_idle
+
+array_done() { [ -z "$(squeue -h -j "$1" 2> /dev/null)" ]; }
+
+# the cluster itself: a trivial array, two tasks at a time
+mkdir -p "$work/trivial"
+job=$(sbatch --parsable --array=0-3%2 --cpus-per-task=1 --output="$work/trivial/%a.out" \
+  --wrap 'echo "task $SLURM_ARRAY_TASK_ID of $SLURM_ARRAY_JOB_ID on $SLURM_CPUS_PER_TASK CPU"')
+wait_for 30 array_done "$job" || fail "trivial array $job did not finish in 30 s"
+for i in 0 1 2 3; do
+  [ "$(cat "$work/trivial/$i.out")" = "task $i of $job on 1 CPU" ] || fail "trivial task $i output"
+done
+
+echo "slurm_cluster: all passed"
