@@ -1,0 +1,91 @@
+#include "cluster/job_script.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace ravlox {
+namespace {
+
+JobArray Example() {
+  JobArray array;
+  array.name = "maze lsys";
+  array.folder = "/data/exp1";
+  array.program = "/opt/ravlox/bin/ravlox-cli";
+  array.runs = {0, 1, 2, 5};
+  return array;
+}
+
+TEST(JobScriptTest, OneTaskPerRunWithItsThreads) {
+  EXPECT_EQ(JobScript(Example()),
+            "#!/bin/bash\n"
+            "# ravlox experiment \"maze lsys\": one array task per unfinished run\n"
+            "#SBATCH --job-name=ravlox-maze_lsys\n"
+            "#SBATCH --array=0-2,5\n"
+            "#SBATCH --cpus-per-task=1\n"
+            "#SBATCH --output=slurm/%A_%a.out\n"
+            "exec /opt/ravlox/bin/ravlox-cli experiment task /data/exp1 \"$SLURM_ARRAY_TASK_ID\" "
+            "--threads \"${SLURM_CPUS_PER_TASK:-1}\"\n");
+}
+
+TEST(JobScriptTest, ThrottlePartitionTimeAndCpus) {
+  JobArray array = Example();
+  array.options = {"short", "1-00:30", 4, 2};
+  const std::string script = JobScript(array);
+  EXPECT_NE(script.find("\n#SBATCH --array=0-2,5%2\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("\n#SBATCH --cpus-per-task=4\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("\n#SBATCH --partition=short\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("\n#SBATCH --time=1-00:30\n"), std::string::npos) << script;
+}
+
+TEST(JobScriptTest, PathsAreQuotedForTheShell) {
+  JobArray array = Example();
+  array.folder = "/data/it's here";
+  array.program = "/opt/my tools/ravlox-cli";
+  const std::string script = JobScript(array);
+  EXPECT_NE(script.find("exec '/opt/my tools/ravlox-cli' experiment task '/data/it'\\''s here' "),
+            std::string::npos)
+      << script;
+}
+
+TEST(JobScriptTest, SubmitCommandRunsInTheExperimentFolder) {
+  EXPECT_EQ(ShellCommandLine(SubmitCommand("/data/exp 1")),
+            "sbatch --parsable '--chdir=/data/exp 1' '/data/exp 1/slurm/experiment.sbatch'");
+}
+
+class PartitionTest : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+
+TEST_P(PartitionTest, NamesSbatchCanTake) {
+  if (GetParam().second)
+    EXPECT_NO_THROW(CheckPartitionName(GetParam().first));
+  else
+    EXPECT_THROW(CheckPartitionName(GetParam().first), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PartitionTest,
+                         ::testing::Values(std::pair{"short", true}, std::pair{"gpu-a100", true},
+                                           std::pair{"short,long", true}, std::pair{"", false},
+                                           std::pair{"a b", false}, std::pair{"x\n#SBATCH", false},
+                                           std::pair{"p;rm", false}));
+
+class TimeLimitTest : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+
+TEST_P(TimeLimitTest, FormsSbatchCanTake) {
+  if (GetParam().second)
+    EXPECT_NO_THROW(CheckTimeLimit(GetParam().first));
+  else
+    EXPECT_THROW(CheckTimeLimit(GetParam().first), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TimeLimitTest,
+    ::testing::Values(std::pair{"30", true}, std::pair{"30:00", true}, std::pair{"02:30:00", true},
+                      std::pair{"1-12", true}, std::pair{"1-12:30", true},
+                      std::pair{"1-12:30:00", true}, std::pair{"UNLIMITED", true},
+                      std::pair{"", false}, std::pair{":", false}, std::pair{"1:", false},
+                      std::pair{":30", false}, std::pair{"1:2:3:4", false}, std::pair{"-1", false},
+                      std::pair{"1-", false}, std::pair{"1-2-3", false}, std::pair{"1h", false},
+                      std::pair{"1 2", false}));
+
+}  // namespace
+}  // namespace ravlox
