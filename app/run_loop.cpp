@@ -102,6 +102,8 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
 
   for (int done = 0;; ++done) {
     if (limits.generations >= 0 && done >= limits.generations) return RunOutcome::kGenerationsDone;
+    if (limits.until_generation >= 0 && Population.CurrentGeneration >= limits.until_generation)
+      return RunOutcome::kGenerationsDone;
     const int g = Population.CurrentGeneration;
     // with a seed given, a generation's draws depend only on that seed and its number
     if (ProcessRandomHasUserSeed())

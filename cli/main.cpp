@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -70,6 +71,18 @@ int Main(int argc, char** argv) {
     if (!name) throw UsageError("no command given");
     for (const Command& c : Commands()) {
       if (*name == c.name) command = &c;
+    }
+    // a command of two words, such as "experiment run"
+    const std::string group = *name + " ";
+    for (const Command& c : Commands()) {
+      if (command || std::string_view(c.name).substr(0, group.size()) != group) continue;
+      auto second = args.TakePositional();
+      if (!second) throw UsageError("no " + *name + " command given");
+      *name = group + *second;
+      for (const Command& d : Commands()) {
+        if (*name == d.name) command = &d;
+      }
+      break;
     }
     if (!command) throw UsageError("unknown command \"" + *name + "\"");
     CommonOptions common;
