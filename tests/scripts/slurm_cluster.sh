@@ -99,6 +99,8 @@ AccountingStorageType=accounting_storage/none
 JobCompType=jobcomp/none
 SelectType=select/cons_tres
 SelectTypeParameters=CR_Core
+# test jobs start at once rather than at the next scheduling pass
+SchedulerParameters=batch_sched_delay=0,sched_interval=2
 SlurmdParameters=config_overrides
 ReturnToService=2
 KillWait=2
@@ -127,4 +129,63 @@ for i in 0 1 2 3; do
   [ "$(cat "$work/trivial/$i.out")" = "task $i of $job on 1 CPU" ] || fail "trivial task $i output"
 done
 
+# an experiment of 2 conditions x 2 replicates x 3 generations of Lsys populations, on the
+# cluster and, beside it, on this machine
+export XDG_CONFIG_HOME="$work/config"
+cat > "$work/exp.ini" << 'EOF'
+[Experiment]
+Name=cluster test
+Generations=3
+Replicates=2
+Seed=5
+
+[Settings]
+GeneticAlphabetType=Lsys
+WorldType=Maze1
+
+[Vary]
+UseStandardGeneticAlgorithm=1,0
+EOF
+"$cli" experiment create "$work/exp.ini" "$work/cluster" > /dev/null
+"$cli" experiment create "$work/exp.ini" "$work/local" > /dev/null
+local_runs=()
+for run in 1 2 3 4; do
+  "$cli" experiment task "$work/local" "$run" --threads 1 > /dev/null &
+  local_runs+=($!)
+done
+
+last_job() { tail -1 "$1/slurm/jobs.tsv" | cut -f1; }
+task_state() { squeue -h -t all -j "$1" -o %T 2> /dev/null; }
+task_is() { [ "$(task_state "$1")" = "$2" ]; }
+rows() { wc -l < "$1"; }
+first_generation_written() { [ "$(rows "$work/cluster/c1-r1/c1-r1.dat")" -ge 2 ]; }
+
+"$cli" experiment submit "$work/cluster" --max-running 2 > "$work/submit.out"
+job="$(last_job "$work/cluster")"
+grep -q "^Submitted job $job: runs 1-4 of 4" "$work/submit.out" || fail "submit said: $(cat "$work/submit.out")"
+# the scheduler kills run 1 in its second generation
+wait_for 120 first_generation_written || fail "run 1 wrote no generation in 120 s"
+scancel "${job}_1"
+wait_for 30 task_is "${job}_1" CANCELLED || fail "task ${job}_1 is $(task_state "${job}_1"), not CANCELLED"
+[ "$(rows "$work/cluster/c1-r1/c1-r1.dat")" -lt 4 ] || fail "run 1 finished before it was cancelled"
+# runs 2 to 4 done or still queued: run 1 alone goes again
+"$cli" experiment submit "$work/cluster" --dry-run > "$work/again.out"
+grep -qx '#SBATCH --array=1' "$work/again.out" || { cat "$work/again.out"; fail "resubmission of run 1 only"; }
+"$cli" experiment submit "$work/cluster" > /dev/null
+again="$(last_job "$work/cluster")"
+[ "$again" != "$job" ] || fail "no second job recorded"
+# never more tasks at once than --max-running
+throttled_array_done() {
+  [ "$(squeue -h -j "$job" -t RUNNING | wc -l)" -le 2 ] || fail "more than 2 tasks of job $job running"
+  array_done "$job"
+}
+wait_for 180 throttled_array_done || fail "job $job did not finish in 180 s"
+wait_for 120 array_done "$again" || fail "job $again did not finish in 120 s"
+for i in 2 3 4; do task_is "${job}_$i" COMPLETED || fail "task ${job}_$i is $(task_state "${job}_$i")"; done
+task_is "${again}_1" COMPLETED || fail "task ${again}_1 is $(task_state "${again}_1")"
+"$cli" experiment submit "$work/cluster" | grep -q "nothing to submit" || fail "a finished experiment submitted again"
+
+for pid in "${local_runs[@]}"; do wait "$pid" || fail "a local run failed"; done
+# the cluster's runs hold the same bytes as those made here
+diff -r --exclude=slurm "$work/cluster" "$work/local" || fail "cluster and local runs differ"
 echo "slurm_cluster: all passed"
