@@ -16,6 +16,7 @@
 #include "brain/animat_record.h"
 #include "brain/neuron_net.h"
 #include "genetics/breeding.h"
+#include "genetics/lineage_file.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -97,6 +98,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   LoadSprites(surface);
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, "Ravlox version 2.1.32");
   PrepareStatisticsFile(window);
+  RepairLineageFile(LineageFile(), Population.CurrentGeneration);
   ResetGrid(WorldGrid, CellBarrier);
   auto net = AllocateNeuronNet();
 
