@@ -9,6 +9,7 @@
 #include "cluster/array_indices.h"
 #include "cluster/job_record.h"
 #include "cluster/job_script.h"
+#include "cluster/run_tasks.h"
 #include "cluster/slurm_client.h"
 #include "experiment/experiment_layout.h"
 #include "platform/files.h"
@@ -18,20 +19,13 @@ namespace {
 
 // Runs short of their last generation whose last task is not still queued or running.
 std::vector<int> RunsToSubmit(const Experiment& experiment) {
-  const std::vector<SubmittedJob> jobs = ReadJobRecord(experiment.folder);
-  const std::map<int, long> latest = LatestJobOfRuns(jobs);
-  std::vector<long> job_ids;
-  for (const SubmittedJob& submitted : jobs) job_ids.push_back(submitted.job);
-  const TaskStates states = QueryTaskStates(job_ids);
+  const std::map<int, RunTask> tasks = LastTasksOfRuns(experiment.folder);
   std::vector<int> runs;
   for (const ExperimentRun& run : experiment.runs) {
     if (CompletedGenerations(experiment.PopulationFile(run)) >= experiment.file.generations)
       continue;
-    const auto job = latest.find(run.index);
-    if (job != latest.end()) {
-      const auto state = states.find(std::to_string(job->second) + "_" + std::to_string(run.index));
-      if (state != states.end() && IsActiveState(state->second)) continue;
-    }
+    const auto task = tasks.find(run.index);
+    if (task != tasks.end() && IsActiveState(task->second.state)) continue;
     runs.push_back(run.index);
   }
   return runs;

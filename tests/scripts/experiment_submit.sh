@@ -72,6 +72,23 @@ PATH="$bin:$PATH" "$cli" experiment submit "$dir" --dry-run > "$work/again.out"
 grep -qx '#SBATCH --array=2,4' "$work/again.out" || { cat "$work/again.out"; fail "resubmission list"; }
 grep -q -- "--jobs=4711,12" "$bin/squeue.args" || fail "squeue arguments: $(cat "$bin/squeue.args")"
 
+# status: each submitted run's last task, from squeue, then sacct, else unknown
+status_is() {  # expected lines
+  "$cli" experiment status "$dir" > "$work/status.out" || fail "status exit code $?"
+  [ "$(cat "$work/status.out")" = "$(printf '%s\n' "$@")" ] || { cat "$work/status.out"; fail "status"; }
+}
+PATH="$bin:$PATH" status_is $'c1-r1\t0/3\tslurm 12_1 RUNNING' $'c1-r2\t0/3\tslurm 12_2 FAILED' \
+  $'c2-r1\t3/3\tdone' $'c2-r2\t0/3\tslurm 4711_4 unknown' "1 of 4 runs done"
+fake sacct 'printf "%s\n" "4711|COMPLETED" "4711_4|TIMEOUT" "12_1|PENDING"'
+PATH="$bin:$PATH" status_is $'c1-r1\t0/3\tslurm 12_1 RUNNING' $'c1-r2\t0/3\tslurm 12_2 FAILED' \
+  $'c2-r1\t3/3\tdone' $'c2-r2\t0/3\tslurm 4711_4 TIMEOUT' "1 of 4 runs done"
+# a cluster without accounting, whose squeue no longer knows the jobs
+fake squeue 'echo "slurm_load_jobs error: Invalid job id specified" >&2; exit 1'
+fake sacct 'echo "Slurm accounting storage is disabled" >&2; exit 1'
+PATH="$bin:$PATH" status_is $'c1-r1\t0/3\tslurm 12_1 unknown' $'c1-r2\t0/3\tslurm 12_2 unknown' \
+  $'c2-r1\t3/3\tdone' $'c2-r2\t0/3\tslurm 4711_4 unknown' "1 of 4 runs done"
+rm "$bin/sacct"
+
 # every run done or queued: nothing submitted
 fake squeue 'printf "%s\n" "12_1|RUNNING" "12_2|PENDING" "4711_4|CONFIGURING"'
 rm "$bin/sbatch.args"

@@ -148,11 +148,8 @@ UseStandardGeneticAlgorithm=1,0
 EOF
 "$cli" experiment create "$work/exp.ini" "$work/cluster" > /dev/null
 "$cli" experiment create "$work/exp.ini" "$work/local" > /dev/null
-local_runs=()
-for run in 1 2 3 4; do
-  "$cli" experiment task "$work/local" "$run" --threads 1 > /dev/null &
-  local_runs+=($!)
-done
+"$cli" experiment run "$work/local" --jobs 4 --threads 1 > "$work/local.out" 2>&1 &
+local_run=$!
 
 last_job() { tail -1 "$1/slurm/jobs.tsv" | cut -f1; }
 task_state() { squeue -h -t all -j "$1" -o %T 2> /dev/null; }
@@ -167,6 +164,8 @@ grep -q "^Submitted job $job: runs 1-4 of 4" "$work/submit.out" || fail "submit 
 wait_for 120 first_generation_written || fail "run 1 wrote no generation in 120 s"
 scancel "${job}_1"
 wait_for 30 task_is "${job}_1" CANCELLED || fail "task ${job}_1 is $(task_state "${job}_1"), not CANCELLED"
+"$cli" experiment status "$work/cluster" | grep -q $'^c1-r1\t[12]/3\tslurm '"${job}_1 CANCELLED$" \
+  || fail "status of the cancelled run"
 [ "$(rows "$work/cluster/c1-r1/c1-r1.dat")" -lt 4 ] || fail "run 1 finished before it was cancelled"
 # runs 2 to 4 done or still queued: run 1 alone goes again
 "$cli" experiment submit "$work/cluster" --dry-run > "$work/again.out"
@@ -185,7 +184,17 @@ for i in 2 3 4; do task_is "${job}_$i" COMPLETED || fail "task ${job}_$i is $(ta
 task_is "${again}_1" COMPLETED || fail "task ${again}_1 is $(task_state "${again}_1")"
 "$cli" experiment submit "$work/cluster" | grep -q "nothing to submit" || fail "a finished experiment submitted again"
 
-for pid in "${local_runs[@]}"; do wait "$pid" || fail "a local run failed"; done
-# the cluster's runs hold the same bytes as those made here
+"$cli" experiment status "$work/cluster" > "$work/status.out" || fail "status exit code $?"
+for i in 2 3 4; do
+  grep -q $'\tdone\tslurm '"${job}_$i COMPLETED$" "$work/status.out" || fail "status of run $i: $(cat "$work/status.out")"
+done
+grep -q $'^c1-r1\t3/3\tdone\tslurm '"${again}_1 COMPLETED$" "$work/status.out" || fail "status of run 1: $(cat "$work/status.out")"
+
+wait "$local_run" || { cat "$work/local.out"; fail "the local experiment run failed"; }
+# the cluster's runs hold the same bytes as those made here, and so does the summary
 diff -r --exclude=slurm "$work/cluster" "$work/local" || fail "cluster and local runs differ"
+"$cli" experiment summary "$work/cluster" > "$work/cluster.tsv"
+"$cli" experiment summary "$work/local" > "$work/local.tsv"
+[ "$(wc -l < "$work/cluster.tsv")" = 7 ] || fail "summary of 2 conditions x 3 generations"
+cmp "$work/cluster.tsv" "$work/local.tsv" || fail "cluster and local summaries differ"
 echo "slurm_cluster: all passed"
