@@ -7,6 +7,8 @@ cli="$1"
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 
+# the daemons live in sbin, which a non-login PATH may leave out
+PATH="$PATH:/usr/sbin:/sbin"
 [ "$(id -u)" = 0 ] || skip "not root: slurmd must run as root to start jobs"
 for tool in munged mungekey slurmctld slurmd sbatch squeue scancel sinfo python3; do
   command -v "$tool" > /dev/null || skip "$tool not found (scripts/install-deps.sh installs slurm-wlm and munge)"
@@ -17,9 +19,14 @@ while read -r name; do unset "$name"; done < <(env | sed -n 's/^\(SLURM_[A-Z_]*\
 work="$(mktemp -d)"
 chmod 755 "$work"  # munged refuses a socket folder that others may write
 daemons=()
+local_run=""
 stop_cluster() {
-  if [ -n "${SLURM_CONF:-}" ] && [ -f "$SLURM_CONF" ]; then
+  [ -z "$local_run" ] || kill -TERM "$local_run" 2> /dev/null || true
+  # the jobs end first, so that no job step outlives its slurmd
+  if [ -n "${SLURM_CONF:-}" ] && [ -f "$SLURM_CONF" ] && [ "${#daemons[@]}" = 3 ]; then
     scancel --quiet --user=root 2> /dev/null || true
+    no_jobs() { [ -z "$(squeue -h 2> /dev/null)" ]; }
+    wait_for 15 no_jobs || echo "jobs still running at the end: $(squeue -h)"
   fi
   # the last started first: slurmd, then slurmctld, then munged
   local i pid
@@ -33,6 +40,11 @@ stop_cluster() {
   rm -rf "$work"
 }
 trap stop_cluster EXIT
+trap 'exit 1' INT TERM
+# where it can, each daemon (and the local run) also ends when this script dies without its
+# trap (SIGKILL)
+daemon=()
+setpriv --help 2> /dev/null | grep -q pdeathsig && daemon=(setpriv --pdeathsig TERM)
 
 # waits up to $1 seconds for the command after it to succeed
 wait_for() {
@@ -67,7 +79,7 @@ cpus="$(nproc)"
 mkdir -p "$work/munge" "$work/state" "$work/spool" "$work/log"
 mungekey --create --keyfile="$work/munge/munge.key" > /dev/null 2>&1 \
   || skip "mungekey could not write a key"
-munged --foreground --socket="$work/munge/socket" --key-file="$work/munge/munge.key" \
+"${daemon[@]}" munged --foreground --socket="$work/munge/socket" --key-file="$work/munge/munge.key" \
   --pid-file="$work/munge/munged.pid" --seed-file="$work/munge/munged.seed" \
   --log-file="$work/log/munged.log" > "$work/log/munged.out" 2>&1 &
 daemons+=($!)
@@ -109,11 +121,11 @@ NodeName=$node NodeAddr=127.0.0.1 CPUs=$cpus RealMemory=500 State=UNKNOWN
 PartitionName=test Nodes=$node Default=YES MaxTime=INFINITE State=UP
 EOF
 
-slurmctld -D -f "$SLURM_CONF" > "$work/log/slurmctld.out" 2>&1 &
+"${daemon[@]}" slurmctld -D -f "$SLURM_CONF" > "$work/log/slurmctld.out" 2>&1 &
 daemons+=($!)
 controller_up() { scontrol ping > /dev/null 2>&1; }
 daemon_ready 15 "$work/log/slurmctld.out" slurmctld controller_up
-slurmd -D -N "$node" -f "$SLURM_CONF" > "$work/log/slurmd.out" 2>&1 &
+"${daemon[@]}" slurmd -D -N "$node" -f "$SLURM_CONF" > "$work/log/slurmd.out" 2>&1 &
 daemons+=($!)
 node_idle() { [ "$(sinfo -h -n "$node" -o %T 2> /dev/null)" = idle ]; }
 daemon_ready 20 "$work/log/slurmd.out" slurmd node_idle
@@ -148,7 +160,7 @@ UseStandardGeneticAlgorithm=1,0
 EOF
 "$cli" experiment create "$work/exp.ini" "$work/cluster" > /dev/null
 "$cli" experiment create "$work/exp.ini" "$work/local" > /dev/null
-"$cli" experiment run "$work/local" --jobs 4 --threads 1 > "$work/local.out" 2>&1 &
+"${daemon[@]}" "$cli" experiment run "$work/local" --jobs 4 --threads 1 > "$work/local.out" 2>&1 &
 local_run=$!
 
 last_job() { tail -1 "$1/slurm/jobs.tsv" | cut -f1; }
@@ -191,6 +203,7 @@ done
 grep -q $'^c1-r1\t3/3\tdone\tslurm '"${again}_1 COMPLETED$" "$work/status.out" || fail "status of run 1: $(cat "$work/status.out")"
 
 wait "$local_run" || { cat "$work/local.out"; fail "the local experiment run failed"; }
+local_run=""
 # the cluster's runs hold the same bytes as those made here, and so does the summary
 diff -r --exclude=slurm "$work/cluster" "$work/local" || fail "cluster and local runs differ"
 "$cli" experiment summary "$work/cluster" > "$work/cluster.tsv"
