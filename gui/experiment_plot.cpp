@@ -1,14 +1,14 @@
 #include "gui/experiment_plot.h"
 
 #include <QAreaSeries>
-#include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QPainter>
 #include <QPen>
 #include <QValueAxis>
 #include <algorithm>
 #include <map>
+
+#include "gui/chart_picture.h"
 
 namespace ravlox::gui {
 
@@ -105,19 +105,10 @@ void BandChart::SetSummary(const Experiment& experiment, const std::vector<Summa
 
 QImage RenderExperimentPlot(const Experiment& experiment, const std::vector<SummaryRow>& rows,
                             const QString& title, int width, int height) {
-  QGraphicsScene scene;
-  auto* chart = new BandChart;  // the scene owns it
+  auto* chart = new BandChart;
   chart->setTitle(title);
-  chart->setAnimationOptions(QChart::NoAnimation);
   chart->SetSummary(experiment, rows);
-  scene.addItem(chart);
-  chart->setGeometry(0, 0, width, height);
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
-  return image;
+  return RenderChartPicture(chart, width, height);
 }
 
 }  // namespace ravlox::gui
