@@ -125,6 +125,13 @@ python3 "$here/experiment_summary.py" "$ex" "$work/summary.tsv" || fail "summary
 cp -a "$ex" "$work/moved"
 "$cli" experiment summary "$work/moved" | cmp -s - "$work/summary.tsv" || fail "summary depends on the folder"
 
+# the band plot, where the program is built with the desktop program's plots
+if "$cli" experiment 2>&1 | grep -q "experiment plot"; then
+  QT_QPA_PLATFORM=offscreen "$cli" experiment plot "$ex" --png "$work/band.png" --width 400 --height 300 \
+    2> /dev/null || fail "band plot"
+  [ "$(head -c 8 "$work/band.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "band plot is no PNG"
+fi
+
 # a run that fails is named with its message; the others go on
 cat > "$work/small.ini" <<'INI'
 [Experiment]
