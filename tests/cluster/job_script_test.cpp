@@ -53,39 +53,42 @@ TEST(JobScriptTest, SubmitCommandRunsInTheExperimentFolder) {
             "sbatch --parsable '--chdir=/data/exp 1' '/data/exp 1/slurm/experiment.sbatch'");
 }
 
-class PartitionTest : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+struct ValueCase {
+  void (*check)(std::string_view);
+  const char* value;
+  bool good;
+};
 
-TEST_P(PartitionTest, NamesSbatchCanTake) {
-  if (GetParam().second)
-    EXPECT_NO_THROW(CheckPartitionName(GetParam().first));
+class OptionValueTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(OptionValueTest, ValuesSbatchCanTake) {
+  if (GetParam().good)
+    EXPECT_NO_THROW(GetParam().check(GetParam().value));
   else
-    EXPECT_THROW(CheckPartitionName(GetParam().first), std::invalid_argument);
+    EXPECT_THROW(GetParam().check(GetParam().value), std::invalid_argument);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, PartitionTest,
-                         ::testing::Values(std::pair{"short", true}, std::pair{"gpu-a100", true},
-                                           std::pair{"short,long", true}, std::pair{"", false},
-                                           std::pair{"a b", false}, std::pair{"x\n#SBATCH", false},
-                                           std::pair{"p;rm", false}));
-
-class TimeLimitTest : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
-
-TEST_P(TimeLimitTest, FormsSbatchCanTake) {
-  if (GetParam().second)
-    EXPECT_NO_THROW(CheckTimeLimit(GetParam().first));
-  else
-    EXPECT_THROW(CheckTimeLimit(GetParam().first), std::invalid_argument);
-}
+INSTANTIATE_TEST_SUITE_P(Partitions, OptionValueTest,
+                         ::testing::Values(ValueCase{CheckPartitionName, "short", true},
+                                           ValueCase{CheckPartitionName, "gpu-a100", true},
+                                           ValueCase{CheckPartitionName, "short,long", true},
+                                           ValueCase{CheckPartitionName, "", false},
+                                           ValueCase{CheckPartitionName, "a b", false},
+                                           ValueCase{CheckPartitionName, "x\n#SBATCH", false},
+                                           ValueCase{CheckPartitionName, "p;rm", false}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, TimeLimitTest,
-    ::testing::Values(std::pair{"30", true}, std::pair{"30:00", true}, std::pair{"02:30:00", true},
-                      std::pair{"1-12", true}, std::pair{"1-12:30", true},
-                      std::pair{"1-12:30:00", true}, std::pair{"UNLIMITED", true},
-                      std::pair{"", false}, std::pair{":", false}, std::pair{"1:", false},
-                      std::pair{":30", false}, std::pair{"1:2:3:4", false}, std::pair{"-1", false},
-                      std::pair{"1-", false}, std::pair{"1-2-3", false}, std::pair{"1h", false},
-                      std::pair{"1 2", false}));
+    TimeLimits, OptionValueTest,
+    ::testing::Values(
+        ValueCase{CheckTimeLimit, "30", true}, ValueCase{CheckTimeLimit, "30:00", true},
+        ValueCase{CheckTimeLimit, "02:30:00", true}, ValueCase{CheckTimeLimit, "1-12", true},
+        ValueCase{CheckTimeLimit, "1-12:30", true}, ValueCase{CheckTimeLimit, "1-12:30:00", true},
+        ValueCase{CheckTimeLimit, "UNLIMITED", true}, ValueCase{CheckTimeLimit, "", false},
+        ValueCase{CheckTimeLimit, ":", false}, ValueCase{CheckTimeLimit, "1:", false},
+        ValueCase{CheckTimeLimit, ":30", false}, ValueCase{CheckTimeLimit, "1:2:3:4", false},
+        ValueCase{CheckTimeLimit, "-1", false}, ValueCase{CheckTimeLimit, "1-", false},
+        ValueCase{CheckTimeLimit, "1-2-3", false}, ValueCase{CheckTimeLimit, "1h", false},
+        ValueCase{CheckTimeLimit, "1 2", false}));
 
 }  // namespace
 }  // namespace ravlox

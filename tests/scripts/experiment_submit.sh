@@ -96,34 +96,30 @@ PATH="$bin:$PATH" "$cli" experiment submit "$dir" > "$work/none.out"
 grep -q "nothing to submit" "$work/none.out" || fail "nothing-to-submit message"
 [ ! -e "$bin/sbatch.args" ] || fail "submitted with nothing to run"
 
+# runs the command with its stderr in $work/err; fails unless it exits with the code given
+expect_exit() {  # code command...
+  local code="$1" rc=0
+  shift
+  "$@" 2> "$work/err" > /dev/null || rc=$?
+  [ "$rc" = "$code" ] || fail "$*: exit code $rc, not $code"
+}
+
 # sbatch refuses: its message, exit 1, nothing recorded
 fake squeue 'exit 1'
 fake sbatch 'echo "sbatch: error: invalid partition specified: nope" >&2; exit 1'
 cp "$dir/slurm/jobs.tsv" "$work/jobs.before"
-set +e
-PATH="$bin:$PATH" "$cli" experiment submit "$dir" 2> "$work/refused.err"
-rc=$?
-set -e
-[ "$rc" = 1 ] || fail "refused submission exit code $rc"
-grep -q "invalid partition specified: nope" "$work/refused.err" || fail "sbatch's message: $(cat "$work/refused.err")"
+expect_exit 1 env PATH="$bin:$PATH" "$cli" experiment submit "$dir"
+grep -q "invalid partition specified: nope" "$work/err" || fail "sbatch's message: $(cat "$work/err")"
 cmp -s "$dir/slurm/jobs.tsv" "$work/jobs.before" || fail "refused job recorded"
 
 # no sbatch at all: a clear message, exit 1
 rm "$bin/sbatch" "$bin/squeue"
-set +e
-PATH="$bin" "$cli" experiment submit "$dir" 2> "$work/missing.err"
-rc=$?
-set -e
-[ "$rc" = 1 ] || fail "missing sbatch exit code $rc"
-grep -q "^sbatch not found" "$work/missing.err" || fail "missing sbatch message: $(cat "$work/missing.err")"
+expect_exit 1 env PATH="$bin" "$cli" experiment submit "$dir"
+grep -q "^sbatch not found" "$work/err" || fail "missing sbatch message: $(cat "$work/err")"
 
 # bad options: usage errors
 for bad in "--partition=a b" "--time=1h" "--cpus-per-task=0" "--max-running=0"; do
-  set +e
-  "$cli" experiment submit "$dir" --dry-run "$bad" 2> "$work/bad.err" > /dev/null
-  rc=$?
-  set -e
-  [ "$rc" = 2 ] || fail "$bad: exit code $rc"
-  [ "$(wc -l < "$work/bad.err")" = 1 ] || fail "$bad: message $(cat "$work/bad.err")"
+  expect_exit 2 "$cli" experiment submit "$dir" --dry-run "$bad"
+  [ "$(wc -l < "$work/err")" = 1 ] || fail "$bad: message $(cat "$work/err")"
 done
 echo "experiment_submit: all passed"
