@@ -67,8 +67,7 @@ int ExperimentSubmitCommand(Arguments& args, const CommonOptions&) {
     return 0;
   }
 
-  const std::string slurm_folder = JoinPath(array.folder, kSlurmFolder);
-  CreateFolders(slurm_folder);
+  const std::string slurm_folder = SlurmFolder(array.folder);
   const std::string script = JobScript(array);
   WriteFileAtomically(JoinPath(slurm_folder, kJobScriptName), script);
   if (dry_run) {

@@ -1,7 +1,9 @@
 #include "cluster/job_record.h"
 
 #include <charconv>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "cluster/array_indices.h"
 #include "cluster/job_script.h"
@@ -51,7 +53,11 @@ std::vector<SubmittedJob> ReadJobRecord(const std::string& folder) {
 }
 
 void AppendJobRecord(const std::string& folder, const SubmittedJob& submitted) {
+  SlurmFolder(folder);
   const std::string path = JobRecordPath(folder);
+  std::error_code error;
+  if (std::filesystem::is_symlink(path, error))
+    throw FileError(path, "is a symbolic link; the job record is only written in its folder");
   const bool is_new = !FileExists(path);
   TextWriter writer(path, TextWriter::Mode::kAppend);
   if (is_new) writer.WriteLine(kHeader);

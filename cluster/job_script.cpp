@@ -1,6 +1,8 @@
 #include "cluster/job_script.h"
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "cluster/array_indices.h"
 #include "platform/files.h"
@@ -60,6 +62,15 @@ std::string JobScript(const JobArray& array) {
   script += "exec " + ShellQuote(array.program) + " experiment task " + ShellQuote(array.folder) +
             " \"$SLURM_ARRAY_TASK_ID\" --threads \"${SLURM_CPUS_PER_TASK:-1}\"\n";
   return script;
+}
+
+std::string SlurmFolder(const std::string& folder) {
+  const std::string slurm = JoinPath(folder, kSlurmFolder);
+  std::error_code error;
+  if (std::filesystem::is_symlink(slurm, error))
+    throw FileError(slurm, "is a symbolic link; the experiment's Slurm files stay in its folder");
+  CreateFolders(slurm);
+  return slurm;
 }
 
 std::vector<std::string> SubmitCommand(const std::string& folder) {

@@ -28,6 +28,9 @@ inline constexpr const char* kSlurmFolder = "slurm";
 inline constexpr const char* kJobScriptName = "experiment.sbatch";
 
 std::string JobScript(const JobArray& array);
+// The folder "slurm" of the experiment folder, made where missing; raises FileError when it
+// is a symbolic link, which would put the script and the tasks' output elsewhere.
+std::string SlurmFolder(const std::string& folder);
 // The sbatch command line that submits the script written in `folder`.
 std::vector<std::string> SubmitCommand(const std::string& folder);
 // A command line as a POSIX shell reads it back.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "cluster/job_script.h"
 #include "platform/files.h"
 
 namespace ravlox {
@@ -36,6 +37,28 @@ TEST_F(JobRecordTest, SubmissionsReadBackInOrder) {
   EXPECT_EQ(jobs[1].runs, (std::vector<int>{2, 5}));
   EXPECT_EQ(LatestJobOfRuns(jobs),
             (std::map<int, long>{{0, 12}, {1, 12}, {2, 15}, {3, 12}, {5, 15}}));
+}
+
+TEST_F(JobRecordTest, LinksAreNotWrittenThrough) {
+  const std::string outside = JoinPath(folder_, "outside");
+  CreateFolder(outside);
+  std::filesystem::create_symlink(JoinPath(outside, "record"), JobRecordPath(folder_));
+  EXPECT_THROW(AppendJobRecord(folder_, {12, {1}}), FileError);
+  EXPECT_FALSE(FileExists(JoinPath(outside, "record")));
+
+  const std::string experiment = JoinPath(folder_, "experiment");
+  CreateFolder(experiment);
+  std::filesystem::create_symlink(outside, JoinPath(experiment, "slurm"));
+  EXPECT_THROW(SlurmFolder(experiment), FileError);
+  EXPECT_THROW(AppendJobRecord(experiment, {12, {1}}), FileError);
+  EXPECT_FALSE(FileExists(JoinPath(outside, "jobs.tsv")));
+}
+
+TEST_F(JobRecordTest, SlurmFolderMadeWhereMissing) {
+  const std::string experiment = JoinPath(folder_, "experiment");
+  CreateFolder(experiment);
+  EXPECT_EQ(SlurmFolder(experiment), JoinPath(experiment, "slurm"));
+  EXPECT_TRUE(FolderExists(JoinPath(experiment, "slurm")));
 }
 
 class BadJobRecordTest : public JobRecordTest,
