@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cluster/array_indices.h"
