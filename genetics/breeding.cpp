@@ -11,6 +11,7 @@
 
 #include "genetics/breed_child.h"
 #include "genetics/genotype_files.h"
+#include "genetics/lineage_file.h"
 #include "genetics/lsys_crossover.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -221,6 +222,7 @@ void BreedNewGeneration(AnimatRecordTable& animats, int g, MainWindow& window, R
   }
   if (last_mutated > 0) WriteTextFile(MutationWorkFile(), last_mutated_text);
   work_copy.Close();
+  AppendLineageRows(LineageFile(), g + 1, plans, animats);
 }
 
 }  // namespace ravlox
