@@ -24,6 +24,7 @@ ExperimentPlotWindow::ExperimentPlotWindow() {
   layout->addWidget(view_);
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, [this] {
+    if (!isVisible()) return;
     // a file replaced under the reader is read again at the next tick
     try {
       Refresh();
