@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/commands.h"
 #include "cli/command_line.h"
 #include "cli/console_window.h"
+#include "cli/registry.h"
 #include "experiment/experiment_creation.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -20,18 +23,28 @@ class QuietWindow : public ConsoleWindow {
   void Memo2Append(std::string_view) override {}
 };
 
-int ExperimentCreateCommand(Arguments& args, const CommonOptions&) {
-  const auto file = args.TakePositional();
-  const auto dir = args.TakePositional();
-  args.ExpectNoMore();
-  if (!file || !dir) throw UsageError("the experiment file and the folder are required");
+struct {
+  std::optional<std::string> file;
+  std::optional<std::string> dir;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "FILE.ini", values.file, "", "the experiment file");
+  AddText(command, "DIR", values.dir, "", "the folder to lay the experiment's runs out in");
+}
+
+int Run(const CommonOptions&) {
+  if (!values.file || !values.dir) {
+    throw UsageError("the experiment file and the folder are required");
+  }
+  const std::string& dir = *values.dir;
   Experiment experiment;
-  experiment.file = ReadExperimentFile(*file);
-  const std::string text = ReadWholeFile(*file);
-  experiment.folder = std::filesystem::absolute(*dir).lexically_normal().string() + "/";
+  experiment.file = ReadExperimentFile(*values.file);
+  const std::string text = ReadWholeFile(*values.file);
+  experiment.folder = std::filesystem::absolute(dir).lexically_normal().string() + "/";
   experiment.runs = PlanRuns(experiment.file);
   if (CheckExperimentFolder(experiment.folder, text) == FolderState::kSameAlready) {
-    std::printf("%s already holds this experiment; nothing changed.\n", dir->c_str());
+    std::printf("%s already holds this experiment; nothing changed.\n", dir.c_str());
     return 0;
   }
   for (const ExperimentRun& run : experiment.runs) {
@@ -51,13 +64,15 @@ int ExperimentCreateCommand(Arguments& args, const CommonOptions&) {
   }
   FinishExperimentFolder(experiment, text);
   std::printf("Created the experiment \"%s\" in %s: %zu runs of %d generations.\n",
-              experiment.file.name.c_str(), dir->c_str(), experiment.runs.size(),
+              experiment.file.name.c_str(), dir.c_str(), experiment.runs.size(),
               experiment.file.generations);
   return 0;
 }
 
-const CommandRegistration registration("experiment create", "FILE.ini DIR",
-                                       ExperimentCreateCommand);
+const CommandRegistration registration(
+    {"experiment create", "FILE.ini DIR",
+     "lay out an experiment: one folder per run with its settings file and population", Declare,
+     Run});
 
 }  // namespace
 }  // namespace ravlox::cli

@@ -1,44 +1,45 @@
 // ravlox-cli experiment plot DIR --png OUT.png [--width W] [--height H]: the band plot of
-// an experiment as a picture, drawn without a display.
+// an experiment as a picture, drawn by ravlox-render without a display.
 
-#include <QApplication>
-#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "cli/command_line.h"
-#include "gui/experiment_plot.h"
-#include "platform/files.h"
+#include "cli/registry.h"
+#include "cli/renderer.h"
 
 namespace ravlox::cli {
 namespace {
 
-int ExperimentPlotCommand(Arguments& args, const CommonOptions&) {
-  const auto png = args.TakeValue("--png");
-  const auto width = args.TakeInt("--width", 100, 10000);
-  const auto height = args.TakeInt("--height", 100, 10000);
-  const auto dir = args.TakePositional();
-  args.ExpectNoMore();
-  if (!dir) throw UsageError("the experiment folder is required");
-  if (!png) throw UsageError("--png OUT.png is required");
+struct {
+  std::optional<std::string> dir;
+  std::optional<std::string> png;
+  std::optional<long> width;
+  std::optional<long> height;
+} values;
 
-  const Experiment experiment = OpenExperiment(*dir);
-  const std::vector<SummaryRow> rows = SummariseExperiment(experiment);
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "ravlox-cli";
-  char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
-  const QImage image = gui::RenderExperimentPlot(
-      experiment, rows, "Experiment " + QString::fromStdString(experiment.file.name),
-      static_cast<int>(width.value_or(1000)), static_cast<int>(height.value_or(600)));
-  if (!image.save(QString::fromStdString(*png), "PNG")) {
-    throw FileError(*png, "cannot be written as a PNG picture");
-  }
-  return 0;
+void Declare(CLI::App& command) {
+  AddText(command, "DIR", values.dir, "", "the experiment folder");
+  AddText(command, "--png", values.png, "OUT.png", "the picture to write (required)");
+  AddWholeNumber(command, "--width", values.width, 100, 10000,
+                 "the picture's width in pixels (default: 1000)");
+  AddWholeNumber(command, "--height", values.height, 100, 10000,
+                 "the picture's height in pixels (default: 600)");
 }
 
-const CommandRegistration registration("experiment plot",
-                                       "DIR --png OUT.png [--width W] [--height H]",
-                                       ExperimentPlotCommand);
+int Run(const CommonOptions& common) {
+  if (!values.dir) throw UsageError("the experiment folder is required");
+  if (!values.png) throw UsageError("--png OUT.png is required");
+  return RunRenderer("band",
+                     {*values.dir, *values.png, std::to_string(values.width.value_or(1000)),
+                      std::to_string(values.height.value_or(600))},
+                     common);
+}
+
+const CommandRegistration registration(
+    {"experiment plot", "DIR --png OUT.png [--width W] [--height H]",
+     "draw the band plot of an experiment's mean food as a PNG picture (with ravlox-render)",
+     Declare, Run});
 
 }  // namespace
 }  // namespace ravlox::cli

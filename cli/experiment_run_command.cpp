@@ -4,34 +4,21 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/registry.h"
+#include "cli/stop_signal.h"
 #include "experiment/run_pool.h"
 #include "experiment/run_progress.h"
 #include "platform/child_process.h"
 
 namespace ravlox::cli {
 namespace {
-
-volatile std::sig_atomic_t stop_signal = 0;
-
-void OnStopSignal(int) {
-  stop_signal = 1;
-}
-
-// Without SA_RESTART, so that the pool's wait ends at the signal.
-void CatchStopSignals() {
-  struct sigaction action = {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
 
 // "c1-r2: generation 3 of 5, best food 41, mean food 7"
 std::string ProgressLine(const Experiment& experiment, const ExperimentRun& run) {
@@ -99,13 +86,27 @@ class Display {
   int drawn_ = 0;
 };
 
-int ExperimentRunCommand(Arguments& args, const CommonOptions&) {
-  const auto jobs = args.TakeInt("--jobs", 1, 4096);
-  const auto threads = args.TakeInt("--threads", 1, 4096);
-  const auto dir = args.TakePositional();
-  args.ExpectNoMore();
-  if (!dir) throw UsageError("the experiment folder is required");
-  const std::string folder = std::filesystem::absolute(*dir).lexically_normal().string();
+struct {
+  std::optional<std::string> dir;
+  std::optional<long> jobs;
+  std::optional<long> threads;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "DIR", values.dir, "", "the experiment folder");
+  AddWholeNumber(command, "--jobs", values.jobs, 1, 4096,
+                 "runs at a time, each a child process (default: one per core, at most one per "
+                 "run)");
+  AddWholeNumber(command, "--threads", values.threads, 1, 4096,
+                 "worker threads of each run (default: the free cores shared out among the "
+                 "free slots)");
+}
+
+int Run(const CommonOptions&) {
+  if (!values.dir) throw UsageError("the experiment folder is required");
+  const std::optional<long>& jobs = values.jobs;
+  const std::optional<long>& threads = values.threads;
+  const std::string folder = std::filesystem::absolute(*values.dir).lexically_normal().string();
   const Experiment experiment = OpenExperiment(folder);
 
   std::vector<const ExperimentRun*> todo;
@@ -149,7 +150,7 @@ int ExperimentRunCommand(Arguments& args, const CommonOptions&) {
     }
   };
   report.tick = [&](const std::vector<const ExperimentRun*>& running) { display.Running(running); };
-  CatchStopSignals();
+  InstallStopSignals();
   const PoolOutcome outcome = RunPool(todo, command, settings, report, stop_signal);
 
   std::printf("%zu of %zu runs at generation %d", finished + static_cast<std::size_t>(outcome.done),
@@ -161,8 +162,10 @@ int ExperimentRunCommand(Arguments& args, const CommonOptions&) {
   return outcome.stopped ? 130 : 0;
 }
 
-const CommandRegistration registration("experiment run", "DIR [--jobs N] [--threads T]",
-                                       ExperimentRunCommand);
+const CommandRegistration registration(
+    {"experiment run", "DIR [--jobs N] [--threads T]",
+     "carry every unfinished run on to the last generation, N child processes at a time", Declare,
+     Run});
 
 }  // namespace
 }  // namespace ravlox::cli

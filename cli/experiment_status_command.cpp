@@ -2,19 +2,28 @@
 // state of the Slurm task that last took it where one was submitted.
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "cli/command_line.h"
+#include "cli/registry.h"
 #include "cluster/run_tasks.h"
 #include "experiment/experiment_layout.h"
 
 namespace ravlox::cli {
 namespace {
 
-int ExperimentStatusCommand(Arguments& args, const CommonOptions&) {
-  const auto dir = args.TakePositional();
-  args.ExpectNoMore();
-  if (!dir) throw UsageError("the experiment folder is required");
-  const Experiment experiment = OpenExperiment(*dir);
+struct {
+  std::optional<std::string> dir;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "DIR", values.dir, "", "the experiment folder");
+}
+
+int Run(const CommonOptions&) {
+  if (!values.dir) throw UsageError("the experiment folder is required");
+  const Experiment experiment = OpenExperiment(*values.dir);
   const int target = experiment.file.generations;
   const std::map<int, RunTask> tasks = LastTasksOfRuns(experiment.folder);
   std::size_t complete = 0;
@@ -31,7 +40,10 @@ int ExperimentStatusCommand(Arguments& args, const CommonOptions&) {
   return 0;
 }
 
-const CommandRegistration registration("experiment status", "DIR", ExperimentStatusCommand);
+const CommandRegistration registration(
+    {"experiment status", "DIR",
+     "print each run's generation against the target, and its last Slurm task's state", Declare,
+     Run});
 
 }  // namespace
 }  // namespace ravlox::cli

@@ -2,14 +2,17 @@
 // to its last generation, as `ravlox-cli run` would with the run's settings file and seed.
 // The experiment's pool, and a cluster's array task, run each run through it.
 
-#include <csignal>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/commands.h"
 #include "app/evaluation.h"
 #include "app/run_control.h"
 #include "cli/command_line.h"
 #include "cli/console_window.h"
+#include "cli/registry.h"
+#include "cli/stop_signal.h"
 #include "experiment/experiment_layout.h"
 #include "genetics/breeding.h"
 #include "platform/files.h"
@@ -19,25 +22,26 @@
 namespace ravlox::cli {
 namespace {
 
-volatile std::sig_atomic_t stop_signal = 0;
+struct {
+  std::optional<std::string> dir;
+  std::optional<std::string> index;
+  std::optional<long> threads;
+} values;
 
-void OnStopSignal(int) {
-  stop_signal = 1;
+void Declare(CLI::App& command) {
+  AddText(command, "DIR", values.dir, "", "the experiment folder");
+  AddText(command, "INDEX", values.index, "", "the run's index, as in the manifest");
+  AddWholeNumber(command, "--threads", values.threads, 1, 4096,
+                 "worker threads for the lives and the breeding (default: all cores)");
 }
 
-void CheckStopSignal() {
-  if (stop_signal) StopClick();
-}
-
-int ExperimentTaskCommand(Arguments& args, const CommonOptions& common) {
-  const auto threads = args.TakeInt("--threads", 1, 4096);
-  const auto dir = args.TakePositional();
-  const auto index = args.TakePositional();
-  args.ExpectNoMore();
-  if (!dir || !index) throw UsageError("the experiment folder and the run's index are required");
+int Run(const CommonOptions& common) {
+  if (!values.dir || !values.index) {
+    throw UsageError("the experiment folder and the run's index are required");
+  }
   const Experiment experiment =
-      OpenExperiment(std::filesystem::absolute(*dir).lexically_normal().string());
-  const long i = ParseLong(*index, "INDEX", 1, static_cast<long>(experiment.runs.size()));
+      OpenExperiment(std::filesystem::absolute(*values.dir).lexically_normal().string());
+  const long i = ParseLong(*values.index, "INDEX", 1, static_cast<long>(experiment.runs.size()));
   const ExperimentRun& run = experiment.runs[static_cast<std::size_t>(i - 1)];
 
   // the run's own settings file alone, as `run --options` would read it
@@ -46,10 +50,9 @@ int ExperimentTaskCommand(Arguments& args, const CommonOptions& common) {
   SetDefaultWorldOptions();
   LoadWorldOptions();
   SeedProcessRandom(run.seed);
-  if (threads) EvaluationThreads = BreedingThreads = static_cast<int>(*threads);
+  if (values.threads) EvaluationThreads = BreedingThreads = static_cast<int>(*values.threads);
 
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
+  InstallStopSignals();
   ConsoleWindow window;
   window.verbose = common.verbose;
   window.dialog_answer = experiment.PopulationFile(run);
@@ -66,11 +69,15 @@ int ExperimentTaskCommand(Arguments& args, const CommonOptions& common) {
     case RunOutcome::kFailed:
       break;
   }
-  return 1;
+  // a signal that broke off a waiting system call ended the run as a stop does
+  return stop_signal ? 130 : 1;
 }
 
-const CommandRegistration registration("experiment task", "DIR INDEX [--threads T]",
-                                       ExperimentTaskCommand);
+const CommandRegistration registration(
+    {"experiment task", "DIR INDEX [--threads T]",
+     "carry one run of an experiment on to its last generation (what experiment run and a "
+     "Slurm array task start)",
+     Declare, Run});
 
 }  // namespace
 }  // namespace ravlox::cli

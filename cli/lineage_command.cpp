@@ -2,32 +2,52 @@
 // the line of descent of an animat back through its first parents, or its family tree.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/lineage.h"
 #include "app/replay_record.h"
 #include "cli/command_line.h"
+#include "cli/registry.h"
 #include "platform/files.h"
 
 namespace ravlox::cli {
 namespace {
 
-int LineageCommand(Arguments& args, const CommonOptions&) {
-  const auto animat = args.TakeInt("--animat", 1, 240);
-  const auto generation = args.TakeInt("--generation", 0, 2147483647L);
-  const auto depth = args.TakeInt("--depth", 1, 1000);
-  const std::string format = args.TakeValue("--format").value_or("text");
-  const auto file = args.TakePositional();
-  args.ExpectNoMore();
-  if (!file) throw UsageError("the population file is required");
-  if (!animat) throw UsageError("--animat N is required");
-  if (format != "text" && format != "dot") throw UsageError("--format is text or dot");
+struct {
+  std::optional<std::string> file;
+  std::optional<long> animat;
+  std::optional<long> generation;
+  std::optional<long> depth;
+  std::optional<std::string> format;
+} values;
 
-  const std::string path = LineageFileOf(*file);
+void Declare(CLI::App& command) {
+  AddText(command, "FILE.npf", values.file, "", "the population file");
+  AddWholeNumber(command, "--animat", values.animat, 1, 240, "the animat (required)");
+  AddWholeNumber(command, "--generation", values.generation, 0, 2147483647L,
+                 "the animat's generation (default: the newest in the lineage file)");
+  AddText(command, "--format", values.format, "text|dot",
+          "text: one line per ancestor back to generation 0; dot: the family tree for "
+          "Graphviz (default: text)");
+  AddWholeNumber(command, "--depth", values.depth, 1, 1000,
+                 "generations of the family tree with --format dot (default: 5)");
+}
+
+int Run(const CommonOptions&) {
+  if (!values.file) throw UsageError("the population file is required");
+  if (!values.animat) throw UsageError("--animat N is required");
+  const std::string format = values.format.value_or("text");
+  if (format != "text" && format != "dot") throw UsageError("--format is text or dot");
+  const std::string& file = *values.file;
+  const std::optional<long>& generation = values.generation;
+  const std::optional<long>& depth = values.depth;
+
+  const std::string path = LineageFileOf(file);
   if (!FileExists(path)) throw FileError(path, "does not exist: the population has not bred yet");
   LineageIndex index(ReadLineageFile(path));
   // the last evaluated generation's scores, which name every animat, not only parents
-  const std::string replay = ReplayRecordFile(*file);
+  const std::string replay = ReplayRecordFile(file);
   if (FileExists(replay)) {
     const ReplayRecord record = ReadReplayRecord(replay);
     for (int n = 1; n <= 240; ++n)
@@ -39,7 +59,7 @@ int LineageCommand(Arguments& args, const CommonOptions&) {
     throw FileError(path, "has no generation " + std::to_string(g) + " (the last is " +
                               std::to_string(index.LastGeneration()) + ")");
   }
-  const int n = static_cast<int>(*animat);
+  const int n = static_cast<int>(*values.animat);
   if (format == "dot") {
     const std::string dot = FamilyTreeDot(index, g, n, static_cast<int>(depth.value_or(5)));
     std::fwrite(dot.data(), 1, dot.size(), stdout);
@@ -58,8 +78,9 @@ int LineageCommand(Arguments& args, const CommonOptions&) {
 }
 
 const CommandRegistration registration(
-    "lineage", "FILE.npf --animat N [--generation G] [--format text|dot] [--depth K]",
-    LineageCommand);
+    {"lineage", "FILE.npf --animat N [--generation G] [--format text|dot] [--depth K]",
+     "print an animat's line of descent through its first parents, or its family tree", Declare,
+     Run});
 
 }  // namespace
 }  // namespace ravlox::cli
