@@ -71,7 +71,7 @@ void Declare(CLI::App& command) {
   AddText(command, "--time", values.time, "T",
           "each task's time limit, as sbatch takes it (default: the partition's)");
   AddWholeNumber(command, "--cpus-per-task", values.cpus_per_task, 1, 4096,
-                 "CPUs of each task, also its worker threads (default: 1)");
+                 "the CPUs of each task, also its worker threads (default: 1)");
   AddWholeNumber(command, "--max-running", values.max_running, 1, 100000,
                  "tasks running at once, the array's %K throttle (default: no limit)");
   command.add_flag("--dry-run", values.dry_run,

@@ -125,11 +125,16 @@ python3 "$here/experiment_summary.py" "$ex" "$work/summary.tsv" || fail "summary
 cp -a "$ex" "$work/moved"
 "$cli" experiment summary "$work/moved" | cmp -s - "$work/summary.tsv" || fail "summary depends on the folder"
 
-# the band plot, where the program is built with the desktop program's plots
-if "$cli" experiment 2>&1 | grep -q "experiment plot"; then
+# the band plot, drawn by ravlox-render where the desktop program is built
+if [ -x "$(dirname "$cli")/ravlox-render" ]; then
   QT_QPA_PLATFORM=offscreen "$cli" experiment plot "$ex" --png "$work/band.png" --width 400 --height 300 \
     2> /dev/null || fail "band plot"
   [ "$(head -c 8 "$work/band.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "band plot is no PNG"
+  # the IHDR's width and height
+  [ "$(od -An -tx1 -j16 -N8 "$work/band.png" | tr -d ' \n')" = 000001900000012c ] || fail "band plot is not 400 x 300"
+  rc=0
+  "$cli" experiment plot "$work/none" --png "$work/none.png" 2> "$work/err" || rc=$?
+  [ "$rc" = 1 ] && grep -q "$work/none" "$work/err" || fail "band plot of no experiment: exit $rc, $(cat "$work/err")"
 fi
 
 # a run that fails is named with its message; the others go on

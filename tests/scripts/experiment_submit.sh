@@ -72,6 +72,19 @@ PATH="$bin:$PATH" "$cli" experiment submit "$dir" --dry-run > "$work/again.out"
 grep -qx '#SBATCH --array=2,4' "$work/again.out" || { cat "$work/again.out"; fail "resubmission list"; }
 grep -q -- "--jobs=4711,12" "$bin/squeue.args" || fail "squeue arguments: $(cat "$bin/squeue.args")"
 
+# run 4 held by a task that squeue does not list (util-linux flock holds its population's
+# lock): left out, and its files untouched
+sums() { (cd "$dir/c2-r2" && find . -type f -print0 | xargs -0 md5sum | sort); }
+before="$(sums)"
+PATH="$bin:$PATH" timeout 60 flock --close -x "$dir/c2-r2/_temp/c2-r2.lock" \
+  "$cli" experiment submit "$dir" --dry-run > "$work/locked.out"
+grep -qx '#SBATCH --array=2' "$work/locked.out" || { cat "$work/locked.out"; fail "a run in use submitted"; }
+[ "$before" = "$(sums)" ] || fail "submit changed the files of a run in use"
+# a shared lock, as a reader holds it, leaves the run free
+PATH="$bin:$PATH" timeout 60 flock --close -s "$dir/c2-r2/_temp/c2-r2.lock" \
+  "$cli" experiment submit "$dir" --dry-run > "$work/shared.out"
+grep -qx '#SBATCH --array=2,4' "$work/shared.out" || { cat "$work/shared.out"; fail "a run read by another left out"; }
+
 # status: each submitted run's last task, from squeue, then sacct, else unknown
 status_is() {  # expected lines
   "$cli" experiment status "$dir" > "$work/status.out" || fail "status exit code $?"
