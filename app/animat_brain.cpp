@@ -1,5 +1,6 @@
 #include "app/animat_brain.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "brain/matrix_development.h"
@@ -11,9 +12,10 @@
 
 namespace ravlox {
 
-void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat, bool lsys,
-                        const std::string& temp_folder, LsysWorkFiles work_files) {
-  if (lsys) {
+void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat,
+                        GeneticAlphabet alphabet, const std::string& temp_folder,
+                        LsysWorkFiles work_files) {
+  if (alphabet == GeneticAlphabet::kLsys) {
     DevelopLsysBrain(net, population, animat, temp_folder, work_files);
   } else {
     DevelopMatrixBrain(net, population, animat);
@@ -22,19 +24,20 @@ void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat, bool
 
 std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
                                            LsysWorkFiles last_work_files) {
-  const std::string alphabet = IniFile::LoadSection(population_file, "Main")
-                                   .ReadText("Main", "GeneticAlphabetType", "NotFound");
-  if (alphabet != "Matrix" && alphabet != "Lsys") {
+  const std::optional<GeneticAlphabet> alphabet =
+      ParseGeneticAlphabet(IniFile::LoadSection(population_file, "Main")
+                               .ReadText("Main", "GeneticAlphabetType", "NotFound"));
+  if (!alphabet) {
     throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   }
-  const bool lsys = alphabet == "Lsys";
+  const bool lsys = *alphabet == GeneticAlphabet::kLsys;
   const std::string temp_folder = TempFolderOf(population_file);
   if (lsys && last_work_files == LsysWorkFiles::kWrite && !FolderExists(temp_folder))
     CreateFolders(temp_folder);
   auto net = AllocateNeuronNet();
   TextReader population(population_file);
   for (int i = 1; i <= animat; ++i) {
-    DevelopAnimatBrain(*net, population, i, lsys, temp_folder,
+    DevelopAnimatBrain(*net, population, i, *alphabet, temp_folder,
                        i == animat ? last_work_files : LsysWorkFiles::kSkip);
   }
   return net;

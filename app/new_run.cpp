@@ -1,6 +1,7 @@
 // New Run: a new population from nothing.
 
 #include <exception>
+#include <optional>
 
 #include "app/commands.h"
 #include "app/generation_report.h"
@@ -18,6 +19,7 @@
 #include "platform/random.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
+#include "settings/genetic_alphabet.h"
 #include "settings/world_options.h"
 #include "world/world_view.h"
 
@@ -57,7 +59,7 @@ bool NewRun(MainWindow& window) {
   TextWriter(Population.PopulationFile).Close();
   Population.PopulationWorkCopy = TempFolder() + FileNameOf(Population.PopulationFile);
   CopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
-  Population.StatisticsFile = Population.PopulationFolder + name + ".dat";
+  Population.StatisticsFile = StatisticsFileOf(Population.PopulationFolder, name);
   {
     TextWriter statistics(Population.StatisticsFile);
     statistics.WriteLine(kLongStatisticsHeader);
@@ -66,14 +68,15 @@ bool NewRun(MainWindow& window) {
   }
   Population.CurrentGeneration = 0;
 
-  const std::string& alphabet = WorldOptions.GeneticAlphabetType;
+  const std::optional<GeneticAlphabet> alphabet =
+      ParseGeneticAlphabet(WorldOptions.GeneticAlphabetType);
   const std::string& connectivity = WorldOptions.InitialPopulationNetworkConnectivity;
   Random& random = ProcessRandom();
-  if (alphabet == "Matrix" && connectivity == "AllRandom") {
+  if (alphabet == GeneticAlphabet::kMatrix && connectivity == "AllRandom") {
     CreateAllRandomMatrixPopulation(window, random);
-  } else if (alphabet == "Matrix" && connectivity == "MatrixLSG") {
+  } else if (alphabet == GeneticAlphabet::kMatrix && connectivity == "MatrixLSG") {
     CreateMatrixLsgPopulation(window, random);
-  } else if (alphabet == "Lsys") {
+  } else if (alphabet == GeneticAlphabet::kLsys) {
     CreateLsysPopulation(window, random);
   } else {
     CreateMatrixPopulation(window, random);

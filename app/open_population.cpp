@@ -11,6 +11,7 @@
 #include "genetics/genotype_match.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
+#include "settings/genetic_alphabet.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
 
@@ -41,7 +42,7 @@ bool Open(MainWindow& window) {
   }
   Population.PopulationName = name;
   WorldOptions.GeneticAlphabetType = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
-  if (WorldOptions.GeneticAlphabetType != "Lsys" && WorldOptions.GeneticAlphabetType != "Matrix") {
+  if (!ParseGeneticAlphabet(WorldOptions.GeneticAlphabetType)) {
     window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
     return false;
   }

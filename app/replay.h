@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/replay_record.h"
+#include "settings/genetic_alphabet.h"
 
 namespace ravlox {
 
@@ -17,8 +18,8 @@ struct WorldGridRecord;
 // The record and the evaluated population it belongs to.
 struct ReplaySource {
   ReplayRecord record;
-  std::string previous_file;  // the evaluated population file
-  bool lsys = false;          // its alphabet; any other develops as "Matrix"
+  std::string previous_file;                            // the evaluated population file
+  GeneticAlphabet alphabet = GeneticAlphabet::kMatrix;  // of its file, as developed
 };
 
 // Reads the replay record of the population at `population_file` and checks it against

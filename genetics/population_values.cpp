@@ -10,6 +10,10 @@ std::string TempFolderOf(const std::string& population_file) {
   return FolderOf(population_file) + "_temp/";
 }
 
+std::string StatisticsFileOf(const std::string& population_folder, const std::string& name) {
+  return population_folder + name + ".dat";
+}
+
 std::string TempFolder() {
   return Population.PopulationFolder + "_temp/";
 }
