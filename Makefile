@@ -1,6 +1,7 @@
 # make run: install what is missing, build, start the program.
 # make test: install what is missing, build, run every test.
 # make package: install what is missing, build, make the Debian package in the build folder.
+# Developers' builds treat warnings as errors; a plain cmake build only warns.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -10,7 +11,7 @@ deps:
 	@sh scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVLOX_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build

@@ -3,10 +3,13 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/population_lock.h"
+#include "app/population_sections.h"
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 #include "platform/text_reader.h"
 #include "settings/ini_file.h"
 
@@ -24,18 +27,20 @@ void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat,
 
 std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
                                            LsysWorkFiles last_work_files) {
+  std::string name;
+  const FileLock lock = LockNamedPopulation(population_file, LockMode::kShared, name);
   const std::optional<GeneticAlphabet> alphabet =
       ParseGeneticAlphabet(IniFile::LoadSection(population_file, "Main")
                                .ReadText("Main", "GeneticAlphabetType", "NotFound"));
   if (!alphabet) {
     throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   }
-  const bool lsys = *alphabet == GeneticAlphabet::kLsys;
   const std::string temp_folder = TempFolderOf(population_file);
-  if (lsys && last_work_files == LsysWorkFiles::kWrite && !FolderExists(temp_folder))
-    CreateFolders(temp_folder);
   auto net = AllocateNeuronNet();
-  TextReader population(population_file);
+  // the sections it reads are checked as a run checks them all
+  const MappedFile file(population_file);
+  CheckSections(file.Text(), population_file, animat);
+  TextReader population(file.Text(), population_file);
   for (int i = 1; i <= animat; ++i) {
     DevelopAnimatBrain(*net, population, i, *alphabet, temp_folder,
                        i == animat ? last_work_files : LsysWorkFiles::kSkip);

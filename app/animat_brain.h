@@ -19,10 +19,10 @@ void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat,
                         GeneticAlphabet alphabet, const std::string& temp_folder,
                         LsysWorkFiles work_files);
 
-// Grows animat `animat` (1..240) outside a run, reading sections 1..animat in order; only
-// the last development may write work files (into the temp folder, made if missing).
-// Raises an error when the alphabet is neither "Matrix" nor "Lsys" or a section cannot be
-// read.
+// Grows animat `animat` (1..240) outside a run, reading sections 1..animat in order with
+// the population locked shared; only the last development may write work files (into the
+// temp folder, made if missing). Raises an error when the population is in use, the
+// alphabet is neither "Matrix" nor "Lsys" or a section cannot be read.
 std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
                                            LsysWorkFiles last_work_files = LsysWorkFiles::kSkip);
 

@@ -21,7 +21,8 @@ bool NewRunCommand(MainWindow& window);
 bool OpenCommand(MainWindow& window);
 
 enum class RunOutcome {
-  kRefused,          // the population file's alphabet is bad; nothing changed
+  kRefused,          // the population cannot be run (bad alphabet, failed Open, in use);
+                     // nothing changed
   kStopped,          // the user stopped the run
   kGenerationsDone,  // the asked number of generations is complete
   kFailed,           // an error ended the run

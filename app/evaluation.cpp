@@ -4,7 +4,6 @@
 #include <chrono>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "app/life.h"
 #include "app/life_view.h"
 #include "app/main_window.h"
+#include "app/population_sections.h"
 #include "app/run_control.h"
 #include "brain/neuron_net.h"
 #include "genetics/population_values.h"
@@ -27,8 +27,6 @@ namespace ravlox {
 int EvaluationThreads = 0;
 
 namespace {
-
-using SectionOffsets = std::array<std::size_t, kAnimats + 2>;
 
 std::string Caption(int generation, int animat, int food_amount, int best_count, int best_animat) {
   std::string caption = "Ravlox - " + Population.PopulationName + " - Generation " +
@@ -79,24 +77,6 @@ void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable&
     EraseCell(surface, animat.X, animat.Y);
     DrawBarriers(surface, grid);
   }
-}
-
-// Where each section's header line starts, found as the sequential reader finds them:
-// the first line holding header i after the line of header i - 1. Entry 241 is the end.
-std::optional<SectionOffsets> FindSections(std::string_view text) {
-  SectionOffsets offsets{};
-  std::size_t line_start = 0;  // the search for header i starts on the line after header i-1
-  for (int i = 1; i <= kAnimats; ++i) {
-    const std::size_t found = text.find(SectionHeader(i), line_start);
-    if (found == std::string_view::npos) return std::nullopt;
-    const std::size_t nl_before = text.rfind('\n', found);
-    const std::size_t start = nl_before == std::string_view::npos ? 0 : nl_before + 1;
-    offsets[static_cast<std::size_t>(i)] = start;
-    const std::size_t nl_after = text.find('\n', found);
-    line_start = nl_after == std::string_view::npos ? text.size() : nl_after + 1;
-  }
-  offsets[kAnimats + 1] = text.size();
-  return offsets;
 }
 
 struct ParallelLives {
@@ -228,15 +208,11 @@ void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordT
   if (!HasFreeStartCell(grid)) throw std::runtime_error("The world has no free start cell");
   // the file is open (mapped) for the whole generation, and read once
   const MappedFile population(Population.PopulationFile);
-  // a section missing or out of order would let the animats after it grow from the end
-  // of the file, with no error
-  const std::optional<SectionOffsets> sections = FindSections(population.Text());
-  if (!sections) {
-    throw FileError(Population.PopulationFile,
-                    "the sections [Herbivore 1] to [Herbivore 240] are not all there in order");
-  }
+  // a section missing, repeated or out of order would let the animats after it grow from
+  // the wrong text, with no error
+  const SectionOffsets sections = CheckSections(population.Text(), Population.PopulationFile);
   if (ThreadCount() > 1 && window.IsMinimised() && StepDelay == 0 &&
-      EvaluateOnThreads(window, grid, records, generation, seeds, population.Text(), *sections))
+      EvaluateOnThreads(window, grid, records, generation, seeds, population.Text(), sections))
     return;
   EvaluateDrawn(window, grid, records, generation, net, seeds, population.Text());
 }

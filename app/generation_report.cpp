@@ -1,5 +1,6 @@
 #include "app/generation_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -18,10 +19,23 @@ long long RoundHalfEven(float value) {
   return std::llrint(static_cast<double>(value));
 }
 
+constexpr std::size_t kRowFields = 5;
+
 // The generation number of a statistics row, or nothing for a header or garbage.
 std::optional<int> RowGeneration(std::string_view row) {
   std::size_t tab = row.find('\t');
   return ParseIniInt(row.substr(0, tab));
+}
+
+bool IsLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+
+// Where the line whose text ends at `end` starts; CR, LF and CR LF all end lines.
+std::size_t LineStart(std::string_view text, std::size_t end) {
+  const std::size_t previous =
+      end == 0 ? std::string_view::npos : text.find_last_of("\r\n", end - 1);
+  return previous == std::string_view::npos ? 0 : previous + 1;
 }
 
 }  // namespace
@@ -69,21 +83,29 @@ void WriteGenerationReport(MainWindow& window, const AnimatRecordTable& records,
 
 void RepairStatisticsFile(const std::string& path, int generation) {
   const std::string text = ReadWholeFile(path);
-  std::size_t keep = text.size();
-  // a last line without its line end was cut short
-  if (keep > 0 && text[keep - 1] != '\n') {
-    std::size_t nl = text.rfind('\n');
-    keep = nl == std::string::npos ? 0 : nl + 1;
+  std::string_view kept(text);
+  bool ended = kept.empty() || IsLineEnd(kept.back());
+  // a last line without its line end is cut short only when fields are missing
+  if (!ended) {
+    const std::size_t start = LineStart(kept, kept.size());
+    const std::string_view last = kept.substr(start);
+    if (static_cast<std::size_t>(std::count(last.begin(), last.end(), '\t')) + 1 < kRowFields) {
+      kept = kept.substr(0, start);
+      ended = true;
+    }
   }
-  if (keep > 0) {
-    std::size_t end = keep - 1;  // the '\n' of the last whole line
-    std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
-    start = (start == std::string::npos || start >= end) ? 0 : start + 1;
-    std::string_view last(text.data() + start, end - start);
-    if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
-    if (start > 0 && RowGeneration(last) == generation) keep = start;
+  if (!kept.empty()) {
+    std::size_t end = kept.size();
+    if (ended) end -= kept.size() >= 2 && kept.substr(kept.size() - 2) == "\r\n" ? 2 : 1;
+    const std::size_t start = LineStart(kept, end);
+    if (start > 0 && RowGeneration(kept.substr(start, end - start)) == generation) {
+      kept = kept.substr(0, start);
+      ended = true;
+    }
   }
-  if (keep != text.size()) WriteFileAtomically(path, std::string_view(text).substr(0, keep));
+  if (kept.size() == text.size() && ended) return;
+  // a complete last row keeps its values and gets the line end the next row needs
+  WriteFileAtomically(path, ended ? std::string(kept) : std::string(kept) + "\r\n");
 }
 
 }  // namespace ravlox

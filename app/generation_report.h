@@ -24,8 +24,9 @@ std::string FormatStatisticsRow(int generation, const GenerationSummary& summary
 void WriteGenerationReport(MainWindow& window, const AnimatRecordTable& records, int generation);
 
 // Before a run appends to an existing statistics file: drops a last row that a kill cut
-// short, and a last row of `generation` itself, which was written by an evaluation whose
-// breeding never finished and is about to be evaluated again.
+// short (fewer fields than a row), and a last row of `generation` itself, which was
+// written by an evaluation whose breeding never finished and is about to be evaluated
+// again; a complete last row without its line end gets one. CR, LF and CR LF end lines.
 void RepairStatisticsFile(const std::string& path, int generation);
 
 }  // namespace ravlox

@@ -7,6 +7,7 @@
 #include "app/generation_report.h"
 #include "app/genotype_extraction.h"
 #include "app/main_window.h"
+#include "app/population_lock.h"
 #include "app/population_name.h"
 #include "app/rotation.h"
 #include "app/run_control.h"
@@ -29,14 +30,14 @@ namespace {
 
 constexpr const char* kPopulationFilter = "Neural population files (*.npf)|*.npf";
 
-bool NewRun(MainWindow& window) {
+// False when the command ended before it began to replace the population values.
+bool NewRun(MainWindow& window, bool& replacing) {
   DrawingSurface& surface = window.Surface();
   LayoutWorldView(surface);
   StopRequested = true;
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   const std::string name =
       window.InputBox("Population name entry box", "Enter a name for your new population", "");
-  Population.PopulationName = name;
   if (name.empty()) return false;
   if (auto problem = PopulationNameProblem(name)) {
     window.ShowError("The population name \"" + name + "\" cannot be used: " + *problem + ".");
@@ -45,28 +46,38 @@ bool NewRun(MainWindow& window) {
   auto chosen =
       window.OpenDialog("Choose location for new neural population file", kPopulationFilter, name);
   if (!chosen) return false;
-  Population.PopulationFile = ChangeExtension(*chosen, ".npf");
-  Population.PopulationFolder = FolderOf(Population.PopulationFile);
-  RefuseLinkedFolder(TempFolder());
-  if (!FolderExists(TempFolder())) {
+  // the new values are made and checked first: a refusal leaves the open population as it is
+  PopulationValuesRecord made;
+  made.PopulationName = name;
+  made.PopulationFile = ChangeExtension(*chosen, ".npf");
+  made.PopulationFolder = FolderOf(made.PopulationFile);
+  const std::string temp_folder = TempFolderOf(made.PopulationFile);
+  made.PopulationWorkCopy = temp_folder + FileNameOf(made.PopulationFile);
+  made.StatisticsFile = StatisticsFileOf(made.PopulationFolder, name);
+  made.CurrentGeneration = 0;
+  RefuseLinkedFolder(temp_folder);
+  if (!FolderExists(temp_folder)) {
     try {
-      CreateFolder(TempFolder());
+      CreateFolder(temp_folder);
     } catch (const FileError&) {
-      // not reported here: the first file written into it names the problem
+      // not reported here: the lock file made in it names the problem
     }
   }
+  // the replaced population first: a refusal then makes no lock file
+  const FileLock replaced = LockReplacedPopulation(made.PopulationFile, name);
+  FileLock lock = LockPopulation(made.PopulationFile, name, LockMode::kExclusive);
+  replacing = true;
+  Population = made;
+  OpenPopulationLock = std::move(lock);
   ClearRotationLeftovers(Population.PopulationFile, name);
   TextWriter(Population.PopulationFile).Close();
-  Population.PopulationWorkCopy = TempFolder() + FileNameOf(Population.PopulationFile);
   CopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
-  Population.StatisticsFile = StatisticsFileOf(Population.PopulationFolder, name);
   {
     TextWriter statistics(Population.StatisticsFile);
     statistics.WriteLine(kLongStatisticsHeader);
     window.Memo2Append("Created New Data File: " + FileNameOf(Population.StatisticsFile));
     statistics.Close();
   }
-  Population.CurrentGeneration = 0;
 
   const std::optional<GeneticAlphabet> alphabet =
       ParseGeneticAlphabet(WorldOptions.GeneticAlphabetType);
@@ -106,10 +117,18 @@ void ExtractAllGenotypes(MainWindow& window) {
 }
 
 bool NewRunCommand(MainWindow& window) {
+  bool replacing = false;
   try {
-    return NewRun(window);
+    if (!NewRun(window, replacing)) return false;
+    StartRefusal.reset();
+    return true;
   } catch (const std::exception& e) {
     window.ShowError(e.what());
+    // a population made half-way is not one to run
+    if (replacing) {
+      StartRefusal = e.what();
+      OpenPopulationLock.Release();
+    }
     return false;
   }
 }

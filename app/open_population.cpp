@@ -1,11 +1,12 @@
 // Open: resume a population kept on disk.
 
 #include <exception>
+#include <stdexcept>
 
 #include "app/commands.h"
 #include "app/genotype_extraction.h"
 #include "app/main_window.h"
-#include "app/population_name.h"
+#include "app/population_lock.h"
 #include "app/rotation.h"
 #include "app/run_control.h"
 #include "genetics/genotype_match.h"
@@ -19,6 +20,7 @@ namespace ravlox {
 
 namespace {
 
+// False when the dialog was cancelled; every refusal raises.
 bool Open(MainWindow& window) {
   StopRequested = true;
   auto chosen = window.OpenDialog("Choose neural population file",
@@ -26,27 +28,24 @@ bool Open(MainWindow& window) {
   if (!chosen) return false;
   // a folder would otherwise pass for a population until its first read
   if (FolderExists(*chosen)) throw FileError(*chosen, "is a folder, not a population file");
+  // nothing is touched before the lock: another process may be writing these files
+  RefuseLinkedFolder(TempFolderOf(*chosen));
+  std::string name;
+  FileLock lock = LockNamedPopulation(*chosen, LockMode::kExclusive, name);
   Population.PopulationFile = *chosen;
   Population.PopulationFolder = FolderOf(*chosen);
-  RefuseLinkedFolder(TempFolder());
-  if (!FolderExists(TempFolder())) CreateFolder(TempFolder());
   CompleteInterruptedRotation(Population.PopulationFile);
   Population.PopulationWorkCopy = TempFolder() + FileNameOf(Population.PopulationFile);
   CopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
-  const std::string name = main.ReadText("Main", "PopulationName", "NoPopulationNameFound");
-  if (auto problem = PopulationNameProblem(name)) {
-    window.ShowError("File \"" + Population.PopulationFile + "\": the population name \"" + name +
-                     "\" cannot be used: " + *problem + ".");
-    return false;
-  }
   Population.PopulationName = name;
   WorldOptions.GeneticAlphabetType = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
-  if (!ParseGeneticAlphabet(WorldOptions.GeneticAlphabetType)) {
-    window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
-    return false;
-  }
-  Population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);
+  if (!ParseGeneticAlphabet(WorldOptions.GeneticAlphabetType))
+    throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
+  const int generation = main.ReadInt("Main", "PopulationGeneration", 1);
+  if (auto problem = UncountableGeneration(Population.PopulationFile, generation))
+    throw std::runtime_error(*problem);
+  Population.CurrentGeneration = generation;
   window.Memo2Append("Read file " + Population.PopulationFile + " with population name " +
                      Population.PopulationName + " and generation " +
                      std::to_string(Population.CurrentGeneration));
@@ -64,6 +63,8 @@ bool Open(MainWindow& window) {
         "Done creating temp gnn animat files.  Click menu item Run -> Start to start your run.");
   }
   window.SetMenuEnabled(MenuItem::kLoadFromFile1, true);
+  OpenPopulationLock = std::move(lock);
+  StartRefusal.reset();
   return true;
 }
 
@@ -74,6 +75,9 @@ bool OpenCommand(MainWindow& window) {
     return Open(window);
   } catch (const std::exception& e) {
     window.ShowError(e.what());
+    // whatever the population values hold now, they no longer name a population to run
+    StartRefusal = e.what();
+    OpenPopulationLock.Release();
     return false;
   }
 }

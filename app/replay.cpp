@@ -8,6 +8,7 @@
 #include "app/generation_world.h"
 #include "app/life.h"
 #include "app/main_window.h"
+#include "app/population_lock.h"
 #include "brain/animat_record.h"
 #include "brain/neuron_net.h"
 #include "platform/files.h"
@@ -19,6 +20,8 @@ namespace ravlox {
 
 ReplaySource OpenReplay(const std::string& population_file) {
   ReplaySource source;
+  std::string name;
+  source.lock = LockNamedPopulation(population_file, LockMode::kShared, name);
   const std::string record_file = ReplayRecordFile(population_file);
   source.previous_file = PreviousPopulationFile(population_file);
   if (!FileExists(record_file)) {

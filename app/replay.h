@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/replay_record.h"
+#include "platform/file_lock.h"
 #include "settings/genetic_alphabet.h"
 
 namespace ravlox {
@@ -20,11 +21,13 @@ struct ReplaySource {
   ReplayRecord record;
   std::string previous_file;                            // the evaluated population file
   GeneticAlphabet alphabet = GeneticAlphabet::kMatrix;  // of its file, as developed
+  FileLock lock;  // the population's, shared while the source lives
 };
 
-// Reads the replay record of the population at `population_file` and checks it against
-// the evaluated population. Raises an error naming the file when either is missing or
-// unreadable, or when they hold different generations.
+// Locks the population at `population_file` shared, reads its replay record and checks it
+// against the evaluated population. Raises an error naming the file when the population
+// is in use, when either is missing or unreadable, or when they hold different
+// generations.
 ReplaySource OpenReplay(const std::string& population_file);
 
 // The animat with the highest evaluated food count; of equal counts the lowest number.

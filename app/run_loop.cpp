@@ -10,6 +10,7 @@
 #include "app/generation_report.h"
 #include "app/generation_world.h"
 #include "app/main_window.h"
+#include "app/population_lock.h"
 #include "app/replay_record.h"
 #include "app/rotation.h"
 #include "app/run_control.h"
@@ -80,6 +81,13 @@ class PhaseClock {
 };
 
 RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
+  if (StartRefusal) {
+    window.ShowMessage(*StartRefusal);
+    return RunOutcome::kRefused;
+  }
+  // held for the whole run; the process holds it already when this population was opened
+  const FileLock lock =
+      LockPopulation(Population.PopulationFile, Population.PopulationName, LockMode::kExclusive);
   // preparation
   RefuseLinkedFolder(TempFolder());
   const bool rotated = CompleteInterruptedRotation(Population.PopulationFile);
@@ -89,6 +97,11 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   WorldOptions.GeneticAlphabetType = alphabet;
   if (!ParseGeneticAlphabet(alphabet)) {
     window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
+    return RunOutcome::kRefused;
+  }
+  if (auto problem =
+          UncountableGeneration(Population.PopulationFile, Population.CurrentGeneration)) {
+    window.ShowMessage(*problem);
     return RunOutcome::kRefused;
   }
   window.SetMenuEnabled(MenuItem::kOptions1, false);
@@ -107,6 +120,11 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   for (int done = 0;; ++done) {
     if (limits.generations >= 0 && done >= limits.generations) return RunOutcome::kGenerationsDone;
     const int g = Population.CurrentGeneration;
+    // a run that has counted up to the last generation it can breed from
+    if (auto problem = UncountableGeneration(Population.PopulationFile, g)) {
+      window.ShowMessage(*problem);
+      return RunOutcome::kFailed;
+    }
     // with a seed given, a generation's draws depend only on that seed and its number
     if (ProcessRandomHasUserSeed())
       ProcessRandom().Seed(MixSeed(ProcessRandomUserSeed(), static_cast<std::uint64_t>(g)));
@@ -167,6 +185,9 @@ RunOutcome StartCommand(MainWindow& window, const RunLimits& limits) {
   RunOutcome outcome;
   try {
     outcome = RunGenerations(window, limits);
+  } catch (const PopulationInUse& e) {
+    window.ShowMessage(e.what());
+    outcome = RunOutcome::kRefused;
   } catch (const std::exception& e) {
     window.ShowError(e.what());
     outcome = RunOutcome::kFailed;

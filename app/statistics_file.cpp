@@ -28,9 +28,11 @@ std::vector<StatisticsRow> ParseStatistics(std::string_view text) {
   std::vector<StatisticsRow> rows;
   rows.reserve(text.size() / 16);
   while (!text.empty()) {
-    const std::size_t nl = text.find('\n');
-    if (auto row = ParseStatisticsRow(text.substr(0, nl))) rows.push_back(*row);
-    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    const std::size_t end = text.find_first_of("\r\n");
+    if (auto row = ParseStatisticsRow(text.substr(0, end))) rows.push_back(*row);
+    if (end == std::string_view::npos) break;
+    // CR, LF and CR LF all end a line
+    text = text.substr(text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1);
   }
   return rows;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Reading the statistics file back, for plots: its rows of whole numbers, with either
-// header, CR LF or LF line ends, and anything that is not a row passed over.
+// header, CR LF, LF or CR line ends, and anything that is not a row passed over.
 
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 // ravlox-cli run FILE.npf: Open, then Start; SIGINT or SIGTERM acts as Stop.
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +26,17 @@ volatile std::sig_atomic_t stop_signal = 0;
 
 void OnStopSignal(int) {
   stop_signal = 1;
+}
+
+// Without SA_RESTART, so that a signal also ends a system call that would wait on (the
+// open of a FIFO nobody reads) and the stop is seen at once.
+void InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
 }
 
 // Turns a signal into the Stop command at the next point where the run looks at events;
@@ -81,8 +94,7 @@ int Run(const CommonOptions& common) {
   if (!values.file) throw UsageError("the population file is required");
 
   if (values.threads) EvaluationThreads = BreedingThreads = static_cast<int>(*values.threads);
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
+  InstallStopSignals();
   ConsoleWindow window;
   window.verbose = common.verbose;
   window.dialog_answer = std::filesystem::absolute(*values.file).lexically_normal().string();
@@ -120,7 +132,8 @@ int Run(const CommonOptions& common) {
     case RunOutcome::kFailed:
       break;
   }
-  return EndRun("an error", 1);
+  // a signal that broke off a waiting system call ended the run as a stop does
+  return stop_signal ? EndRun("stopped", 130) : EndRun("an error", 1);
 }
 
 const CommandRegistration registration(

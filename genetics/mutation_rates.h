@@ -13,7 +13,8 @@ struct MutationRates {
 // False in generations that are not a multiple of MutationInterval.
 bool MutatesInGeneration(int g);
 // m_f_g1 and m_f_g2, four times in generations divisible by 16, twice in the other
-// generations divisible by 8.
+// generations divisible by 8; a negative product gives 0, one beyond every draw's range
+// the top of that range.
 MutationRates MutationRatesFor(int g);
 
 // A draw r uniform in 1..10,000.

@@ -1,5 +1,7 @@
 #include "genetics/population_values.h"
 
+#include <limits>
+
 #include "platform/files.h"
 
 namespace ravlox {
@@ -43,6 +45,14 @@ std::string MutationWorkFile() {
 
 std::string SectionHeader(int n) {
   return "[Herbivore " + std::to_string(n) + "]";
+}
+
+std::optional<std::string> UncountableGeneration(const std::string& population_file,
+                                                 int generation) {
+  if (generation < std::numeric_limits<int>::max()) return std::nullopt;
+  return FileError(population_file, "PopulationGeneration=" + std::to_string(generation) +
+                                        " cannot be counted up to a next generation")
+      .what();
 }
 
 }  // namespace ravlox

@@ -1,6 +1,7 @@
 #pragma once
 // The population values, set by New Run and Open, and the names of the population's files.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,10 @@ std::string ChildWorkFile();       // "tempc.tmp"
 std::string MutationWorkFile();    // "mtmp.tmp"
 // "[Herbivore " + n + "]"
 std::string SectionHeader(int n);
+
+// Breeding writes generation g + 1, so the largest 32-bit number is refused: the message
+// for `population_file` holding that generation, or nothing.
+std::optional<std::string> UncountableGeneration(const std::string& population_file,
+                                                 int generation);
 
 }  // namespace ravlox

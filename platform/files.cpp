@@ -18,8 +18,9 @@ std::atomic<int> fault_errno{0};
 
 // Counts one write or rename and tells whether a test has armed it to fail.
 bool FaultInjected() {
-  ++operation_count;
-  if (fault_at != 0 && operation_count == fault_at) {
+  // the count this call made: another thread may count on before it is compared
+  const long count = ++operation_count;
+  if (fault_at != 0 && count == fault_at) {
     errno = fault_errno;
     return true;
   }
@@ -122,12 +123,26 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& pat
   }
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) throw FileError(path, "cannot open for reading: " + ErrorText(errno));
+int OpenForReading(const std::string& path) {
+  const auto refuse = [&path](const struct stat& st) {
+    throw FileError(path, S_ISDIR(st.st_mode) ? "cannot open for reading: it is a folder"
+                                              : "cannot open for reading: not a regular file");
+  };
   struct stat st;
-  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
-    throw FileError(path, "cannot open for reading: it is a folder");
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) refuse(st);
+  // non-blocking, so that a FIFO put in place after the test cannot hold the open
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) throw FileError(path, "cannot open for reading: " + ErrorText(errno));
+  if (::fstat(fd.get(), &st) != 0) throw FileError(path, "cannot read: " + ErrorText(errno));
+  if (!S_ISREG(st.st_mode)) refuse(st);
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  return fd.release();
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  Fd fd(OpenForReading(path));
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) throw FileError(path, "cannot read: " + ErrorText(errno));
   // read straight into a string of the file's size; grow only if the file grows
   std::string content;
   content.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
@@ -147,8 +162,7 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void CopyFile(const std::string& from, const std::string& to) {
-  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) throw FileError(from, "cannot open for reading: " + ErrorText(errno));
+  Fd in(OpenForReading(from));
   Fd out(OpenForWriting(to, O_TRUNC));
   if (out.get() < 0) throw FileError(to, "cannot create: " + WriteOpenProblem(errno));
   static thread_local char buffer[1 << 20];

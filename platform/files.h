@@ -33,6 +33,9 @@ void DeleteFileIfExists(const std::string& path);
 void LinkOrCopyFile(const std::string& from, const std::string& to);
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 std::string ReadWholeFile(const std::string& path);
+// Opens a regular file for reading and gives its descriptor. Anything else (a folder, a
+// FIFO, a device) is refused with a FileError before a read could block on it.
+int OpenForReading(const std::string& path);
 // Writes beside the target, flushes it to disk and renames it over the target, so that
 // the target always holds either its old or its new content.
 void WriteFileAtomically(const std::string& path, std::string_view content);

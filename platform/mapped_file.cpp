@@ -1,6 +1,5 @@
 #include "platform/mapped_file.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,13 +12,12 @@
 namespace ravlox {
 
 MappedFile::MappedFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    throw FileError(path, std::string("cannot open for reading: ") + std::strerror(errno));
+  const int fd = OpenForReading(path);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
     ::close(fd);
-    throw FileError(path, "cannot open for reading: it is a folder");
+    throw FileError(path, std::string("cannot read: ") + std::strerror(error));
   }
   size_ = static_cast<std::size_t>(st.st_size);
   if (size_ > 0) {

@@ -1,7 +1,5 @@
 #include "platform/text_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,15 +60,7 @@ void TextReader::Open(const std::string& path) {
   Close();
   name_ = path;
   line_ = 1;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    throw FileError(path, std::string("cannot open for reading: ") + std::strerror(errno));
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw FileError(path, "cannot open for reading: it is a folder");
-  }
-  fd_ = fd;
+  fd_ = OpenForReading(path);
   buffer_ = new char[kBufferSize];
   pos_ = end_ = buffer_;
 }

@@ -41,6 +41,15 @@ std::optional<std::string> KeyOf(const std::string& line) {
   return key;
 }
 
+// "[name]", built by appending: a prepend to a temporary string draws a false -Wrestrict
+// from GCC 12 at -O3 (its bug 105329).
+std::string SectionHeaderLine(std::string_view name) {
+  std::string line;
+  line.reserve(name.size() + 2);
+  line.append(1, '[').append(name).append(1, ']');
+  return line;
+}
+
 }  // namespace
 
 std::string TrimBlanks(std::string_view text) {
@@ -70,14 +79,14 @@ std::optional<int> ParseIniInt(std::string_view text) {
 
 IniFile IniFile::FromText(std::string_view text) {
   IniFile ini;
-  std::size_t pos = 0;
+  // an editor's UTF-8 byte-order mark would hide the first section header
+  std::size_t pos = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   while (pos < text.size()) {
-    std::size_t nl = text.find('\n', pos);
-    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-    std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ini.lines_.emplace_back(line);
-    pos = end + 1;
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    ini.lines_.emplace_back(text.substr(pos, end - pos));
+    // CR, LF and CR LF all end a line
+    pos = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
   }
   return ini;
 }
@@ -164,7 +173,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     return;
   }
   while (!lines_.empty() && lines_.back().empty()) lines_.pop_back();
-  lines_.push_back("[" + std::string(section) + "]");
+  lines_.push_back(SectionHeaderLine(section));
   lines_.push_back(new_line);
 }
 

@@ -8,7 +8,8 @@
 
 namespace ravlox {
 
-// The lines of an INI file as read (LF or CR LF); keys and sections match ignoring case.
+// The lines of an INI file as read (CR LF, LF or CR; a leading UTF-8 byte-order mark
+// skipped); keys and sections match ignoring case.
 class IniFile {
  public:
   IniFile() = default;

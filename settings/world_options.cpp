@@ -14,6 +14,7 @@ namespace ravlox {
 WorldOptionsRecord WorldOptions;
 std::string OptionsFolder;
 std::string OptionsFile;
+std::string OptionsFileProblem;
 char DecimalSeparator = '.';
 
 namespace {
@@ -101,7 +102,17 @@ void SetOptionsFolder(const std::string& folder) {
 }
 
 void LoadWorldOptions() {
-  const IniFile ini = IniFile::Load(OptionsFile);
+  OptionsFileProblem.clear();
+  IniFile ini;
+  try {
+    std::string text;
+    if (FileExists(OptionsFile) || FolderExists(OptionsFile)) text = ReadWholeFile(OptionsFile);
+    if (text.find('\0') != std::string::npos)
+      throw FileError(OptionsFile, "it holds NUL characters, so it is not text");
+    ini = IniFile::FromText(text);
+  } catch (const FileError& e) {
+    OptionsFileProblem = std::string(e.what()) + "; the defaults are used.";
+  }
   for (const StoredSetting& setting : kStoredSettings) ReadSetting(ini, setting);
 }
 
@@ -125,6 +136,7 @@ void PrintWorldOptions(MainWindow& window) {
   const WorldOptionsRecord& o = WorldOptions;
   auto line = [&](const std::string& text) { window.Memo2Append(text); };
   auto num = [](int v) { return std::to_string(v); };
+  if (!OptionsFileProblem.empty()) line(OptionsFileProblem);
   line("Current World Options");
   line("-------------------------");
   line("WorldType = " + o.WorldType);

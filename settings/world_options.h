@@ -55,11 +55,14 @@ std::string DefaultOptionsFolder();
 // Forms OptionsFolder (creating it and its parents) and OptionsFile; raises on failure.
 void SetOptionsFolder(const std::string& folder);
 // Reads every stored setting from OptionsFile; a missing file or key gives the default.
+// A file that cannot be read as text gives every default and sets OptionsFileProblem.
 void LoadWorldOptions();
+// Empty, or the log line telling why the settings file was not read and the defaults used.
+extern std::string OptionsFileProblem;
 // Sets one stored setting from a text with the file's value rules; false for an unknown
 // key.
 bool SetWorldOption(const std::string& key, const std::string& value);
-// Appends the "Current World Options" listing to Memo2.
+// Appends the "Current World Options" listing to Memo2, after OptionsFileProblem if any.
 void PrintWorldOptions(MainWindow& window);
 // v / 100 with two decimals and the user's decimal separator ("0.50").
 std::string FormatHundredths(int value);

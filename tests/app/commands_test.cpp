@@ -16,6 +16,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {
@@ -48,6 +49,10 @@ class CommandsTest : public ::testing::Test {
   bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
+  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
+  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
+  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
+  testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
   testing::RecordingWindow window_;
 };
@@ -124,6 +129,40 @@ TEST_F(CommandsTest, OpenRefusesBadAlphabetAndBadName) {
   EXPECT_FALSE(OpenCommand(window_));
   EXPECT_NE(window_.messages.back().find("cannot be used"), std::string::npos);
   EXPECT_FALSE(fs::exists(root_ / "x"));
+}
+
+// Breeding writes g + 1: the largest 32-bit generation is refused by Open, and a run that
+// reaches it ends there with the same message.
+TEST_F(CommandsTest, TheLastGenerationIsRefused) {
+  WorldOptions.Lifetime = 1;
+  NewBeta();
+  const std::string file = Population.PopulationFile;
+  const std::string text = ReadWholeFile(file);
+  const std::string g0 = "PopulationGeneration=0\r\n";
+  ASSERT_NE(text.find(g0), std::string::npos);
+  const auto with_generation = [&](const std::string& g) {
+    std::string changed = text;
+    changed.replace(changed.find(g0), g0.size(), "PopulationGeneration=" + g + "\r\n");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
+  };
+  const std::string message =
+      "File \"" + file +
+      "\": PopulationGeneration=2147483647 cannot be counted up to a next generation";
+  window_.dialog_answer = file;
+  with_generation("2147483647");
+  EXPECT_FALSE(OpenCommand(window_));
+  EXPECT_EQ(window_.messages.back(), message);
+  with_generation("2147483646");
+  ASSERT_TRUE(OpenCommand(window_));
+  RunLimits two;
+  two.generations = 2;
+  EXPECT_EQ(StartCommand(window_, two), RunOutcome::kFailed);
+  EXPECT_EQ(window_.messages.back(), message);
+  EXPECT_NE(ReadWholeFile(file).find("PopulationGeneration=2147483647\r\n"), std::string::npos);
+  const std::string statistics = ReadWholeFile(Population.StatisticsFile);
+  ASSERT_NE(statistics.find("\r\n2147483646\t"), std::string::npos);
+  EXPECT_EQ(statistics.find("\r\n2147483646\t"), statistics.rfind("\r\n2147483646\t"));
+  EXPECT_EQ(statistics.find("2147483647\t"), std::string::npos);
 }
 
 TEST_F(CommandsTest, StartCreatesThenAppendsStatistics) {

@@ -9,6 +9,7 @@
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "support/recording_window.h"
+#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {
@@ -69,6 +70,7 @@ class StatisticsFileTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+  testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   std::filesystem::path dir_;
   std::string path_;
 };
@@ -126,7 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"LaterRowsKept", kHeader + "5\t1\t0\t2\t1\r\n", 1,
                    kHeader + "5\t1\t0\t2\t1\r\n"},
         RepairCase{"HeaderOnly", kHeader, 0, kHeader},
-        RepairCase{"LfFile", "gen\n0\t1\t0\t2\t1\n", 0, "gen\n"}),
+        RepairCase{"LfFile", "gen\n0\t1\t0\t2\t1\n", 0, "gen\n"},
+        RepairCase{"CrFileKept", "gen\r0\t1\t0\t2\t1\r1\t3\t1\t2\t1\r2\t4\t1\t2\t1\r", 3,
+                   "gen\r0\t1\t0\t2\t1\r1\t3\t1\t2\t1\r2\t4\t1\t2\t1\r"},
+        RepairCase{"CrFileRowOfThisGenerationDropped", "gen\r0\t1\t0\t2\t1\r1\t3\t1\t2\t1\r", 1,
+                   "gen\r0\t1\t0\t2\t1\r"},
+        RepairCase{"CrFilePartialRowCut", "gen\r0\t1\t0\t2\t1\r1\t3", 1, "gen\r0\t1\t0\t2\t1\r"},
+        RepairCase{"CompleteRowWithoutLineEndKept", kHeader + "0\t1\t0\t2\t1\r\n1\t4\t1\t2\t12", 2,
+                   kHeader + "0\t1\t0\t2\t1\r\n1\t4\t1\t2\t12\r\n"},
+        RepairCase{"RowWithoutLineEndOfThisGenerationDropped",
+                   kHeader + "0\t1\t0\t2\t1\r\n1\t4\t1\t2\t12", 1, kHeader + "0\t1\t0\t2\t1\r\n"},
+        RepairCase{"CutInTheLineEnd", kHeader + "0\t1\t0\t2\t1\r", 1, kHeader + "0\t1\t0\t2\t1\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,6 +19,8 @@ class OpenReplayTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_ / "_temp");
     population_ = (dir_ / "pop.npf").string();
+    // the replay locks the population it names
+    std::ofstream(population_, std::ios::binary) << "[Main]\r\nPopulationName=pop\r\n";
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "support/recording_window.h"
+#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {
@@ -40,13 +43,18 @@ TEST(WaitDelayTest, ZeroStillProcessesEventsOnce) {
   EXPECT_EQ(window.pending_events, 1);
 }
 
+// A loaded machine may sleep far longer than 1 ms, so only the time is sure, not the turns;
+// the tick count counts whole milliseconds, so 5 ticks last more than 4 ms.
 TEST(WaitDelayTest, WaitsAtLeastTheGivenTime) {
   testing::RecordingWindow window;
+  const auto start = std::chrono::steady_clock::now();
   WaitDelay(window, 5);
-  EXPECT_GE(window.pending_events, 2);
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4));
+  EXPECT_GE(window.pending_events, 1);
 }
 
 TEST(StopTest, OnlySetsTheRequest) {
+  testing::SavedValue<bool> saved(StopRequested);
   StopRequested = false;
   StopClick();
   EXPECT_TRUE(StopRequested);

@@ -13,17 +13,49 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The header line of section n and where the section ends.
+std::size_t SectionStart(const std::string& text, int n) {
+  return text.find("[Herbivore " + std::to_string(n) + "]\r\n");
+}
+std::string Section(const std::string& text, int n) {
+  const std::size_t start = SectionStart(text, n);
+  const std::size_t end = text.find("[Herbivore ", start + 1);
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 struct Damage {
   const char* name;
-  const char* cut;     // this section header and its genotype are taken out,
-  const char* before;  // and put back before this header, or nowhere when empty
+  void (*apply)(std::string& text);
 };
+
+void Missing5(std::string& text) {
+  text.erase(SectionStart(text, 5), Section(text, 5).size());
+}
+void ThreeAfterFour(std::string& text) {
+  const std::string three = Section(text, 3);
+  text.erase(SectionStart(text, 3), three.size());
+  text.insert(SectionStart(text, 5), three);
+}
+void LastMissing(std::string& text) {
+  text.erase(SectionStart(text, 240));
+}
+void ThreeTwice(std::string& text) {
+  text.insert(SectionStart(text, 4), Section(text, 3));
+}
+// the genotype of animat 3 would start with the second header line
+void HeaderLineOfThreeTwice(std::string& text) {
+  text.insert(SectionStart(text, 3), "[Herbivore 3]\r\n");
+}
+void LastTwice(std::string& text) {
+  text += Section(text, 240);
+}
 
 class SectionCheckTest : public ::testing::TestWithParam<Damage> {
  protected:
@@ -43,17 +75,17 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
     ASSERT_TRUE(NewRunCommand(window_));
   }
   void TearDown() override { fs::remove_all(root_); }
+  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
+  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
+  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
+  testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
   testing::RecordingWindow window_;
 };
 
 TEST_P(SectionCheckTest, RunEndsWithAMessageAndChangesNothing) {
   std::string text = ReadWholeFile(Population.PopulationFile);
-  const std::size_t start = text.find(GetParam().cut);
-  const std::size_t end = text.find("[Herbivore ", start + 1);
-  const std::string section = text.substr(start, end - start);
-  text.erase(start, end - start);
-  if (*GetParam().before) text.insert(text.find(GetParam().before), section);
+  GetParam().apply(text);
   std::ofstream(Population.PopulationFile, std::ios::binary | std::ios::trunc) << text;
   const std::string statistics = ReadWholeFile(Population.StatisticsFile);
   RunLimits one;
@@ -67,10 +99,12 @@ TEST_P(SectionCheckTest, RunEndsWithAMessageAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, SectionCheckTest,
-                         ::testing::Values(Damage{"Missing", "[Herbivore 5]\r\n", ""},
-                                           Damage{"OutOfOrder", "[Herbivore 3]\r\n",
-                                                  "[Herbivore 5]\r\n"},
-                                           Damage{"LastMissing", "[Herbivore 240]\r\n", ""}),
+                         ::testing::Values(Damage{"Missing", Missing5},
+                                           Damage{"OutOfOrder", ThreeAfterFour},
+                                           Damage{"LastMissing", LastMissing},
+                                           Damage{"Repeated", ThreeTwice},
+                                           Damage{"HeaderLineRepeated", HeaderLineOfThreeTwice},
+                                           Damage{"LastRepeated", LastTwice}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -46,6 +46,14 @@ TEST(StatisticsReaderTest, RowsOfEitherLineEndWithBadRowsSkipped) {
   EXPECT_EQ(rows[1].max_bumps, 280);
 }
 
+TEST(StatisticsReaderTest, CrLineEndsEndRows) {
+  const auto rows =
+      ParseStatistics("gen\tmfct\tafct\tmbct\tabct\r0\t5\t1\t300\t120\r1\t7\t2\t280\t110\r");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].generation, 1);
+  EXPECT_EQ(rows[1].mean_bumps, 110);
+}
+
 TEST(StatisticsReaderTest, AMissingFileRaises) {
   EXPECT_THROW(ReadStatisticsFile("/no/such/folder/pop.dat"), FileError);
 }

@@ -27,6 +27,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {
@@ -141,6 +142,11 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     return problems;
   }
 
+  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
+  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
+  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
+  testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
+  testing::SavedValue<int> saved_threads_{EvaluationThreads};
   fs::path root_;
   PopulationValuesRecord population_;
   testing::RecordingWindow window_;

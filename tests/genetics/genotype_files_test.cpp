@@ -39,7 +39,10 @@ TEST_F(GenotypeFilesTest, ExtractsEverySectionOfBothLayouts) {
     TextReader reader(Population.PopulationFile);
     for (int n = 1; n <= 240; ++n) {
       ExtractAnimatGenotype(reader, ExtractionWorkFile(), n);
-      const std::string expected = "g" + std::to_string(n) + "\r\n" + (bred ? "\r\n" : "");
+      // appended, not prepended: "g" + a temporary draws a false -Wrestrict from GCC 12 -O3
+      std::string expected = "g";
+      expected += std::to_string(n);
+      expected += bred ? "\r\n\r\n" : "\r\n";
       ASSERT_EQ(ReadText(ExtractionWorkFile()), expected) << "section " << n;
     }
   }

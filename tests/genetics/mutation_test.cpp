@@ -64,6 +64,39 @@ INSTANTIATE_TEST_SUITE_P(Generations, MutationRatesTest,
                                            RateRow{"G12", 12, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Stored rates far beyond the dialog's: the product of four times m_f_g1 must not wrap
+// round, so a huge rate mutates every gene and a very negative one none.
+struct HugeRate {
+  const char* name;
+  int stored;
+  int expected_ones;
+};
+
+class HugeRateTest : public GeneticsTest, public ::testing::WithParamInterface<HugeRate> {};
+
+TEST_P(HugeRateTest, MutatesEveryFlagOrNone) {
+  WorldOptions.m_f_g1 = GetParam().stored;
+  WorldOptions.m_f_g2 = 0;
+  WorldOptions.rcp_bias = 100;
+  WriteText(ChildWorkFile(), MatrixGenotypeText([](int) { return Entry{0, 5}; }));
+  testing::RecordingWindow window;
+  Random random(3);
+  MutateMatrixGenotype(ChildWorkFile(), MutationWorkFile(), 0, window, random);
+  int ones = 0;
+  for (const Entry& e : MatrixEntries(ChildWorkFile())) ones += e.flag;
+  EXPECT_EQ(ones, GetParam().expected_ones);
+  // the rate meets every draw of the grammars too, whose top is 8 x 10,000 for the axiom
+  EXPECT_EQ(MutationRatesFor(0).P1, GetParam().expected_ones > 0 ? 8 * 10000 : 0);
+  EXPECT_EQ(MutationRatesFor(8).P1, MutationRatesFor(0).P1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HugeRateTest,
+                         ::testing::Values(HugeRate{"Max", 2147483647, 65536},
+                                           HugeRate{"TwoToThe30", 1 << 30, 65536},
+                                           HugeRate{"Min", -2147483647 - 1, 0},
+                                           HugeRate{"MinusTwoToThe30", -(1 << 30), 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class MatrixMutationTest : public GeneticsTest {
  protected:
   testing::RecordingWindow window_;

@@ -97,6 +97,10 @@ f="$(awk '/^\[Herbivore 2\]/ { skip = 1 } /^\[Herbivore 3\]/ { skip = 0 } !skip'
 brain "a section missing" bad "$f" 2
 f="$(awk '/^\[Herbivore 5\]/ { skip = 1 } /^\[Herbivore 6\]/ { skip = 0 } !skip' "$lsys" | case_file lsys_section_missing)"
 run "a section missing (run)" bad "$f"
+brain "a section missing (Lsys brain)" bad "$f" 240
+f="$(awk '{ print } /^\[Herbivore 3\]/ { print }' "$lsys" | case_file repeated_header)"
+brain "a repeated header line (brain)" bad "$f" 3
+run "a repeated header line (run)" bad "$f"
 f="$(awk '/^\[Herbivore 2\]/ { a = 1 } /^\[Herbivore 3\]/ { a = 0; b = 1 } a { two = two $0 "\n"; next }
   { print } END { printf "%s", two }' "$matrix" | case_file out_of_order)"
 brain "sections out of order" bad "$f" 3
@@ -153,6 +157,8 @@ for name in "a/b" ".." $'pop\x01name'; do
 done
 f="$(sed 's/^PopulationName=pop/PopulationName=..\/..\/escape/' "$lsys" | case_file name_in_file)"
 run "PopulationName=../../escape" bad "$f"
+f="$(sed 's/^PopulationGeneration=0/PopulationGeneration=2147483647/' "$lsys" | case_file last_generation)"
+run "PopulationGeneration=2147483647" bad "$f"
 
 echo "settings files"
 options() {  # name file expected-listing-lines...
@@ -170,20 +176,36 @@ f="$( { printf '[Main]\r\nWorldType='; head -c 5000 /dev/zero | tr '\0' 'x'; pri
 options "a 5000-character value" "$f" "WorldType = $(head -c 2047 /dev/zero | tr '\0' 'x')"
 f="$(printf '[Main]\r\nrcp_bias=0x7FFFFFFFFF\r\nm_f_g1=0x10\r\n' | case_file big_hex WorldOptions.ini)"
 options "rcp_bias=0x7FFFFFFFFF" "$f" "rcp_bias = 25%" "m_f_g1 = 0.16%"
+f="$(printf '\xef\xbb\xbf[Main]\r\nWorldType=Maze1\r\n' | case_file byte_order_mark WorldOptions.ini)"
+options "a UTF-8 byte-order mark" "$f" "WorldType = Maze1"
+f="$(printf '[Main]\rrcp_bias=40\rWorldType=Maze1\r' | case_file cr_only WorldOptions.ini)"
+options "CR line ends" "$f" "WorldType = Maze1" "rcp_bias = 40%"
+f="$(printf '[Main]\r\nWorldType=Maze1\r\n\0\0' | case_file nul WorldOptions.ini)"
+options "NUL characters" "$f" "WorldType = RoundedBarriers1" \
+  "File \"$f\": it holds NUL characters, so it is not text; the defaults are used."
 
 echo "folders"
 f="$(case_file read_only < "$lsys")"
 chmod -R a+rX "$work"
 mkdir -m 777 "$work/nobody"
 chmod a-w "$(dirname "$f")"
+# root writes anywhere: run as nobody instead, with a copy of the program where nobody can
+# reach it (the checkout may sit in a folder only its owner can enter)
+nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 if [ "$(id -u)" = 0 ]; then
-  # root writes anywhere: run as nobody instead
-  names=read_only row "read-only population folder" bad "$f" setpriv --reuid=65534 --regid=65534 --clear-groups \
-    env HOME="$work" XDG_CONFIG_HOME="$work/nobody" "$cli" run "$f" --generations 1
+  mkdir -p "$work/bin"
+  cp "$cli" "$work/bin/ravlox-cli"
+  chmod 755 "$work/bin" "$work/bin/ravlox-cli"
+fi
+if [ "$(id -u)" = 0 ] && ! "${nobody[@]}" test -x "$work/bin/ravlox-cli" 2> /dev/null; then
+  echo "  skip  read-only folders: user nobody cannot reach $work (setpriv missing or a closed parent folder)"
+elif [ "$(id -u)" = 0 ]; then
+  names=read_only row "read-only population folder" bad "$f" "${nobody[@]}" \
+    env HOME="$work" XDG_CONFIG_HOME="$work/nobody" "$work/bin/ravlox-cli" run "$f" --generations 1
   mkdir -p "$work/case/read_only_new"
   chmod a-w "$work/case/read_only_new"
-  names=read_only_new row "new run in a read-only folder" bad "$work/case/read_only_new/pop.npf" setpriv --reuid=65534 \
-    --regid=65534 --clear-groups env XDG_CONFIG_HOME="$work/nobody" "$cli" new --name pop \
+  names=read_only_new row "new run in a read-only folder" bad "$work/case/read_only_new/pop.npf" "${nobody[@]}" \
+    env XDG_CONFIG_HOME="$work/nobody" "$work/bin/ravlox-cli" new --name pop \
     --file "$work/case/read_only_new/pop"
 else
   row "read-only population folder" bad "$f" "$cli" run "$f" --generations 1
@@ -192,6 +214,13 @@ chmod u+w "$(dirname "$f")"
 f="$(case_file statistics_folder < "$lsys")"
 mkdir "$(dirname "$f")/pop.dat"
 names=pop.dat run "a statistics file that is a folder" bad "$f"
+f="$(case_file statistics_fifo < "$lsys")"
+mkfifo "$(dirname "$f")/pop.dat"
+names=pop.dat run "a statistics file that is a FIFO" bad "$f"
+mkdir -p "$work/case/fifo"
+mkfifo "$work/case/fifo/pop.npf"
+run "a population file that is a FIFO" bad "$work/case/fifo/pop.npf"
+brain "a population file that is a FIFO (brain)" bad "$work/case/fifo/pop.npf"
 
 echo "bad_input: $passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -27,7 +27,8 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
   [ "${COMPREPLY[*]}" = --every ] || fail "completion of \"replay --ev\": ${COMPREPLY[*]}"
 )
 if command -v help2man > /dev/null; then
-  man -l "$prefix/share/man/man1/ravlox-cli.1" 2> /dev/null | grep -q "^COMMANDS" || fail "man page"
+  man -l "$prefix/share/man/man1/ravlox-cli.1" > "$work/man.txt" 2> /dev/null
+  grep -q "^COMMANDS" "$work/man.txt" || fail "man page"
 fi
 
 # a short run from the installed program, in a fresh folder

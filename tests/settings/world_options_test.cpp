@@ -1,6 +1,7 @@
 #include "settings/world_options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,8 +74,10 @@ TEST_F(WorldOptionsTest, FolderFromXdgConfigHomeOrHome) {
   ::setenv("XDG_CONFIG_HOME", "", 1);
   ::setenv("HOME", "/home/u", 1);
   EXPECT_EQ(DefaultOptionsFolder(), "/home/u/.config/Ravlox");
-  if (old_xdg) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else ::unsetenv("XDG_CONFIG_HOME");
+  if (old_xdg)
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 struct ValueCase {
@@ -86,8 +89,7 @@ struct ValueCase {
   const char* world_type;
 };
 
-class ValueRulesTest : public WorldOptionsTest,
-                       public ::testing::WithParamInterface<ValueCase> {};
+class ValueRulesTest : public WorldOptionsTest, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(ValueRulesTest, ReadsWithTheFileRules) {
   const ValueCase& c = GetParam();
@@ -101,22 +103,17 @@ TEST_P(ValueRulesTest, ReadsWithTheFileRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ValueRulesTest,
-    ::testing::Values(ValueCase{"NotANumber", "rcp_bias=abc", 25, false, 10, "RoundedBarriers1"},
-                      ValueCase{"BoolFive", "LayerLateralConnections=5", 25, true, 10,
-                                "RoundedBarriers1"},
-                      ValueCase{"OutOfRangeKept", "init_cp=250", 25, false, 250,
-                                "RoundedBarriers1"},
-                      ValueCase{"EmptyText", "WorldType=", 25, false, 10, ""},
-                      ValueCase{"Hex", "rcp_bias=0x1F", 31, false, 10, "RoundedBarriers1"},
-                      ValueCase{"TooBigHex", "rcp_bias=0x7FFFFFFFFF", 25, false, 10,
-                                "RoundedBarriers1"},
-                      ValueCase{"BlanksAroundText", "WorldType =  Maze1  ", 25, false, 10,
-                                "Maze1"},
-                      ValueCase{"BlanksAroundNumber", "rcp_bias= 7 ", 7, false, 10,
-                                "RoundedBarriers1"},
-                      ValueCase{"NegativeNumber", "init_cp=-3", 25, false, -3,
-                                "RoundedBarriers1"},
-                      ValueCase{"LfOnly", "rcp_bias=9\n", 9, false, 10, "RoundedBarriers1"}),
+    ::testing::Values(
+        ValueCase{"NotANumber", "rcp_bias=abc", 25, false, 10, "RoundedBarriers1"},
+        ValueCase{"BoolFive", "LayerLateralConnections=5", 25, true, 10, "RoundedBarriers1"},
+        ValueCase{"OutOfRangeKept", "init_cp=250", 25, false, 250, "RoundedBarriers1"},
+        ValueCase{"EmptyText", "WorldType=", 25, false, 10, ""},
+        ValueCase{"Hex", "rcp_bias=0x1F", 31, false, 10, "RoundedBarriers1"},
+        ValueCase{"TooBigHex", "rcp_bias=0x7FFFFFFFFF", 25, false, 10, "RoundedBarriers1"},
+        ValueCase{"BlanksAroundText", "WorldType =  Maze1  ", 25, false, 10, "Maze1"},
+        ValueCase{"BlanksAroundNumber", "rcp_bias= 7 ", 7, false, 10, "RoundedBarriers1"},
+        ValueCase{"NegativeNumber", "init_cp=-3", 25, false, -3, "RoundedBarriers1"},
+        ValueCase{"LfOnly", "rcp_bias=9\n", 9, false, 10, "RoundedBarriers1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldOptionsTest, StoredHundredthsAreListedWithTwoDecimals) {
@@ -136,6 +133,63 @@ TEST_F(WorldOptionsTest, GarbageLinesAreIgnored) {
   LoadWorldOptions();
   EXPECT_EQ(WorldOptions.rcp_bias, 40);
 }
+
+struct FileForm {
+  const char* name;
+  std::string text;
+};
+
+class FileFormTest : public WorldOptionsTest, public ::testing::WithParamInterface<FileForm> {};
+
+TEST_P(FileFormTest, ReadsTheSettings) {
+  WriteSettings(GetParam().text);
+  LoadWorldOptions();
+  EXPECT_EQ(WorldOptions.rcp_bias, 40);
+  EXPECT_EQ(WorldOptions.WorldType, "Maze1");
+  EXPECT_EQ(Listing()[0], "Current World Options");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FileFormTest,
+    ::testing::Values(
+        FileForm{"ByteOrderMark", "\xEF\xBB\xBF[Main]\r\nrcp_bias=40\r\nWorldType=Maze1\r\n"},
+        FileForm{"CrOnly", "[Main]\rrcp_bias=40\rWorldType=Maze1\r"},
+        FileForm{"ByteOrderMarkAndCr", "\xEF\xBB\xBF[Main]\rrcp_bias=40\rWorldType=Maze1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NoText {
+  const char* name;
+  void (*make)(const std::string& path);
+  const char* problem;
+};
+
+class NoTextTest : public WorldOptionsTest, public ::testing::WithParamInterface<NoText> {};
+
+TEST_P(NoTextTest, GivesTheDefaultsAndOneLogLine) {
+  GetParam().make(OptionsFile);
+  LoadWorldOptions();
+  EXPECT_EQ(WorldOptions.rcp_bias, 25);
+  const std::vector<std::string> listing = Listing();
+  ASSERT_EQ(listing.size(), 23u);
+  EXPECT_EQ(listing[0],
+            "File \"" + OptionsFile + "\": " + GetParam().problem + "; the defaults are used.");
+  EXPECT_EQ(listing[1], "Current World Options");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NoTextTest,
+    ::testing::Values(
+        NoText{"NulCharacters",
+               [](const std::string& path) {
+                 std::ofstream(path, std::ios::binary)
+                     << std::string("[Main]\r\nrcp_bias=40\r\n") + std::string(2, '\0');
+               },
+               "it holds NUL characters, so it is not text"},
+        NoText{"Folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+               "cannot open for reading: it is a folder"},
+        NoText{"Fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+               "cannot open for reading: not a regular file"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldOptionsTest, OverrideUsesTheSameRules) {
   EXPECT_TRUE(SetWorldOption("rcp_bias", "0x10"));

@@ -1,0 +1,92 @@
+// Every reader of the file layer refuses a FIFO, a device or a folder with a message that
+// names it, instead of blocking in the open or read.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+
+#include "platform/files.h"
+#include "platform/mapped_file.h"
+#include "platform/text_reader.h"
+
+namespace ravlox {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Reader {
+  const char* name;
+  std::function<void(const std::string&)> read;
+};
+
+void PrintTo(const Reader& reader, std::ostream* out) {
+  *out << reader.name;
+}
+
+class NonRegularFileTest : public ::testing::TestWithParam<Reader> {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("ravlox-non-regular-" + std::to_string(::getpid()) + "-" + GetParam().name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "folder");
+    fifo_ = (folder_ / "pop.npf").string();
+    ASSERT_EQ(::mkfifo(fifo_.c_str(), 0600), 0);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // The read's error text; a read still blocked after two seconds is let go by a writer
+  // and counts as a failure.
+  std::string ErrorOf(const std::string& path) {
+    auto read = std::async(std::launch::async, [&] {
+      try {
+        GetParam().read(path);
+      } catch (const FileError& e) {
+        return std::string(e.what());
+      }
+      return std::string("no error");
+    });
+    if (read.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+      const int writer = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+      read.wait();
+      return "blocked";
+    }
+    return read.get();
+  }
+
+  fs::path folder_;
+  std::string fifo_;
+};
+
+TEST_P(NonRegularFileTest, RefusesWithAMessageNamingTheFile) {
+  for (const std::string& path : {fifo_, std::string("/dev/null"), (folder_ / "folder").string()}) {
+    const std::string error = ErrorOf(path);
+    EXPECT_NE(error.find("File \"" + path + "\": cannot open for reading: "), std::string::npos)
+        << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, NonRegularFileTest,
+    ::testing::Values(Reader{"ReadWholeFile", [](const std::string& p) { ReadWholeFile(p); }},
+                      Reader{"TextReader", [](const std::string& p) { TextReader reader(p); }},
+                      Reader{"MappedFile", [](const std::string& p) { MappedFile file(p); }},
+                      Reader{"CopyFile",
+                             [](const std::string& p) {
+                               const fs::path copy =
+                                   fs::temp_directory_path() /
+                                   ("ravlox-non-regular-copy-" + std::to_string(::getpid()));
+                               CopyFile(p, copy.string());
+                               fs::remove(copy);
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ravlox
