@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "brain/section_search.h"
 #include "genetics/breed_child.h"
 #include "genetics/genotype_files.h"
 #include "genetics/lsys_crossover.h"

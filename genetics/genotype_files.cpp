@@ -1,5 +1,6 @@
 #include "genetics/genotype_files.h"
 
+#include "brain/section_search.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/text_writer.h"

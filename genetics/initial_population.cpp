@@ -4,6 +4,7 @@
 #include <string>
 
 #include "brain/animat_record.h"
+#include "brain/section_search.h"
 #include "genetics/matrix_lsg_genotype.h"
 #include "genetics/population_values.h"
 #include "genetics/random_lsys_genotype.h"

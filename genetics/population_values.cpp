@@ -43,10 +43,6 @@ std::string MutationWorkFile() {
   return TempFolder() + "mtmp.tmp";
 }
 
-std::string SectionHeader(int n) {
-  return "[Herbivore " + std::to_string(n) + "]";
-}
-
 std::optional<std::string> UncountableGeneration(const std::string& population_file,
                                                  int generation) {
   if (generation < std::numeric_limits<int>::max()) return std::nullopt;

@@ -35,8 +35,6 @@ std::string NextGenotypeFile(int n);
 std::string ExtractionWorkFile();  // "tempncffile.ncf"
 std::string ChildWorkFile();       // "tempc.tmp"
 std::string MutationWorkFile();    // "mtmp.tmp"
-// "[Herbivore " + n + "]"
-std::string SectionHeader(int n);
 
 // Breeding writes generation g + 1, so the largest 32-bit number is refused: the message
 // for `population_file` holding that generation, or nothing.
