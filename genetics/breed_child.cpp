@@ -7,13 +7,14 @@
 #include "genetics/matrix_mutation.h"
 #include "genetics/population_values.h"
 #include "platform/text_reader.h"
+#include "settings/genetic_alphabet.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
 
 namespace {
 bool IsLsys() {
-  return WorldOptions.GeneticAlphabetType == "Lsys";
+  return GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType) == GeneticAlphabet::kLsys;
 }
 }  // namespace
 
