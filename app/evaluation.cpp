@@ -16,8 +16,10 @@
 #include "app/population_sections.h"
 #include "app/run_control.h"
 #include "brain/neuron_net.h"
+#include "brain/senses_actions.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
+#include "platform/grouped_hand_out.h"
 #include "platform/mapped_file.h"
 #include "platform/text_reader.h"
 #include "world/world_view.h"
@@ -79,14 +81,21 @@ void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable&
   }
 }
 
+// Lives a worker steps together; their brain steps fill each other's waits on the adder.
+// Matrix networks gain little beyond two, and each life holds a network of its own.
+constexpr int kLivesPerWorker = kMaxBrainGroup;
+constexpr int kMatrixLivesPerWorker = 2;
+
 struct ParallelLives {
+  const MappedFile* file;
   std::string_view text;
   const SectionOffsets* sections;
   const WorldGridRecord* world;
   AnimatRecordTable* records;
   const LifeSeeds* seeds;
   GeneticAlphabet alphabet;
-  std::atomic<int> next_animat{1};
+  struct Life;
+  GroupedHandOut<Life>* hand_out;
   std::atomic<bool> stop{false};
   std::atomic<int> finished{0};  // workers that have returned
   std::atomic<int> lives_done{0};
@@ -97,32 +106,101 @@ struct ParallelLives {
   // reader would have seen differently
   std::atomic<bool> irregular{false};
 
-  void Work() {
-    auto net = AllocateNeuronNet();
-    auto grid = std::make_unique<WorldGridRecord>();
-    for (int i = next_animat++; i <= kAnimats && !stop; i = next_animat++) {
-      const auto index = static_cast<std::size_t>(i);
-      try {
-        const std::size_t start = (*sections)[index];
-        TextReader population(text.substr(start), Population.PopulationFile);
-        DevelopAnimatBrain(*net, population, i, alphabet, TempFolder(), LsysWorkFiles::kSkip);
-        if (i < kAnimats && start + population.MemoryOffset() > (*sections)[index + 1])
-          irregular = true;
-        *grid = *world;
-        Random life((*seeds)[index]);
-        food_amounts[index] = LayFood(*grid, life);
-        PlaceAtStart(*grid, (*records)[i], life);
-        LiveLife(*grid, *records, i, *net,
-                 [this](int, int) { return !stop.load(std::memory_order_relaxed); });
-        const int food = (*records)[i].FoodEaten;
-        for (int best = best_food; food > best;) {  // the most food of the lives done
-          if (best_food.compare_exchange_weak(best, food)) break;
-        }
-        ++lives_done;
-      } catch (...) {
-        errors[index] = std::current_exception();
-        stop = true;
+  struct Life {
+    int animat = 0;  // 0: the slot is free
+    int step = 0;
+    std::unique_ptr<NeuronNet> net;
+    std::unique_ptr<WorldGridRecord> grid;
+  };
+
+  // For the progress line: one more life done, and the most food of the lives done.
+  void CountLifeDone(int food) {
+    for (int best = best_food; food > best;) {
+      if (best_food.compare_exchange_weak(best, food)) break;
+    }
+    ++lives_done;
+  }
+
+  // Grows animat i and puts it at its start; a failure leaves the slot free.
+  void Begin(Life& life, int i) {
+    const auto index = static_cast<std::size_t>(i);
+    try {
+      if (!life.net) {
+        life.net = AllocateNeuronNet();
+        life.grid = std::make_unique<WorldGridRecord>();
       }
+      const std::size_t start = (*sections)[index];
+      TextReader population(text.substr(start), Population.PopulationFile);
+      DevelopAnimatBrain(*life.net, population, i, alphabet, TempFolder(), LsysWorkFiles::kSkip);
+      if (i < kAnimats && start + population.MemoryOffset() > (*sections)[index + 1])
+        irregular = true;
+      // each section is read once, so the file is not held whole in memory
+      file->Release(start, (*sections)[index + 1] - start);
+      *life.grid = *world;
+      Random random((*seeds)[index]);
+      food_amounts[index] = LayFood(*life.grid, random);
+      PlaceAtStart(*life.grid, (*records)[i], random);
+    } catch (...) {
+      errors[index] = std::current_exception();
+      stop = true;
+      return;
+    }
+    life.animat = i;
+    life.step = 0;
+  }
+
+  // Frees the slot of a life that has run its course (or never began); true when it did.
+  bool EndIfDone(Life& life) {
+    if (life.animat != 0 && LifeGoesOn((*records)[life.animat], life.step)) return false;
+    if (life.animat != 0) CountLifeDone((*records)[life.animat].FoodEaten);
+    life.animat = 0;
+    hand_out->Finished();
+    return true;
+  }
+
+  void Work() {
+    std::array<Life, kLivesPerWorker> lives;
+    const int group = alphabet == GeneticAlphabet::kLsys ? kLivesPerWorker : kMatrixLivesPerWorker;
+    int held = 0;
+    for (;;) {
+      for (int g = 0; g < group; ++g) {
+        Life& life = lives[static_cast<std::size_t>(g)];
+        if (life.animat != 0 || stop) continue;
+        const int i = hand_out->Take();
+        if (i == 0) break;
+        Begin(life, i);
+        if (!EndIfDone(life)) ++held;
+      }
+      if (stop) break;
+      if (held == 0) {
+        if (!hand_out->Receive(lives[0], stop)) break;
+        held = 1;
+      } else if (held > 1 && hand_out->Wanted()) {
+        for (Life& life : lives) {
+          if (life.animat == 0) continue;
+          hand_out->Give(std::move(life));
+          life = Life{};
+          --held;
+          break;
+        }
+      }
+      WorldGridRecord* grids[kLivesPerWorker];
+      NeuronNet* nets[kLivesPerWorker];
+      int animats[kLivesPerWorker];
+      int steps[kLivesPerWorker];
+      Life* stepped[kLivesPerWorker];
+      int count = 0;
+      for (Life& life : lives) {
+        if (life.animat == 0) continue;
+        grids[count] = life.grid.get();
+        nets[count] = life.net.get();
+        animats[count] = life.animat;
+        steps[count] = ++life.step;
+        stepped[count++] = &life;
+      }
+      StepAnimats(grids, *records, animats, nets, steps, count);
+      if (stop.load(std::memory_order_relaxed)) break;
+      for (int g = 0; g < count; ++g) held -= EndIfDone(*stepped[g]);
     }
     ++finished;
   }
@@ -131,10 +209,14 @@ struct ParallelLives {
 // The evaluation on worker threads; false when the file's sections are not in the plain
 // order that lets each life read its own section, and nothing was changed.
 bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
-                       int generation, const LifeSeeds& seeds, std::string_view text,
+                       int generation, const LifeSeeds& seeds, const MappedFile& file,
                        const SectionOffsets& sections) {
   const AnimatRecordTable before = records;
+  const std::string_view text = file.Text();
+  // the search for the sections read it all; each life reads its own section again
+  file.Release(0, text.size());
   ParallelLives lives;
+  lives.file = &file;
   lives.text = text;
   lives.sections = &sections;
   lives.world = &grid;
@@ -143,6 +225,8 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
   lives.alphabet = GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType);
   std::vector<std::thread> workers;
   const int threads = std::min(ThreadCount(), kAnimats);
+  GroupedHandOut<ParallelLives::Life> hand_out(kAnimats);
+  lives.hand_out = &hand_out;
   for (int t = 0; t < threads; ++t) workers.emplace_back([&lives] { lives.Work(); });
   // the window stays responsive, and a Stop reaches every running life within a step
   while (lives.finished.load() < threads) {
@@ -212,7 +296,7 @@ void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordT
   // the wrong text, with no error
   const SectionOffsets sections = CheckSections(population.Text(), Population.PopulationFile);
   if (ThreadCount() > 1 && window.IsMinimised() && StepDelay == 0 &&
-      EvaluateOnThreads(window, grid, records, generation, seeds, population.Text(), sections))
+      EvaluateOnThreads(window, grid, records, generation, seeds, population, sections))
     return;
   EvaluateDrawn(window, grid, records, generation, net, seeds, population.Text());
 }

@@ -27,6 +27,12 @@ inline void PlaceAtStart(WorldGridRecord& grid, AnimatRecord& animat, Random& li
   PlaceAnimat(grid, animat);
 }
 
+// True while a life that has taken `step` steps goes on: it is not yet old and has eaten
+// within the last StarvationLimit steps.
+inline bool LifeGoesOn(const AnimatRecord& animat, int step) {
+  return step < WorldOptions.Lifetime && step - animat.LastMealStep < StarvationLimit;
+}
+
 // Steps animat `i` until its life ends; after each step `after_step(old_x, old_y)` runs
 // and may end the life early by returning false. True when the life ran to its end.
 template <class AfterStep>
@@ -34,7 +40,7 @@ bool LiveLife(WorldGridRecord& grid, AnimatRecordTable& records, int i, NeuronNe
               AfterStep&& after_step) {
   AnimatRecord& animat = records[i];
   int step = 0;
-  while (step < WorldOptions.Lifetime && step - animat.LastMealStep < StarvationLimit) {
+  while (LifeGoesOn(animat, step)) {
     ++step;
     const int old_x = animat.X, old_y = animat.Y;
     StepAnimat(grid, records, i, net, step);

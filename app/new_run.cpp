@@ -70,7 +70,8 @@ bool NewRun(MainWindow& window, bool& replacing) {
   Population = made;
   OpenPopulationLock = std::move(lock);
   ClearRotationLeftovers(Population.PopulationFile, name);
-  TextWriter(Population.PopulationFile).Close();
+  // a new file: an old one of that name may also be the old run's work copy
+  TextWriter(Population.PopulationFile, TextWriter::Mode::kNewFile).Close();
   CopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
   {
     TextWriter statistics(Population.StatisticsFile);

@@ -36,7 +36,8 @@ bool Open(MainWindow& window) {
   Population.PopulationFolder = FolderOf(*chosen);
   CompleteInterruptedRotation(Population.PopulationFile);
   Population.PopulationWorkCopy = TempFolder() + FileNameOf(Population.PopulationFile);
-  CopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
+  // never through the old work copy, which may be a second name of the population file
+  LinkOrCopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
   Population.PopulationName = name;
   WorldOptions.GeneticAlphabetType = main.ReadText("Main", "GeneticAlphabetType", "NotFound");

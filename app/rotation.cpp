@@ -49,8 +49,9 @@ std::optional<std::string> BredPopulationProblem(const std::string& work_copy,
 // Every step can be repeated: the marker stays until the last one is done.
 void RotateFiles(const std::string& population_file, const std::string& work_copy,
                  const std::string& name, const std::string& marker) {
+  // a second name of the synced work copy, which breeding never rewrites in place
   const std::string next = population_file + ".new";
-  CopyFile(work_copy, next);
+  LinkOrCopyFile(work_copy, next);
   SyncFile(next);
   RenameFile(next, population_file);
   const std::string temp_folder = TempFolderOf(population_file);

@@ -58,6 +58,15 @@ compare "Lsys after $evolve generations:" "$work/lsys-evolved"
 cp -r "$work/matrix" "$work/matrix-evolved"
 "$cli" run "$work/matrix-evolved/pop.npf" --generations 3 --seed 7 > /dev/null
 
+# recorded lives of generation 0 and of an evolved Lsys population
+echo
+bench/evolved_lsys.sh "$build" "$work/lsys-60" "${LSYS_GENERATIONS:-60}"
+for population in "$work/lsys/pop.npf" "$work/matrix/pop.npf" "$work/lsys-60/pop.npf"; do
+  RAVLOX_BENCH_POPULATION="$population" "$build/bench/life_step_bench" \
+    --benchmark_counters_tabular=true 2>/dev/null | grep -E 'Benchmark|BM_'
+done
+compare "Lsys after ${LSYS_GENERATIONS:-60} generations:" "$work/lsys-60"
+
 echo
 RAVLOX_BENCH_POPULATION="$work/matrix-evolved/pop.npf" "$build/bench/brain_step_bench" \
   --benchmark_counters_tabular=true 2>/dev/null | grep -E 'Benchmark|BM_'

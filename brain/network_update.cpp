@@ -57,6 +57,63 @@ void LearnOja(NeuronNet& net, double eta, const LearningLinks& links) {
   }
 }
 
+// UpdateNeuron of neuron k in G brains; the shared part of their link lists is summed in
+// lockstep, the rest of each list alone, every sum in its own link order.
+template <int G>
+void UpdateNeurons(NeuronNet* const nets[], int k) {
+  const float* out[G];
+  const float* weights[G];
+  const std::int32_t* sources[G];
+  int counts[G];
+  double s[G];
+  int common = kMaxLinks;
+#pragma GCC unroll 4
+  for (int g = 0; g < G; ++g) {
+    const Neuron& neuron = (*nets[g])[k];
+    out[g] = nets[g]->outputs.data();
+    weights[g] = neuron.Weights.data();
+    sources[g] = neuron.Sources.data();
+    counts[g] = neuron.LinkCount;
+    s[g] = 0.0;
+    if (counts[g] < common) common = counts[g];
+  }
+  for (int i = 0; i < common; ++i) {
+    // unrolled, so that the sums stay in registers
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g)
+      s[g] = s[g] + static_cast<double>(weights[g][i]) * static_cast<double>(out[g][sources[g][i]]);
+  }
+  for (int g = 0; g < G; ++g) {
+    for (int i = common; i < counts[g]; ++i)
+      s[g] = s[g] + static_cast<double>(weights[g][i]) * static_cast<double>(out[g][sources[g][i]]);
+    const float y = static_cast<float>(NeuronTanh(s[g]));
+    nets[g]->outputs[static_cast<std::size_t>(k)] = y;
+    (*nets[g])[k].Output = y;
+  }
+}
+
+template <int G>
+void PropagateNetworks(NeuronNet* const nets[]) {
+  for (int k = kFirstComputedNeuron; k <= NeuronCount; ++k) UpdateNeurons<G>(nets, k);
+}
+
+void LoadSenses(NeuronNet& net, const float senses[kSenseValues]) {
+  // outputs may have been set on the records since the last step
+  LoadOutputs(net, kFirstComputedNeuron);
+  for (int k = 1; k <= kSensorNeurons; ++k) {
+    net.outputs[static_cast<std::size_t>(k)] = senses[k - 1];
+    net[k].Output = senses[k - 1];
+  }
+}
+
+void Learn(NeuronNet& net, int step) {
+  if (step <= WorldOptions.JuvenilePeriod) {
+    ApplyJuvenileLearning(net, step);
+  } else {
+    ApplyAdultLearning(net);
+  }
+}
+
 }  // namespace
 
 double NeuronTanh(double s) {
@@ -85,12 +142,7 @@ void UpdateNeuron(NeuronNet& net, int k) {
 }
 
 void PropagateNetwork(NeuronNet& net, const float senses[kSenseValues]) {
-  // outputs may have been set on the records since the last step
-  LoadOutputs(net, kFirstComputedNeuron);
-  for (int k = 1; k <= kSensorNeurons; ++k) {
-    net.outputs[static_cast<std::size_t>(k)] = senses[k - 1];
-    net[k].Output = senses[k - 1];
-  }
+  LoadSenses(net, senses);
   for (int k = kFirstComputedNeuron; k <= NeuronCount; ++k) UpdateNeuron(net, k);
 }
 
@@ -128,12 +180,32 @@ void ApplyAdultLearning(NeuronNet& net) {
 BrainDecision BrainStep(NeuronNet& net, const float senses[kSenseValues], int step) {
   PropagateNetwork(net, senses);
   const std::array<int, 6> bits = ReadMotorOutputs(net);
-  if (step <= WorldOptions.JuvenilePeriod) {
-    ApplyJuvenileLearning(net, step);
-  } else {
-    ApplyAdultLearning(net);
-  }
+  Learn(net, step);
   return MotorDecision(bits);
+}
+
+void BrainSteps(NeuronNet* const nets[], const float* const senses[], const int steps[],
+                BrainDecision decisions[], int count) {
+  for (int g = 0; g < count; ++g) LoadSenses(*nets[g], senses[g]);
+  switch (count) {
+    case 1:
+      PropagateNetworks<1>(nets);
+      break;
+    case 2:
+      PropagateNetworks<2>(nets);
+      break;
+    case 3:
+      PropagateNetworks<3>(nets);
+      break;
+    default:
+      PropagateNetworks<kMaxBrainGroup>(nets);
+      break;
+  }
+  for (int g = 0; g < count; ++g) {
+    const std::array<int, 6> bits = ReadMotorOutputs(*nets[g]);
+    Learn(*nets[g], steps[g]);
+    decisions[g] = MotorDecision(bits);
+  }
 }
 
 }  // namespace ravlox

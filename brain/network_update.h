@@ -17,6 +17,14 @@ struct BrainDecision {
 // One life step (step counts from 1): propagate, read the motors, learn, decide.
 BrainDecision BrainStep(NeuronNet& net, const float senses[kSenseValues], int step);
 
+// The most brains BrainSteps steps together.
+constexpr int kMaxBrainGroup = 4;
+// BrainStep for `count` (1..kMaxBrainGroup) separate brains at once: their sums are formed
+// side by side, neuron by neuron, each in its own order, so every result is the one that
+// BrainStep gives alone; the independent sums keep the adder busy.
+void BrainSteps(NeuronNet* const nets[], const float* const senses[], const int steps[],
+                BrainDecision decisions[], int count);
+
 // Senses into neurons 1..26, then UpdateNeuron for 27..256 in increasing order.
 void PropagateNetwork(NeuronNet& net, const float senses[kSenseValues]);
 // Output of neuron k becomes the tanh of its weighted input sum.

@@ -112,17 +112,40 @@ void MoveAnimat(WorldGridRecord& grid, AnimatRecordTable& animats, int animat, i
   record.Y = y;
 }
 
-void StepAnimat(WorldGridRecord& grid, AnimatRecordTable& animats, int animat, NeuronNet& net,
-                int step) {
+namespace {
+
+void Act(WorldGridRecord& grid, AnimatRecordTable& animats, int animat,
+         const BrainDecision& decision, int step) {
   AnimatRecord& record = animats[animat];
-  float senses[kSenseValues];
-  ReadSenses(grid, record.X, record.Y, record.Heading, senses);
-  const BrainDecision decision = BrainStep(net, senses, step);
   if (decision.MoveCode >= 0 && decision.MoveCode <= 7) {
     const CellPosition target = MoveTarget(record.X, record.Y, record.Heading, decision.MoveCode);
     MoveAnimat(grid, animats, animat, target.x, target.y, step);
   }
   record.Heading = TurnHeading(record.Heading, decision.TurnCode);
+}
+
+}  // namespace
+
+void StepAnimat(WorldGridRecord& grid, AnimatRecordTable& animats, int animat, NeuronNet& net,
+                int step) {
+  const AnimatRecord& record = animats[animat];
+  float senses[kSenseValues];
+  ReadSenses(grid, record.X, record.Y, record.Heading, senses);
+  Act(grid, animats, animat, BrainStep(net, senses, step), step);
+}
+
+void StepAnimats(WorldGridRecord* const grids[], AnimatRecordTable& animats, const int animat[],
+                 NeuronNet* const nets[], const int steps[], int count) {
+  float senses[kMaxBrainGroup][kSenseValues];
+  const float* sense_rows[kMaxBrainGroup] = {};
+  for (int g = 0; g < count; ++g) {
+    const AnimatRecord& record = animats[animat[g]];
+    ReadSenses(*grids[g], record.X, record.Y, record.Heading, senses[g]);
+    sense_rows[g] = senses[g];
+  }
+  BrainDecision decisions[kMaxBrainGroup] = {};
+  BrainSteps(nets, sense_rows, steps, decisions, count);
+  for (int g = 0; g < count; ++g) Act(*grids[g], animats, animat[g], decisions[g], steps[g]);
 }
 
 }  // namespace ravlox

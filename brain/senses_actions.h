@@ -42,4 +42,10 @@ void MoveAnimat(WorldGridRecord& grid, AnimatRecordTable& animats, int animat, i
 void StepAnimat(WorldGridRecord& grid, AnimatRecordTable& animats, int animat, NeuronNet& net,
                 int step);
 
+// One life step of each of `count` (1..kMaxBrainGroup) animats, each in a world and with a
+// brain of its own (entry g of each table), their brains stepped together; each animat
+// ends as StepAnimat alone would leave it.
+void StepAnimats(WorldGridRecord* const grids[], AnimatRecordTable& animats, const int animat[],
+                 NeuronNet* const nets[], const int steps[], int count);
+
 }  // namespace ravlox

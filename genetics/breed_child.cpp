@@ -1,6 +1,9 @@
 #include "genetics/breed_child.h"
 
+#include <vector>
+
 #include "genetics/genotype_files.h"
+#include "genetics/genotype_format.h"
 #include "genetics/lsys_crossover.h"
 #include "genetics/lsys_mutation.h"
 #include "genetics/matrix_crossover.h"
@@ -16,6 +19,27 @@ namespace {
 bool IsLsys() {
   return GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType) == GeneticAlphabet::kLsys;
 }
+
+// The cross, and the mutation for slots 3 and 4, of two parents read before, formatted
+// once at the end: the text that crossing and then mutating through texts gives.
+void MakeMatrixChild(const MatrixParent& parent1, const MatrixParent& parent2, bool mutate, int g,
+                     Random& random, MadeChild& child) {
+  thread_local std::vector<MatrixEntry> entries(kConnectionEntries);
+  CrossMatrixEntries(parent1, parent2, entries.data(), random);
+  child.mutated = mutate && MutatesInGeneration(g);
+  if (child.mutated) {
+    const MutationRates rates = MutationRatesFor(g);
+    for (MatrixEntry& e : entries) MutateMatrixEntry(e.flag, e.value, rates.P1, rates.P2, random);
+  }
+  TextBuffer out;
+  out.Text().swap(child.text);
+  out.Clear();
+  out.WriteLine("256");
+  for (const MatrixEntry& e : entries) WriteConnectionEntry(out, e.flag, e.value);
+  WriteGenotypeTrailer(out, kBredEndOfMatrixLine);
+  child.text.swap(out.Text());
+}
+
 }  // namespace
 
 ChildWorkPaths PopulationChildWorkPaths() {
@@ -39,10 +63,18 @@ void BreedChildGenotype(const ChildWorkPaths& paths, int parent1, int parent2, i
   if (slot > 2) MutateChildGenotype(paths, g, window, random);
 }
 
-void MakeChild(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch,
-               MadeChild& child) {
+void MakeChild(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch, MadeChild& child,
+               MatrixParents* matrix_parents) {
   const bool lsys = IsLsys();
   Random random(plan.seed);
+  if (!lsys && matrix_parents && plan.kind == ChildPlan::Kind::kCross) {
+    const MatrixParent* parent1 = matrix_parents->Get(plan.parent1);
+    const MatrixParent* parent2 = parent1 ? matrix_parents->Get(plan.parent2) : nullptr;
+    if (parent2) {
+      MakeMatrixChild(*parent1, *parent2, plan.slot > 2, g, random, child);
+      return;
+    }
+  }
   child.mutated = false;
   scratch.Clear();
   bool mutate = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "genetics/matrix_parent.h"
 #include "genetics/text_buffer.h"
 #include "platform/random.h"
 
@@ -49,7 +50,9 @@ struct MadeChild {
 // Makes the child of `plan` for generation g + 1 from the current genotype files, in memory
 // and without the window; the same text as the file routines write into the ChildWorkFile.
 // `scratch` is reused between calls. Lsys crosses take `lsys_pieces` pieces per line.
-void MakeChild(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch,
-               MadeChild& child);
+// Matrix crosses take their parents from `matrix_parents` when given, read once for all
+// the children of a breeding.
+void MakeChild(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch, MadeChild& child,
+               MatrixParents* matrix_parents = nullptr);
 
 }  // namespace ravlox

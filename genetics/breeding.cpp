@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -16,6 +17,7 @@
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/text_writer.h"
+#include "settings/genetic_alphabet.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
@@ -32,7 +34,7 @@ static_assert(4 + kElitistParents * kChildrenPerParent == kAnimats);
 
 using ChildPlans = std::array<ChildPlan, kAnimats + 1>;
 
-void StartPopulationWorkCopy(TextWriter& out, int next_generation) {
+void StartPopulationWorkCopy(TextBuffer& out, int next_generation) {
   out.WriteLine("[Main]");
   out.Write("PopulationName=");
   out.WriteLine(Population.PopulationName);
@@ -74,17 +76,20 @@ int ThreadCount() {
 }
 
 // The children made on worker threads, each filed as its NextGenotypeFile by the worker
-// that made it, and handed to the caller in child order.
+// that made it and then let go, so that no texts wait in memory. Once all are made, the
+// workers fill the work copy with them, each section at its place, from those files.
 class ChildMakers {
  public:
-  ChildMakers(const ChildPlans& plans, int g, int lsys_pieces, int threads)
-      : plans_(plans), g_(g), lsys_pieces_(lsys_pieces) {
+  ChildMakers(const ChildPlans& plans, int g, int lsys_pieces, int threads,
+              const std::string& work_copy, std::uint64_t sections_start)
+      : plans_(plans), g_(g), lsys_pieces_(lsys_pieces), work_copy_(work_copy) {
+    offsets_[1] = sections_start;
     for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
   }
   // When breeding ends early, the NextGenotypeFiles of the children after the last one
   // handed out are removed, as if the children had been made one after another.
   ~ChildMakers() {
-    stop_ = true;
+    Release(0);
     for (std::thread& w : workers_) w.join();
     const int picked = std::min<int>(next_ - 1, kAnimats);
     for (int c = handed_ + 1; c <= picked; ++c) {
@@ -96,28 +101,67 @@ class ChildMakers {
     }
   }
 
-  // Waits for child c; rethrows what making it raised. A failure stops the workers from
-  // starting more children, but those already under way finish, so that the caller meets
-  // the first failure in child order.
-  MadeChild& Wait(int c) {
-    const auto index = static_cast<std::size_t>(c);
+  // Waits for child c; false when making it failed. A failure stops the workers from
+  // starting more children, so that the caller meets the first failure in child order.
+  bool Wait(int c) {
     std::unique_lock<std::mutex> lock(mutex_);
-    made_.wait(lock, [&] { return done_[index]; });
-    if (errors_[index]) std::rethrow_exception(errors_[index]);
+    changed_.wait(lock, [&] { return made_[static_cast<std::size_t>(c)]; });
+    if (errors_[static_cast<std::size_t>(c)]) return false;
     handed_ = c;
-    return children_[index];
+    return true;
+  }
+  bool Mutated(int c) const { return mutated_[static_cast<std::size_t>(c)]; }
+
+  // Children 1..count (all made) go into the work copy; then rethrows the first failure
+  // in child order, of child `failed` if not 0 or of a section written.
+  void Fill(int count, int failed) {
+    for (int c = 1; c <= count; ++c) {
+      const auto index = static_cast<std::size_t>(c);
+      offsets_[index + 1] = offsets_[index] + SectionHeader(c).size() + 4 + sizes_[index];
+    }
+    Release(count);
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return filled_ == count; });
+    }
+    for (int c = 1; c <= count; ++c) {
+      if (fill_errors_[static_cast<std::size_t>(c)])
+        std::rethrow_exception(fill_errors_[static_cast<std::size_t>(c)]);
+    }
+    if (failed != 0) std::rethrow_exception(errors_[static_cast<std::size_t>(failed)]);
   }
 
  private:
+  // Lets the workers fill the first `count` sections (0: none, they end).
+  void Release(int count) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (released_) return;
+      released_ = true;
+      fill_count_ = count;
+    }
+    changed_.notify_all();
+  }
+
   void Work() {
+    // every Matrix parent first, so that the children take alike long
+    if (GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
+      for (int c = next_parent_++; c <= kAnimats && !released_; c = next_parent_++) {
+        const ChildPlan& plan = plans_[static_cast<std::size_t>(c)];
+        if (plan.kind != ChildPlan::Kind::kCross) continue;
+        parents_.Get(plan.parent1);
+        parents_.Get(plan.parent2);
+      }
+    }
     TextBuffer scratch;
-    for (int c = next_++; c <= kAnimats && !stop_; c = next_++) {
+    MadeChild child;
+    for (int c = next_++; c <= kAnimats && !released_ && !stop_; c = next_++) {
       const auto index = static_cast<std::size_t>(c);
       std::exception_ptr error;
       try {
-        MakeChild(plans_[index], g_, lsys_pieces_, scratch, children_[index]);
+        MakeChild(plans_[index], g_, lsys_pieces_, scratch, child, &parents_);
         // on disk before the rotation marker can name it
-        WriteSyncedTextFile(NextGenotypeFile(c), children_[index].text);
+        WriteSyncedTextFile(NextGenotypeFile(c), child.text);
       } catch (...) {
         error = std::current_exception();
         stop_ = true;
@@ -125,23 +169,59 @@ class ChildMakers {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         errors_[index] = error;
-        done_[index] = true;
+        sizes_[index] = child.text.size();
+        mutated_[index] = child.mutated;
+        made_[index] = true;
       }
-      made_.notify_all();
+      changed_.notify_all();
+    }
+    int count = 0;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return released_.load(); });
+      count = fill_count_;
+    }
+    for (int c = next_section_++; c <= count; c = next_section_++) {
+      const auto index = static_cast<std::size_t>(c);
+      std::exception_ptr error;
+      try {
+        const std::string header = SectionHeader(c) + "\r\n";
+        CopyFileAt(NextGenotypeFile(c), work_copy_, offsets_[index], header, "\r\n");
+        // the rotation flushes the work copy; its disk writes start here, beside the work
+        StartWritingOut(work_copy_, offsets_[index], offsets_[index + 1] - offsets_[index]);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fill_errors_[index] = error;
+        ++filled_;
+      }
+      changed_.notify_all();
     }
   }
 
   const ChildPlans& plans_;
   const int g_;
   const int lsys_pieces_;
+  const std::string& work_copy_;
+  MatrixParents parents_;
+  std::atomic<int> next_parent_{1};
   std::atomic<int> next_{1};
   int handed_ = 0;  // the last child Wait returned
   std::atomic<bool> stop_{false};
+  std::atomic<int> next_section_{1};
   std::mutex mutex_;
-  std::condition_variable made_;
-  std::array<bool, kAnimats + 1> done_{};
+  std::condition_variable changed_;
+  std::atomic<bool> released_{false};  // set under mutex_, with fill_count_
+  int fill_count_ = 0;
+  int filled_ = 0;
+  std::array<bool, kAnimats + 1> made_{};
+  std::array<bool, kAnimats + 1> mutated_{};
+  std::array<std::size_t, kAnimats + 1> sizes_{};
+  std::array<std::uint64_t, kAnimats + 2> offsets_{};
   std::array<std::exception_ptr, kAnimats + 1> errors_{};
-  std::array<MadeChild, kAnimats + 1> children_{};
+  std::array<std::exception_ptr, kAnimats + 1> fill_errors_{};
   std::vector<std::thread> workers_;
 };
 
@@ -190,38 +270,37 @@ void BreedNewGeneration(AnimatRecordTable& animats, int g, MainWindow& window, R
   window.Memo2Append("Generating animats for generation : " + std::to_string(g + 1));
   const RankList ranks = RankAnimats(animats);
   window.ProcessPendingEvents();
-  TextWriter work_copy(Population.PopulationWorkCopy);
-  StartPopulationWorkCopy(work_copy, g + 1);
+  // a new file: after a rotation the old one is also the population file
+  TextWriter work_copy(Population.PopulationWorkCopy, TextWriter::Mode::kNewFile);
+  TextBuffer main_section;
+  StartPopulationWorkCopy(main_section, g + 1);
+  work_copy.Write(main_section.Text());
+  work_copy.Close();
   const bool standard = WorldOptions.UseStandardGeneticAlgorithm;
   window.Memo2Append(standard ? "Using Standard Genetic Algorithm"
                               : "Using Elitist Genetic Algorithm.");
   const ChildPlans plans = PlanChildren(ranks, standard, random);
   WorldOptions.num_cross_lsystem = CrossoverModeNumber(WorldOptions.LSystemCrossoverMode);
   const int lsys_pieces = CrossoverPieces(WorldOptions.num_cross_lsystem);
-  // the work files end as the last child, and the last mutation, leave them
   int last_mutated = 0;
-  std::string last_mutated_text;
   {
-    ChildMakers makers(plans, g, lsys_pieces, ThreadCount());
-    for (int c = 1; c <= kAnimats; ++c) {
-      MadeChild& child = makers.Wait(c);
-      work_copy.WriteLine(SectionHeader(c));
-      work_copy.Write(child.text);
-      work_copy.EndLine();
-      if (child.mutated) last_mutated = c;
-      if (c == kAnimats) {
-        WriteTextFile(ChildWorkFile(), child.text);
-        if (last_mutated == c) last_mutated_text = child.text;
-      } else if (child.mutated) {
-        last_mutated_text.swap(child.text);
+    ChildMakers makers(plans, g, lsys_pieces, ThreadCount(), Population.PopulationWorkCopy,
+                       main_section.Text().size());
+    int failed = 0;
+    for (int c = 1; c <= kAnimats && failed == 0; ++c) {
+      if (!makers.Wait(c)) {
+        failed = c;
+        break;
       }
-      std::string().swap(child.text);
+      if (makers.Mutated(c)) last_mutated = c;
       window.ProcessPendingEvents();
       window.ProgressBar1Step();
     }
+    makers.Fill(failed == 0 ? kAnimats : failed - 1, failed);
   }
-  if (last_mutated > 0) WriteTextFile(MutationWorkFile(), last_mutated_text);
-  work_copy.Close();
+  // the work files end as the last child, and the last mutation, leave them
+  CopyFile(NextGenotypeFile(kAnimats), ChildWorkFile());
+  if (last_mutated > 0) CopyFile(NextGenotypeFile(last_mutated), MutationWorkFile());
 }
 
 }  // namespace ravlox

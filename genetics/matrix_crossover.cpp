@@ -27,6 +27,26 @@ void CrossEntry(TextReader& parent1, TextReader& parent2, bool first, TextBuffer
     WriteConnectionEntry(child, flag2, value2);
 }
 
+// The segments of a cross: copy(first, count) takes the next `count` entries from the
+// parent the coin chose; after_segment runs after every segment of a segmented cross.
+template <class Copy, class AfterSegment>
+void CrossSegments(Random& random, Copy&& copy, AfterSegment&& after_segment) {
+  const int num_cross = WorldOptions.num_cross;
+  const int length = CrossoverSegmentLength(num_cross);
+  if (length == 0) {
+    for (int entry = 0; entry < kConnectionEntries; ++entry) copy(CoinChoosesFirst(random), 1);
+    return;
+  }
+  int remaining = kConnectionEntries;
+  for (int segment = 1; segment <= num_cross && remaining > 0; ++segment) {
+    const bool first = CoinChoosesFirst(random);
+    const int count = segment == num_cross ? remaining : std::min(length, remaining);
+    copy(first, count);
+    remaining -= count;
+    after_segment();
+  }
+}
+
 }  // namespace
 
 int CrossoverSegmentLength(int num_cross) {
@@ -40,22 +60,30 @@ void CrossMatrixGenotypes(TextReader& parent1, TextReader& parent2, TextBuffer& 
   parent1.SkipLine();
   parent2.SkipLine();
   child.WriteLine("256");
-  const int num_cross = WorldOptions.num_cross;
-  const int length = CrossoverSegmentLength(num_cross);
-  if (length == 0) {
-    for (int entry = 0; entry < kConnectionEntries; ++entry)
-      CrossEntry(parent1, parent2, CoinChoosesFirst(random), child);
-  } else {
-    int remaining = kConnectionEntries;
-    for (int segment = 1; segment <= num_cross && remaining > 0; ++segment) {
-      const bool first = CoinChoosesFirst(random);
-      const int count = segment == num_cross ? remaining : std::min(length, remaining);
-      for (int i = 0; i < count; ++i) CrossEntry(parent1, parent2, first, child);
-      remaining -= count;
-      if (window) window->ProcessPendingEvents();
-    }
-  }
+  CrossSegments(
+      random,
+      [&](bool first, int count) {
+        for (int i = 0; i < count; ++i) CrossEntry(parent1, parent2, first, child);
+      },
+      [&] {
+        if (window) window->ProcessPendingEvents();
+      });
   WriteGenotypeTrailer(child, kBredEndOfMatrixLine);
+}
+
+void CrossMatrixEntries(const MatrixParent& parent1, const MatrixParent& parent2,
+                        MatrixEntry child[], Random& random) {
+  int entry = 0;
+  CrossSegments(
+      random,
+      [&](bool first, int count) {
+        const MatrixParent& from = first ? parent1 : parent2;
+        const std::uint8_t* codes = from.Codes();
+        const MatrixEntry* pairs = from.Pairs();
+        for (const int end = entry + count; entry < end; ++entry)
+          child[entry] = pairs[codes[entry]];
+      },
+      [] {});
 }
 
 void CrossoverMatrixGenotypes(const std::string& child_path, const std::string& parent1_path,

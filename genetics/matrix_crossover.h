@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "genetics/matrix_parent.h"
 #include "genetics/text_buffer.h"
 #include "platform/random.h"
 #include "platform/text_reader.h"
@@ -23,6 +24,11 @@ int CrossoverSegmentLength(int num_cross);
 // `window` when one is given.
 void CrossMatrixGenotypes(TextReader& parent1, TextReader& parent2, TextBuffer& child,
                           MainWindow* window, Random& random);
+
+// The same cross of the entries of two parents read before, into child[0..65535], with the
+// same draws.
+void CrossMatrixEntries(const MatrixParent& parent1, const MatrixParent& parent2,
+                        MatrixEntry child[], Random& random);
 
 void CrossoverMatrixGenotypes(const std::string& child_path, const std::string& parent1_path,
                               const std::string& parent2_path, MainWindow& window, Random& random);

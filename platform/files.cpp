@@ -178,6 +178,64 @@ void CopyFile(const std::string& from, const std::string& to) {
   CloseChecked(out, to);
 }
 
+namespace {
+
+void WriteAllAt(int fd, std::string_view data, std::uint64_t& offset, const std::string& path) {
+  while (!data.empty()) {
+    if (FaultInjected()) throw FileError(path, "cannot write: " + ErrorText(errno));
+    const ssize_t n = ::pwrite(fd, data.data(), data.size(), static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(path, "cannot write: " + ErrorText(errno));
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+}
+
+}  // namespace
+
+void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t offset,
+                std::string_view before, std::string_view after) {
+  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) throw FileError(from, "cannot open for reading: " + ErrorText(errno));
+  Fd out(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
+  if (out.get() < 0) throw FileError(to, "cannot open for writing: " + ErrorText(errno));
+  WriteAllAt(out.get(), before, offset, to);
+  // in the kernel where it can (one copy, none through this process), else read and write
+  bool in_kernel = true;
+  static thread_local char buffer[1 << 16];
+  for (;;) {
+    if (FaultInjected()) throw FileError(to, "cannot write: " + ErrorText(errno));
+    ssize_t n = -1;
+    if (in_kernel) {
+      loff_t at = static_cast<loff_t>(offset);
+      n = ::copy_file_range(in.get(), nullptr, out.get(), &at, 1 << 20, 0);
+      if (n < 0 && errno != EINTR) {
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+          throw FileError(to, "cannot write: " + ErrorText(errno));
+        in_kernel = false;
+        continue;
+      }
+      if (n > 0) offset += static_cast<std::uint64_t>(n);
+    } else {
+      n = ::read(in.get(), buffer, sizeof buffer);
+      if (n < 0 && errno != EINTR) throw FileError(from, "cannot read: " + ErrorText(errno));
+      if (n > 0) WriteAllAt(out.get(), {buffer, static_cast<std::size_t>(n)}, offset, to);
+    }
+    if (n == 0) break;
+  }
+  WriteAllAt(out.get(), after, offset, to);
+  CloseChecked(out, to);
+}
+
+void StartWritingOut(const std::string& path, std::uint64_t offset, std::uint64_t size) {
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.get() >= 0)
+    ::sync_file_range(fd.get(), static_cast<off_t>(offset), static_cast<off_t>(size),
+                      SYNC_FILE_RANGE_WRITE);
+}
+
 void DeleteFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0) throw FileError(path, "cannot delete: " + ErrorText(errno));
 }

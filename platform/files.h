@@ -2,6 +2,7 @@
 // File and folder services; every failure raises a FileError that names the file.
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ int OpenForReading(const std::string& path);
 // Writes beside the target, flushes it to disk and renames it over the target, so that
 // the target always holds either its old or its new content.
 void WriteFileAtomically(const std::string& path, std::string_view content);
+// Writes `before`, the whole file `from` and `after` into the existing file `to` from byte
+// `offset` on, leaving the rest of `to` as it is; several threads may fill one file so.
+void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t offset,
+                std::string_view before, std::string_view after);
+// Starts writing bytes offset..offset+size of a file out to disk without waiting for it,
+// so that a later SyncFile has less left to wait for; only a hint, it reports nothing.
+void StartWritingOut(const std::string& path, std::uint64_t offset, std::uint64_t size);
 // Flushes a written file to disk.
 void SyncFile(const std::string& path);
 

@@ -16,6 +16,9 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
 
   std::string_view Text() const { return {data_, size_}; }
+  // Lets go of the memory of the whole pages within bytes offset..offset+size, which are
+  // read again from the file's cache when next touched: for parts read once.
+  void Release(std::size_t offset, std::size_t size) const;
 
  private:
   const char* data_ = nullptr;

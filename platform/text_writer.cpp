@@ -36,6 +36,8 @@ void TextWriter::Open(const std::string& path, Mode mode) {
   if (fd_ >= 0) Close();
   name_ = mode == Mode::kReplace ? path + ".new" : path;
   target_ = mode == Mode::kReplace ? path : std::string();
+  if (mode == Mode::kNewFile && ::unlink(path.c_str()) != 0 && errno != ENOENT)
+    throw FileError(path, std::string("cannot delete: ") + std::strerror(errno));
   fd_ = OpenForWriting(name_, mode == Mode::kAppend ? O_APPEND : O_TRUNC);
   if (fd_ < 0) {
     throw FileError(name_, std::string(mode == Mode::kAppend ? "cannot open for appending: "

@@ -11,6 +11,7 @@
 #include "app/run_control.h"
 #include "brain/animat_record.h"
 #include "brain/section_search.h"
+#include "genetics/breeding.h"
 #include "genetics/genotype_match.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -278,6 +279,26 @@ TEST_F(CommandsTest, InterruptedRotationIsCompletedByOpen) {
   EXPECT_EQ(Population.CurrentGeneration, 1);
   EXPECT_EQ(ReadWholeFile(GenotypeFile(240)), "next 240\r\n");
   EXPECT_FALSE(fs::exists(RotationMarkerFile()));
+}
+
+// The rotation makes the population file a second name of the work copy; neither the
+// next breeding nor an Open may then write through one name into the other.
+TEST_F(CommandsTest, BreedingAndOpenAfterARotationLeaveThePopulationFile) {
+  NewBeta();
+  std::string bred = ReadWholeFile(Population.PopulationFile);
+  bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
+  std::ofstream(Population.PopulationWorkCopy, std::ios::binary) << bred;
+  RotatePopulationFiles(ReplayRecord{});
+  ASSERT_EQ(ReadWholeFile(Population.PopulationFile), bred);
+  AnimatRecordTable records;
+  Random random(3);
+  BreedNewGeneration(records, 1, window_, random);
+  EXPECT_EQ(ReadWholeFile(Population.PopulationFile), bred);
+  EXPECT_NE(ReadWholeFile(Population.PopulationWorkCopy), bred);
+  window_.dialog_answer = Population.PopulationFile;
+  ASSERT_TRUE(OpenCommand(window_));
+  EXPECT_EQ(ReadWholeFile(Population.PopulationFile), bred);
+  EXPECT_EQ(ReadWholeFile(Population.PopulationWorkCopy), bred);
 }
 
 }  // namespace

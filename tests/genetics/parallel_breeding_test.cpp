@@ -188,3 +188,71 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace ravlox
+
+namespace ravlox {
+namespace {
+
+// Parents that cannot be kept in the compact form: their children are crossed from the
+// files, with the same text or the same error.
+struct ParentRow {
+  const char* name;
+  const char* second_parent;  // the text of parent 2
+};
+
+std::string ManyPairsParent() {
+  return MatrixGenotypeText([](int k) { return Entry{k % 2, k % 300}; });
+}
+
+std::string BadEntryParent() {
+  std::string text = MatrixGenotypeText([](int k) { return Entry{k % 2, k % 7 - 3}; });
+  text.replace(text.find("\r\n1  3\r\n") + 2, 1, "x");
+  return text;
+}
+
+class MatrixParentsTest : public GeneticsTest, public ::testing::WithParamInterface<ParentRow> {};
+
+TEST_P(MatrixParentsTest, GiveTheChildOrErrorOfTheFiles) {
+  WorldOptions.GeneticAlphabetType = "Matrix";
+  WorldOptions.m_f_g1 = 300;
+  WorldOptions.m_f_g2 = 300;
+  WorldOptions.num_cross = 0;  // a coin per entry: both parents are read everywhere
+  const std::string second = GetParam().second_parent;
+  WriteText(GenotypeFile(1), MatrixGenotypeText([](int k) {
+              return Entry{k % 3 == 0, k % 21 - 10};
+            }));
+  if (second == "many") WriteText(GenotypeFile(2), ManyPairsParent());
+  if (second == "bad") WriteText(GenotypeFile(2), BadEntryParent());
+  if (second == "plain")
+    WriteText(GenotypeFile(2), MatrixGenotypeText([](int k) { return Entry{k % 5 == 0, 100}; }));
+  for (int slot : {1, 4}) {
+    const ChildPlan plan{ChildPlan::Kind::kCross, 1, 2, slot, 99};
+    TextBuffer scratch;
+    MadeChild from_files, from_parents;
+    std::string files_error, parents_error;
+    try {
+      MakeChild(plan, 3, 0, scratch, from_files);
+    } catch (const FileError& e) {
+      files_error = e.what();
+    }
+    MatrixParents parents;
+    try {
+      MakeChild(plan, 3, 0, scratch, from_parents, &parents);
+    } catch (const FileError& e) {
+      parents_error = e.what();
+    }
+    EXPECT_EQ(parents_error, files_error) << "slot " << slot;
+    EXPECT_EQ(from_parents.text, from_files.text) << "slot " << slot;
+    EXPECT_EQ(from_parents.mutated, from_files.mutated) << "slot " << slot;
+    EXPECT_EQ(second == "bad" || second == "missing", !files_error.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, MatrixParentsTest,
+                         ::testing::Values(ParentRow{"Plain", "plain"},
+                                           ParentRow{"ManyPairs", "many"},
+                                           ParentRow{"MissingFile", "missing"},
+                                           ParentRow{"BadEntry", "bad"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ravlox

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Files that a kill, an earlier population or someone else left in a population's folder,
 # through ravlox-cli, one row per case: a leftover is cleared, refused with a message that
-# names it, or found different and made again; a symbolic link is never written through.
+# names it, or found different and made again; a symbolic link is never written through
+# (refused, or replaced where a file is made new and renamed into place).
 # Every row also checks that nothing outside the population's folder changed.
 set -uo pipefail
 cli="$(realpath "$1")"
@@ -126,8 +127,15 @@ link() {  # name: the file becomes a link to the victim
 }
 setup_link_child_work_file() { link "$(d tempc.tmp)"; }
 setup_link_development_file() { link "$(d mknet1.tmp)"; }
-setup_link_work_copy() { link "$(d pop.npf)"; }
-setup_link_population_temp() { link "$dir/pop.npf.new"; }
+# a file that is made new and given its place by a rename or a second name replaces the link
+replaced_link() {  # path
+  [ ! -L "$1" ] || echo "$(basename "$1") is still a link"
+}
+setup_link_work_copy() { link "$(d pop.npf)"; names="" check="replaced_link $(d pop.npf)"; }
+setup_link_population_temp() {
+  link "$dir/pop.npf.new"
+  names="" check="replaced_link $dir/pop.npf.new"
+}
 setup_link_next_genotype() { link "$(d popcg4h5.tncf)"; }
 setup_link_statistics() { link "$dir/pop.dat"; }
 setup_link_temp_folder() {
@@ -153,8 +161,8 @@ genotype file of another population|gen0|0|0|setup_mixed_genotype
 genotype file a link|gen1|0|0|setup_genotype_link
 link: tempc.tmp|gen0|1|1|setup_link_child_work_file
 link: mknet1.tmp|gen0|1|1|setup_link_development_file
-link: work copy|gen0|1|0|setup_link_work_copy
-link: pop.npf.new|gen0|1|1|setup_link_population_temp
+link: work copy|gen0|0|0|setup_link_work_copy
+link: pop.npf.new|gen0|0|1|setup_link_population_temp
 link: a .tncf file|gen0|1|1|setup_link_next_genotype
 link: statistics file|gen0|1|1|setup_link_statistics
 link: the temp folder|gen0|1|0|setup_link_temp_folder

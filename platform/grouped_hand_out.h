@@ -1,0 +1,70 @@
+#pragma once
+// Items 1..count for workers that each work on several at once. Once every item is handed
+// out, a worker left with nothing asks for work and a worker holding more than one hands
+// one over, so that the last items are not held back in a group while workers idle.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace ravlox {
+
+// `Held` is what a worker keeps of an item under way, moved whole from worker to worker.
+template <class Held>
+class GroupedHandOut {
+ public:
+  explicit GroupedHandOut(int count) : count_(count) {}
+
+  // The next item never handed out, or 0 when there is none.
+  int Take() {
+    const int item = next_.fetch_add(1, std::memory_order_relaxed);
+    return item <= count_ ? item : 0;
+  }
+  // True while a worker waits in Receive; a worker holding more than one then Gives one.
+  bool Wanted() const { return waiting_.load(std::memory_order_relaxed) > 0; }
+  void Give(Held&& held) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      given_.push_back(std::move(held));
+    }
+    changed_.notify_one();
+  }
+  // One item is done (also one that ended as it began, or failed).
+  void Finished() {
+    if (++finished_ == count_) changed_.notify_all();
+  }
+  // For a worker with nothing: waits for an item given over; false when none will come,
+  // as every item is done or `stop` is set.
+  bool Receive(Held& held, const std::atomic<bool>& stop) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++waiting_;
+    for (;;) {
+      if (!given_.empty()) {
+        held = std::move(given_.back());
+        given_.pop_back();
+        --waiting_;
+        return true;
+      }
+      if (finished_.load() >= count_ || stop.load()) {
+        --waiting_;
+        return false;
+      }
+      // a stop is set without a notice; it is seen within the millisecond
+      changed_.wait_for(lock, std::chrono::milliseconds(1));
+    }
+  }
+
+ private:
+  const int count_;
+  std::atomic<int> next_{1};
+  std::atomic<int> finished_{0};
+  std::atomic<int> waiting_{0};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Held> given_;
+};
+
+}  // namespace ravlox

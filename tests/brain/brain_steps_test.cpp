@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "brain/matrix_development.h"
+#include "brain/network_update.h"
+#include "brain/neuron_net.h"
+#include "platform/random.h"
+#include "settings/world_options.h"
+
+namespace ravlox {
+namespace {
+
+// A brain whose neurons have from none to all their links, of every kind, so that brains
+// stepped together have lists of unlike lengths.
+std::unique_ptr<NeuronNet> RandomBrain(std::uint64_t seed) {
+  Random random(seed);
+  auto net = AllocateNeuronNet();
+  ResetNeurons(*net, BiasNeuron);
+  constexpr int kValues[] = {0, 100, -10, -3, 4, 10};
+  for (int k = 1; k <= NeuronCount; ++k) {
+    const int links = random.Below(4) == 0 ? random.Below(NeuronCount + 1) : random.Below(40);
+    for (int i = 0; i < links; ++i)
+      AddConnection(*net, k, random.Below(NeuronCount) + 1, kValues[random.Below(6)], false);
+  }
+  FinishStandardBrain(*net);
+  return net;
+}
+
+bool SameState(const NeuronNet& a, const NeuronNet& b) {
+  for (int k = 1; k <= BiasNeuron; ++k) {
+    const Neuron& x = a[k];
+    const Neuron& y = b[k];
+    if (std::memcmp(&x.Output, &y.Output, sizeof x.Output) != 0) return false;
+    if (std::memcmp(x.Weights.data(), y.Weights.data(), sizeof(float) * x.Weights.size()) != 0)
+      return false;
+  }
+  return true;
+}
+
+class BrainStepsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BrainStepsTest, EachBrainEndsBitForBitAsSteppedAlone) {
+  SetDefaultWorldOptions();
+  const int count = GetParam();
+  std::vector<std::unique_ptr<NeuronNet>> together, alone;
+  for (int g = 0; g < count; ++g) {
+    together.push_back(RandomBrain(static_cast<std::uint64_t>(g) + 11));
+    alone.push_back(std::make_unique<NeuronNet>(*together.back()));
+  }
+  Random random(5);
+  std::vector<float> senses(static_cast<std::size_t>(kSenseValues) * kMaxBrainGroup);
+  // past the juvenile period, so that both learning passes run; lives of unlike ages
+  for (int step = 1; step <= 560; ++step) {
+    for (float& v : senses) v = random.Below(2) ? 1.0f : -1.0f;
+    NeuronNet* nets[kMaxBrainGroup];
+    const float* rows[kMaxBrainGroup];
+    int steps[kMaxBrainGroup];
+    BrainDecision decisions[kMaxBrainGroup];
+    for (int g = 0; g < count; ++g) {
+      nets[g] = together[static_cast<std::size_t>(g)].get();
+      rows[g] = &senses[static_cast<std::size_t>(g) * kSenseValues];
+      steps[g] = step + 37 * g;
+    }
+    BrainSteps(nets, rows, steps, decisions, count);
+    for (int g = 0; g < count; ++g) {
+      const BrainDecision one = BrainStep(*alone[static_cast<std::size_t>(g)], rows[g], steps[g]);
+      ASSERT_EQ(decisions[g].MoveCode, one.MoveCode) << "brain " << g << " step " << step;
+      ASSERT_EQ(decisions[g].TurnCode, one.TurnCode) << "brain " << g << " step " << step;
+    }
+  }
+  for (int g = 0; g < count; ++g)
+    EXPECT_TRUE(
+        SameState(*together[static_cast<std::size_t>(g)], *alone[static_cast<std::size_t>(g)]))
+        << "brain " << g;
+}
+
+INSTANTIATE_TEST_SUITE_P(GroupSizes, BrainStepsTest, ::testing::Values(1, 2, 3, 4));
+
+}  // namespace
+}  // namespace ravlox

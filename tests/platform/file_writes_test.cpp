@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/text_writer.h"
+
+namespace ravlox {
+namespace {
+
+class FileWritesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::path("/tmp") /
+              ("ravlox-files-" + std::to_string(::getpid()) + "-" + info->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(FileWritesTest, NewFileLeavesTheOldContentToItsOtherNames) {
+  Write("a", "old\r\n");
+  LinkOrCopyFile(Path("a"), Path("b"));
+  TextWriter writer(Path("a"), TextWriter::Mode::kNewFile);
+  writer.WriteLine("new");
+  writer.Close();
+  EXPECT_EQ(ReadWholeFile(Path("a")), "new\r\n");
+  EXPECT_EQ(ReadWholeFile(Path("b")), "old\r\n");
+}
+
+TEST_F(FileWritesTest, TruncateRewritesTheFileUnderEveryName) {
+  Write("a", "old\r\n");
+  LinkOrCopyFile(Path("a"), Path("b"));
+  TextWriter(Path("a")).Close();
+  EXPECT_EQ(ReadWholeFile(Path("b")), "");
+}
+
+TEST_F(FileWritesTest, CopyAtFillsItsPlaceAndLeavesTheRest) {
+  Write("whole", "0123456789");
+  Write("part", std::string(70000, 'x'));  // more than one copy step of the fallback
+  CopyFileAt(Path("part"), Path("whole"), 3, "<", ">");
+  const std::string text = ReadWholeFile(Path("whole"));
+  EXPECT_EQ(text.size(), 3u + 1 + 70000 + 1);
+  EXPECT_EQ(text.substr(0, 4), "012<");
+  EXPECT_EQ(text.substr(4, 70000), std::string(70000, 'x'));
+  EXPECT_EQ(text.substr(70004), ">");
+  Write("small", "ab");
+  CopyFileAt(Path("small"), Path("whole"), 1, "", "");
+  EXPECT_EQ(ReadWholeFile(Path("whole")).substr(0, 5), "0ab<x");
+}
+
+TEST_F(FileWritesTest, CopyAtNamesAMissingFile) {
+  Write("whole", "0123");
+  try {
+    CopyFileAt(Path("missing"), Path("whole"), 0, "", "");
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Path(), Path("missing"));
+  }
+  EXPECT_EQ(ReadWholeFile(Path("whole")), "0123");
+}
+
+}  // namespace
+}  // namespace ravlox
