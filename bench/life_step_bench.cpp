@@ -273,7 +273,7 @@ void BM_LsysWorkFiles(benchmark::State& state) {
       TextReader population(given);
       const Clock::time_point t0 = Clock::now();
       for (int n = 1; n <= kAnimats; ++n)
-        DevelopAnimatBrain(*net, population, n, true, folder, files);
+        DevelopAnimatBrain(*net, population, n, GeneticAlphabet::kLsys, folder, files);
       seconds[pass] += Seconds(t0, Clock::now());
     }
   }
