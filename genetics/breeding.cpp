@@ -159,7 +159,7 @@ class ChildMakers {
       const auto index = static_cast<std::size_t>(c);
       std::exception_ptr error;
       try {
-        MakeChild(plans_[index], g_, lsys_pieces_, scratch, child, &parents_);
+        BreedChildGenotype(plans_[index], g_, lsys_pieces_, scratch, child, &parents_);
         // on disk before the rotation marker can name it
         WriteSyncedTextFile(NextGenotypeFile(c), child.text);
       } catch (...) {
