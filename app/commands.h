@@ -30,6 +30,9 @@ enum class RunOutcome {
 
 struct RunLimits {
   int generations = -1;  // complete this many generations, then end; -1: run until Stop
+  // end once the population stands at this generation (counted after a rotation that a
+  // kill interrupted is finished); -1: no such end
+  int until_generation = -1;
   // Called after each completed generation (its files are in place) with its number.
   std::function<void(int generation, const AnimatRecordTable& records)> on_generation_done;
   // Called with the wall time of each phase of a generation: "world", "evaluation",

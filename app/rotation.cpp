@@ -69,6 +69,10 @@ std::string RotationMarkerFile() {
   return MarkerFor(Population.PopulationFile);
 }
 
+std::string RotationMarkerFileOf(const std::string& population_file) {
+  return MarkerFor(population_file);
+}
+
 void RotatePopulationFiles(const ReplayRecord& evaluated) {
   const std::string& population = Population.PopulationFile;
   LinkOrCopyFile(population, PreviousPopulationFile(population));

@@ -9,6 +9,8 @@ namespace ravlox {
 
 // The marker of a rotation under way for the current population.
 std::string RotationMarkerFile();
+// The same for any population file.
+std::string RotationMarkerFileOf(const std::string& population_file);
 struct ReplayRecord;
 
 // Keeps the evaluated population and its replay record in the temp folder, then replaces

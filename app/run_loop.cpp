@@ -18,6 +18,7 @@
 #include "brain/animat_record.h"
 #include "brain/neuron_net.h"
 #include "genetics/breeding.h"
+#include "genetics/lineage_file.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -114,11 +115,14 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   LoadSprites(surface);
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   PrepareStatisticsFile(window);
+  RepairLineageFile(LineageFile(), Population.CurrentGeneration);
   ResetGrid(WorldGrid, CellBarrier);
   auto net = AllocateNeuronNet();
 
   for (int done = 0;; ++done) {
     if (limits.generations >= 0 && done >= limits.generations) return RunOutcome::kGenerationsDone;
+    if (limits.until_generation >= 0 && Population.CurrentGeneration >= limits.until_generation)
+      return RunOutcome::kGenerationsDone;
     const int g = Population.CurrentGeneration;
     // a run that has counted up to the last generation it can breed from
     if (auto problem = UncountableGeneration(Population.PopulationFile, g)) {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,22 +30,60 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-std::string UsageLine(const Command* command) {
-  if (command) {
+// The first word of a command of two, such as "experiment" of "experiment run"; empty for
+// a command of one word.
+std::string_view GroupOf(std::string_view name) {
+  const std::size_t space = name.find(' ');
+  return space == std::string_view::npos ? std::string_view() : name.substr(0, space);
+}
+
+// What "ravlox-cli GROUP --help" says of the group.
+std::string GroupSummary(std::string_view group) {
+  if (group == "experiment") {
+    return "experiments of many runs: create, run, status, summary, plot, submit to Slurm";
+  }
+  return std::string(group) + " commands";
+}
+
+// The usage line of a command, of the commands of a group, or of them all (name empty).
+std::string UsageLine(std::string_view name) {
+  if (const Command* command = FindCommand(name)) {
     const std::string usage = command->usage;
     return std::string("usage: ravlox-cli ") + command->name + " " + usage +
            (usage.empty() ? "" : " ") + kCommonUsage;
   }
   std::string names;
-  for (const Command& c : Commands()) names += (names.empty() ? "" : "|") + std::string(c.name);
-  return "usage: ravlox-cli " + names + " [ARGS] " + kCommonUsage;
+  for (const Command& c : Commands()) {
+    std::string_view word = c.name;
+    if (!name.empty()) {
+      if (GroupOf(word) != name) continue;
+      word.remove_prefix(name.size() + 1);
+    } else if (!GroupOf(word).empty()) {
+      word = GroupOf(word);
+    }
+    const std::string entry(word);
+    if (("|" + names + "|").find("|" + entry + "|") == std::string::npos) {
+      names += (names.empty() ? "" : "|") + entry;
+    }
+  }
+  return "usage: ravlox-cli " + (name.empty() ? "" : std::string(name) + " ") + names + " [ARGS] " +
+         kCommonUsage;
+}
+
+// "experiment run" for the nested command run of experiment; empty for the program.
+std::string FullName(const CLI::App* app) {
+  std::string name;
+  for (; app->get_parent(); app = app->get_parent()) {
+    name = app->get_name() + (name.empty() ? "" : " ") + name;
+  }
+  return name;
 }
 
 // The help's usage line is the one of the usage errors.
 class HelpFormatter : public CLI::Formatter {
  public:
   std::string make_usage(const CLI::App* app, std::string) const override {
-    std::string line = UsageLine(app->get_parent() ? FindCommand(app->get_name()) : nullptr);
+    std::string line = UsageLine(FullName(app));
     line[0] = 'U';
     return line + "\n";
   }
@@ -103,20 +142,43 @@ int Main(int argc, char** argv) {
   program.allow_extras();
   CommonOptions before;
   DeclareCommonOptions(program, before);
-  std::vector<std::unique_ptr<CommonOptions>> after;
+  // the common options given after a group's word ("experiment --seed 3 run") or a command's
+  std::map<std::string, CommonOptions> after;
+  std::map<std::string, CLI::App*> groups;
   for (const Command& c : Commands()) {
-    CLI::App* sub = program.add_subcommand(c.name, c.summary);
+    CLI::App* parent = &program;
+    std::string word = c.name;
+    if (const std::string group(GroupOf(c.name)); !group.empty()) {
+      CLI::App*& app = groups[group];
+      if (!app) {
+        app = program.add_subcommand(group, GroupSummary(group));
+        app->group("Commands");
+        app->allow_extras();
+        app->footer("Run \"ravlox-cli " + group +
+                    " COMMAND --help\" for the options of a command.\n" + kFooter);
+        DeclareCommonOptions(*app, after[group]);
+      }
+      parent = app;
+      word.erase(0, group.size() + 1);
+    }
+    CLI::App* sub = parent->add_subcommand(word, c.summary);
     sub->group("Commands");
     sub->allow_extras();
     sub->footer(kFooter);
     c.declare(*sub);
-    after.push_back(std::make_unique<CommonOptions>());
-    DeclareCommonOptions(*sub, *after.back());
+    DeclareCommonOptions(*sub, after[c.name]);
   }
 
   // the command named on the line, for the usage line of an error met while parsing it
-  const Command* command = nullptr;
-  for (int i = 1; i < argc && !command; ++i) command = FindCommand(argv[i]);
+  std::string named;
+  for (int i = 1; i < argc && named.empty(); ++i) {
+    if (FindCommand(argv[i])) named = argv[i];
+    if (groups.count(argv[i])) {
+      named = argv[i];
+      if (i + 1 < argc && FindCommand(named + " " + argv[i + 1]))
+        named += std::string(" ") + argv[i + 1];
+    }
+  }
   try {
     try {
       program.parse(argc, argv);
@@ -127,27 +189,38 @@ int Main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
       throw UsageError(e.what());
     }
-    const std::vector<CLI::App*> parsed = program.get_subcommands();
-    if (parsed.empty()) {
-      for (const std::string& word : program.remaining()) {
-        if (word.empty() || word[0] != '-') throw UsageError("unknown command \"" + word + "\"");
-      }
-      if (!program.remaining().empty()) {
-        throw UsageError("unknown argument \"" + program.remaining().front() + "\"");
-      }
-      throw UsageError("no command given");
+    std::vector<CLI::App*> chain = {&program};  // the program, then the words of the command
+    while (!chain.back()->get_subcommands().empty()) {
+      chain.push_back(chain.back()->get_subcommands().front());
     }
-    command = FindCommand(parsed.front()->get_name());
-    std::vector<std::string> extras = parsed.front()->remaining();
-    const std::vector<std::string> program_extras = program.remaining();  // e.g. before it
-    extras.insert(extras.end(), program_extras.begin(), program_extras.end());
+    named = FullName(chain.back());
+    const Command* command = FindCommand(named);
+    if (!command) {
+      const std::string prefix = named.empty() ? "" : named + " ";
+      for (const std::string& word : chain.back()->remaining()) {
+        if (word.empty() || word[0] != '-') {
+          throw UsageError("unknown command \"" + prefix + word + "\"");
+        }
+      }
+      if (!chain.back()->remaining().empty()) {
+        throw UsageError("unknown argument \"" + chain.back()->remaining().front() + "\"");
+      }
+      throw UsageError(named.empty() ? "no command given" : "no " + named + " command given");
+    }
+    std::vector<std::string> extras;  // e.g. words before the command
+    for (auto app = chain.rbegin(); app != chain.rend(); ++app) {
+      const std::vector<std::string> left = (*app)->remaining();
+      extras.insert(extras.end(), left.begin(), left.end());
+    }
     if (!extras.empty()) throw UsageError("unknown argument \"" + extras.front() + "\"");
-    const auto index = static_cast<std::size_t>(command - Commands().data());
-    const CommonOptions common = Merge(before, *after[index]);
+    CommonOptions common = before;
+    if (const std::string group(GroupOf(named)); !group.empty())
+      common = Merge(common, after[group]);
+    common = Merge(common, after[named]);
     ApplyCommonOptions(common);
     return command->run(common);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "ravlox-cli: %s; %s\n", e.what(), UsageLine(command).c_str());
+    std::fprintf(stderr, "ravlox-cli: %s; %s\n", e.what(), UsageLine(named).c_str());
     return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

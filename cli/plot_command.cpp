@@ -13,27 +13,17 @@ namespace {
 
 struct {
   std::optional<std::string> file;
-  std::optional<std::string> png;
-  std::optional<long> width;
-  std::optional<long> height;
+  PictureOptions picture;
 } values;
 
 void Declare(CLI::App& command) {
   AddText(command, "FILE.dat", values.file, "", "the statistics file");
-  AddText(command, "--png", values.png, "OUT.png", "the picture to write (required)");
-  AddWholeNumber(command, "--width", values.width, 100, 10000,
-                 "the picture's width in pixels (default: 1000)");
-  AddWholeNumber(command, "--height", values.height, 100, 10000,
-                 "the picture's height in pixels (default: 600)");
+  DeclarePictureOptions(command, values.picture);
 }
 
 int Run(const CommonOptions& common) {
   if (!values.file) throw UsageError("no statistics file given");
-  if (!values.png) throw UsageError("--png OUT.png is required");
-  return RunRenderer("plot",
-                     {*values.file, *values.png, std::to_string(values.width.value_or(1000)),
-                      std::to_string(values.height.value_or(600))},
-                     common);
+  return RenderPicture("plot", *values.file, values.picture, common);
 }
 
 const CommandRegistration registration(

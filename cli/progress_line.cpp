@@ -20,13 +20,22 @@ std::string FormatSeconds(double seconds) {
 
 std::string ProgressText(std::string_view label, int done, int total, std::string_view unit,
                          std::string_view extra, double elapsed_seconds) {
+  // appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "text" + string
   std::string text(label);
-  text += " " + std::to_string(done) + "/" + std::to_string(total) + " ";
+  text += ' ';
+  text += std::to_string(done);
+  text += '/';
+  text += std::to_string(total);
+  text += ' ';
   text += unit;
   text += extra;
-  text += ", " + FormatSeconds(elapsed_seconds) + " elapsed";
+  text += ", ";
+  text += FormatSeconds(elapsed_seconds);
+  text += " elapsed";
   if (done > 0 && done < total) {
-    text += ", about " + FormatSeconds(elapsed_seconds * (total - done) / done) + " left";
+    text += ", about ";
+    text += FormatSeconds(elapsed_seconds * (total - done) / done);
+    text += " left";
   }
   return text;
 }

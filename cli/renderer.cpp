@@ -68,4 +68,21 @@ int RunRenderer(const std::string& picture, const std::vector<std::string>& args
   return WEXITSTATUS(status);
 }
 
+void DeclarePictureOptions(CLI::App& command, PictureOptions& options) {
+  AddText(command, "--png", options.png, "OUT.png", "the picture to write (required)");
+  AddWholeNumber(command, "--width", options.width, 100, 10000,
+                 "the picture's width in pixels (default: 1000)");
+  AddWholeNumber(command, "--height", options.height, 100, 10000,
+                 "the picture's height in pixels (default: 600)");
+}
+
+int RenderPicture(const std::string& picture, const std::string& input,
+                  const PictureOptions& options, const CommonOptions& common) {
+  if (!options.png) throw UsageError("--png OUT.png is required");
+  return RunRenderer(picture,
+                     {input, *options.png, std::to_string(options.width.value_or(1000)),
+                      std::to_string(options.height.value_or(600))},
+                     common);
+}
+
 }  // namespace ravlox::cli

@@ -2,6 +2,8 @@
 // ravlox-render, the program beside ravlox-cli that draws pictures and videos with Qt, so
 // that ravlox-cli itself runs where Qt is not installed.
 
+#include <CLI/App.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +17,18 @@ namespace ravlox::cli {
 // so when ravlox-render is in neither place.
 int RunRenderer(const std::string& picture, const std::vector<std::string>& args,
                 const CommonOptions& common);
+
+// The --png OUT.png [--width W] [--height H] of a command that draws a picture.
+struct PictureOptions {
+  std::optional<std::string> png;
+  std::optional<long> width;
+  std::optional<long> height;
+};
+void DeclarePictureOptions(CLI::App& command, PictureOptions& options);
+
+// Runs "ravlox-render PICTURE INPUT OUT.png WIDTH HEIGHT" (1000 x 600 unless given); a
+// UsageError without --png.
+int RenderPicture(const std::string& picture, const std::string& input,
+                  const PictureOptions& options, const CommonOptions& common);
 
 }  // namespace ravlox::cli

@@ -1,8 +1,5 @@
 // ravlox-cli run FILE.npf: Open, then Start; SIGINT or SIGTERM acts as Stop.
 
-#include <signal.h>
-
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -14,6 +11,7 @@
 #include "cli/command_line.h"
 #include "cli/console_window.h"
 #include "cli/registry.h"
+#include "cli/stop_signal.h"
 #include "genetics/breeding.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -21,29 +19,6 @@
 
 namespace ravlox::cli {
 namespace {
-
-volatile std::sig_atomic_t stop_signal = 0;
-
-void OnStopSignal(int) {
-  stop_signal = 1;
-}
-
-// Without SA_RESTART, so that a signal also ends a system call that would wait on (the
-// open of a FIFO nobody reads) and the stop is seen at once.
-void InstallStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-// Turns a signal into the Stop command at the next point where the run looks at events;
-// the flag stays set, so a signal that came while the population was opened still stops.
-void CheckStopSignal() {
-  if (stop_signal) StopClick();
-}
 
 void AppendScores(const std::string& path, int generation, const AnimatRecordTable& records) {
   const bool is_new = !FileExists(path);

@@ -13,6 +13,7 @@
 #include "brain/section_search.h"
 #include "genetics/breed_child.h"
 #include "genetics/genotype_files.h"
+#include "genetics/lineage_file.h"
 #include "genetics/lsys_crossover.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -301,6 +302,7 @@ void BreedNewGeneration(AnimatRecordTable& animats, int g, MainWindow& window, R
   // the work files end as the last child, and the last mutation, leave them
   CopyFile(NextGenotypeFile(kAnimats), ChildWorkFile());
   if (last_mutated > 0) CopyFile(NextGenotypeFile(last_mutated), MutationWorkFile());
+  AppendLineageRows(LineageFile(), g + 1, plans, animats);
 }
 
 }  // namespace ravlox

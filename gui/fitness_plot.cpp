@@ -1,11 +1,11 @@
 #include "gui/fitness_plot.h"
 
-#include <QGraphicsScene>
 #include <QLineSeries>
-#include <QPainter>
 #include <QPen>
 #include <QValueAxis>
 #include <algorithm>
+
+#include "gui/chart_picture.h"
 
 namespace ravlox::gui {
 
@@ -126,19 +126,10 @@ void FitnessChart::FitAxes() {
 
 QImage RenderFitnessPlot(const std::vector<StatisticsRow>& rows, const QString& title, int width,
                          int height) {
-  QGraphicsScene scene;
-  auto* chart = new FitnessChart;  // the scene owns it
+  auto* chart = new FitnessChart;
   chart->setTitle(title);
   chart->SetRows(rows);
-  chart->setAnimationOptions(QChart::NoAnimation);
-  scene.addItem(chart);
-  chart->setGeometry(0, 0, width, height);
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
-  return image;
+  return RenderChartPicture(chart, width, height);
 }
 
 }  // namespace ravlox::gui

@@ -19,6 +19,7 @@
 #include "app/version.h"
 #include "genetics/population_values.h"
 #include "gui/brain_window.h"
+#include "gui/experiment_plot_window.h"
 #include "gui/fitness_plot_window.h"
 #include "gui/form2.h"
 #include "gui/replay_window.h"
@@ -154,6 +155,8 @@ TForm1::TForm1(QtSurface& surface) : surface_(surface) {
   FitnessPlot1 = add_extra(View1, "FitnessPlot1", "Fitness Plot", &TForm1::FitnessPlot1Click);
   BrainofAnimat1 =
       add_extra(View1, "BrainofAnimat1", "Brain of Animat...", &TForm1::BrainofAnimat1Click);
+  ExperimentPlot1 =
+      add_extra(View1, "ExperimentPlot1", "Experiment Plot...", &TForm1::ExperimentPlot1Click);
   // a run may have left a replay record since the menu was last set
   connect(Run1, &QMenu::aboutToShow, this, [this] { UpdateMenu(); });
   UpdateMenu();
@@ -246,6 +249,26 @@ void TForm1::BrainofAnimat1Click() {
     brain_window->BrainOfAnimatCommand(*this, Population.PopulationFile,
                                        Population.CurrentGeneration);
   });
+}
+
+void TForm1::ExperimentPlot1Click() {
+  std::optional<std::string> folder;
+  if (preset_answers) {
+    if (!preset_answers->files.empty()) {
+      folder = preset_answers->files.front();
+      preset_answers->files.pop_front();
+    }
+  } else {
+    const QString chosen = QFileDialog::getExistingDirectory(this, "Choose an experiment folder");
+    if (!chosen.isEmpty()) folder = chosen.toStdString();
+  }
+  if (!folder) return;
+  if (!experiment_plot_window) experiment_plot_window = std::make_unique<ExperimentPlotWindow>();
+  try {
+    experiment_plot_window->ShowExperiment(*folder);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
 }
 
 void TForm1::Options1Click() {

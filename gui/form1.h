@@ -21,6 +21,7 @@ class QProgressBar;
 namespace ravlox::gui {
 
 class BrainWindow;
+class ExperimentPlotWindow;
 class FitnessPlotWindow;
 class ReplayWindow;
 class TForm2;
@@ -48,6 +49,7 @@ class TForm1 : public QMainWindow, public MainWindow {
   void ReplayAnimat1Click();
   void FitnessPlot1Click();
   void BrainofAnimat1Click();
+  void ExperimentPlot1Click();
 
   // main-window operations
   void Memo2Append(std::string_view line) override;
@@ -88,10 +90,12 @@ class TForm1 : public QMainWindow, public MainWindow {
   QAction* ReplayAnimat1;
   QAction* FitnessPlot1;
   QAction* BrainofAnimat1;
+  QAction* ExperimentPlot1;
   // the windows of the last three, made when first asked for
   std::unique_ptr<ReplayWindow> replay_window;
   std::unique_ptr<FitnessPlotWindow> fitness_plot_window;
   std::unique_ptr<BrainWindow> brain_window;
+  std::unique_ptr<ExperimentPlotWindow> experiment_plot_window;
 
   // When set, the dialogs take their answers from here instead of asking the user.
   DialogAnswers* preset_answers = nullptr;

@@ -6,13 +6,20 @@ set -eu
 cli="$1"
 out="$2"
 include="$out.include"
+# the help of a command (its words given), then of each command of a group
+section() {  # words...
+  echo ".SS $*"
+  echo ".nf"
+  "$cli" "$@" --help | sed 's/\\/\\\\/g; s/^\./\\\&./'
+  echo ".fi"
+  for sub in $("$cli" "$@" --help | sed -n "s/^Usage: ravlox-cli $* \([a-z|-]*\) \[ARGS\] .*/\1/p" | tr '|' ' '); do
+    section "$@" "$sub"
+  done
+}
 {
   echo "[COMMANDS]"
   for command in $("$cli" --help | sed -n 's/^Usage: ravlox-cli \([a-z|-]*\) .*/\1/p' | tr '|' ' '); do
-    echo ".SS $command"
-    echo ".nf"
-    "$cli" "$command" --help | sed 's/\\/\\\\/g; s/^\./\\\&./'
-    echo ".fi"
+    section "$command"
   done
 } > "$include"
 help2man --no-info --section=1 --name="run Ravlox's neuro-evolution experiments without a window" \

@@ -23,6 +23,8 @@
 #include "cli/console_window.h"
 #include "cli/progress_line.h"
 #include "cli/settings_start.h"
+#include "experiment/experiment_summary.h"
+#include "gui/experiment_plot.h"
 #include "gui/fitness_plot.h"
 #include "gui/replay_video.h"
 #include "platform/files.h"
@@ -37,6 +39,13 @@ int Number(const std::string& text, const char* what, long low, long high) {
   return static_cast<int>(cli::ParseLong(text, what, low, high));
 }
 
+int SavePicture(const QImage& image, const std::string& path) {
+  if (!image.save(QString::fromStdString(path), "PNG")) {
+    throw FileError(path, "cannot be written as a PNG picture");
+  }
+  return 0;
+}
+
 // FILE.dat OUT.png WIDTH HEIGHT: the fitness plot of a statistics file.
 int DrawFitnessPlot(const Arguments& args) {
   const std::vector<StatisticsRow> rows = ReadStatisticsFile(args[0]);
@@ -44,10 +53,17 @@ int DrawFitnessPlot(const Arguments& args) {
       "Fitness of " + QFileInfo(QString::fromStdString(args[0])).completeBaseName();
   const QImage image = gui::RenderFitnessPlot(rows, title, Number(args[2], "the width", 100, 10000),
                                               Number(args[3], "the height", 100, 10000));
-  if (!image.save(QString::fromStdString(args[1]), "PNG")) {
-    throw FileError(args[1], "cannot be written as a PNG picture");
-  }
-  return 0;
+  return SavePicture(image, args[1]);
+}
+
+// DIR OUT.png WIDTH HEIGHT: the band plot of an experiment.
+int DrawBandPlot(const Arguments& args) {
+  const Experiment experiment = OpenExperiment(args[0]);
+  const QImage image = gui::RenderExperimentPlot(
+      experiment, SummariseExperiment(experiment),
+      "Experiment " + QString::fromStdString(experiment.file.name),
+      Number(args[2], "the width", 100, 10000), Number(args[3], "the height", 100, 10000));
+  return SavePicture(image, args[1]);
 }
 
 // FILE.npf ANIMAT OUT EVERY world|brain: the replay of an animat's life as a video.
@@ -76,6 +92,7 @@ struct Picture {
 
 const Picture kPictures[] = {
     {"plot", "FILE.dat OUT.png WIDTH HEIGHT", 4, DrawFitnessPlot},
+    {"band", "DIR OUT.png WIDTH HEIGHT", 4, DrawBandPlot},
     {"video", "FILE.npf ANIMAT OUT.mp4|OUT.gif EVERY world|brain", 5, DrawReplayVideo},
 };
 

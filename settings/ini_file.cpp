@@ -133,6 +133,28 @@ std::optional<std::string> IniFile::Value(std::string_view section, std::string_
   return std::nullopt;
 }
 
+std::vector<IniEntry> IniFile::Entries() const {
+  std::vector<IniEntry> entries;
+  std::string section;
+  int number = 0;
+  for (const std::string& line : lines_) {
+    ++number;
+    const std::string trimmed = TrimBlanks(line);
+    if (trimmed.empty() || trimmed[0] == ';') continue;
+    if (auto name = SectionName(line)) {
+      section = *name;
+      entries.push_back({IniEntry::Kind::kSection, number, section, "", ""});
+    } else if (auto key = KeyOf(line)) {
+      std::string value = TrimBlanks(std::string_view(line).substr(line.find('=') + 1));
+      if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
+      entries.push_back({IniEntry::Kind::kKey, number, section, *key, value});
+    } else {
+      entries.push_back({IniEntry::Kind::kOther, number, section, "", ""});
+    }
+  }
+  return entries;
+}
+
 std::string IniFile::ReadText(std::string_view section, std::string_view key,
                               std::string_view default_value) const {
   auto v = Value(section, key);

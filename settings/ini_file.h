@@ -8,6 +8,16 @@
 
 namespace ravlox {
 
+// A line of an INI file that is neither blank nor a ';' comment, as the reader sees it.
+struct IniEntry {
+  enum class Kind { kSection, kKey, kOther };
+  Kind kind;
+  int line;             // counted from 1
+  std::string section;  // the section header's name, or the section the key stands in
+  std::string key;      // kKey only
+  std::string value;    // kKey only: as IniFile::Value gives it
+};
+
 // The lines of an INI file as read (CR LF, LF or CR; a leading UTF-8 byte-order mark
 // skipped); keys and sections match ignoring case.
 class IniFile {
@@ -27,6 +37,10 @@ class IniFile {
                        std::string_view default_value) const;
   int ReadInt(std::string_view section, std::string_view key, int default_value) const;
   bool ReadBool(std::string_view section, std::string_view key, bool default_value) const;
+
+  // Every section header, key and other line in file order, for readers that must refuse
+  // what they do not know.
+  std::vector<IniEntry> Entries() const;
 
   // Replaces the key's line where it stands, or adds it at the end of its section (a new
   // section goes at the end of the file). Other lines are left as they are.

@@ -1,5 +1,7 @@
 #include "settings/world_options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -126,6 +128,39 @@ bool SetWorldOption(const std::string& key, const std::string& value) {
     }
   }
   return false;
+}
+
+std::optional<std::string> StoredSettingKey(std::string_view key) {
+  auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  for (const StoredSetting& setting : kStoredSettings) {
+    const std::string_view name = setting.key;
+    if (name.size() == key.size() &&
+        std::equal(name.begin(), name.end(), key.begin(),
+                   [&](char a, char b) { return lower(a) == lower(b); })) {
+      return setting.key;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string StoredSettingsText() {
+  std::string text = "[Main]\r\n";
+  for (const StoredSetting& setting : kStoredSettings) {
+    text += setting.key;
+    text += '=';
+    std::visit(
+        [&](auto field) {
+          using Value = std::remove_reference_t<decltype(WorldOptions.*field)>;
+          if constexpr (std::is_same_v<Value, std::string>) {
+            text += WorldOptions.*field;
+          } else {
+            text += std::to_string(static_cast<int>(WorldOptions.*field));
+          }
+        },
+        setting.field);
+    text += "\r\n";
+  }
+  return text;
 }
 
 std::string FormatHundredths(int value) {

@@ -1,7 +1,9 @@
 #pragma once
 // WorldOptions: the stored settings of WorldOptions.ini and the fixed run parameters.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace ravlox {
 
@@ -62,6 +64,12 @@ extern std::string OptionsFileProblem;
 // Sets one stored setting from a text with the file's value rules; false for an unknown
 // key.
 bool SetWorldOption(const std::string& key, const std::string& value);
+// The spelling of a stored setting's key, matched ignoring case as the settings file
+// matches it; nothing for an unknown key.
+std::optional<std::string> StoredSettingKey(std::string_view key);
+// Every stored setting of WorldOptions as a settings file: "[Main]", then key=value lines
+// in the order the file is read, each ending in CR LF.
+std::string StoredSettingsText();
 // Appends the "Current World Options" listing to Memo2, after OptionsFileProblem if any.
 void PrintWorldOptions(MainWindow& window);
 // v / 100 with two decimals and the user's decimal separator ("0.50").

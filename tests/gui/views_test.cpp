@@ -26,6 +26,8 @@
 #include "brain/neuron_net.h"
 #include "genetics/population_values.h"
 #include "gui/brain_window.h"
+#include "gui/experiment_plot.h"
+#include "gui/experiment_plot_window.h"
 #include "gui/fitness_plot.h"
 #include "gui/fitness_plot_window.h"
 #include "gui/form1.h"
@@ -119,7 +121,9 @@ class ViewsTest : public QObject {
     QCOMPARE(menus, QStringList({"File1", "Run1", "Delay1", "View1"}));
     QCOMPARE(Names(form1_->Run1->actions()),
              QStringList({"NewRun1", "LoadFromFile1", "Stop", "ReplayAnimat1"}));
-    QCOMPARE(Names(form1_->View1->actions()), QStringList({"FitnessPlot1", "BrainofAnimat1"}));
+    QCOMPARE(Names(form1_->View1->actions()),
+             QStringList({"FitnessPlot1", "BrainofAnimat1", "ExperimentPlot1"}));
+    QCOMPARE(form1_->ExperimentPlot1->text(), QString("Experiment Plot..."));
     QCOMPARE(form1_->ReplayAnimat1->text(), QString("Replay Animat..."));
     QCOMPARE(form1_->View1->title(), QString("&View"));
     // nothing is open yet in this window
@@ -144,6 +148,52 @@ class ViewsTest : public QObject {
     QCOMPARE(plot.Chart()->RowCount(), 2);
     QCOMPARE(plot.Chart()->max_bumps->at(1), QPointF(1, 400));
     QVERIFY(Drawn(plot));
+  }
+
+  void experimentPlotBandsEachConditionAndFollowsTheRuns() {
+    const QString folder = QDir(folder_.path()).filePath("experiment");
+    QVERIFY(QDir().mkpath(folder));
+    auto write = [](const QString& path, const std::string& text) {
+      ravlox::WriteFileAtomically(path.toStdString(), text);
+    };
+    write(folder + "/experiment.ini",
+          "[Experiment]\nName=bands\nGenerations=3\nReplicates=2\nSeed=1\n"
+          "[Vary]\nrcp_bias=1,2\n");
+    // each run has completed generations 0 and 1; the row of 2 belongs to no complete one
+    for (const char* run : {"c1-r1", "c1-r2", "c2-r1", "c2-r2"}) {
+      QVERIFY(QDir().mkpath(folder + "/" + run));
+      const QString base = folder + "/" + run + "/" + run;
+      write(base + ".npf", "[Main]\r\nPopulationGeneration=2\r\n");
+      write(base + ".dat",
+            "gen\tmfct\tafct\tmbct\tabct\r\n0\t9\t3\t40\t9\r\n"
+            "1\t12\t5\t40\t9\r\n2\t12\t6\t40\t9\r\n");
+    }
+    answers_.files.push_back(folder.toStdString());
+    form1_->ExperimentPlot1Click();
+    QVERIFY2(answers_.messages.empty(),
+             answers_.messages.empty() ? "" : answers_.messages[0].c_str());
+    ravlox::gui::ExperimentPlotWindow& plot = *form1_->experiment_plot_window;
+    QVERIFY(plot.isVisible());
+    QVERIFY(plot.Timer()->isActive());
+    QCOMPARE(plot.Chart()->Bands(), 2);
+    auto mean_line = [&](int condition) {
+      return static_cast<QLineSeries*>(plot.Chart()->series().at(2 * condition - 1));
+    };
+    QCOMPARE(mean_line(1)->name(), QString("rcp_bias=1"));
+    QCOMPARE(mean_line(1)->count(), 2);
+    QCOMPARE(mean_line(1)->at(1), QPointF(1, 5));
+    QVERIFY(Drawn(plot));
+    // a run completes generation 2: it counts at the next refresh
+    write(folder + "/c2-r2/c2-r2.npf", "[Main]\r\nPopulationGeneration=3\r\n");
+    plot.Refresh();
+    QCOMPARE(mean_line(2)->count(), 3);
+    QCOMPARE(mean_line(2)->at(2), QPointF(2, 6));
+    QCOMPARE(mean_line(1)->count(), 2);
+    // a folder without an experiment is refused with its name
+    answers_.files.push_back(folder_.path().toStdString());
+    form1_->ExperimentPlot1Click();
+    QCOMPARE(answers_.messages.size(), std::size_t{1});
+    QVERIFY(answers_.messages[0].find("experiment.ini") != std::string::npos);
   }
 
   void replayLivesTheBestAnimatAgain() {

@@ -14,18 +14,29 @@ version="$(sed -n 's/^project(Ravlox VERSION \([0-9.]*\).*/\1/p' "$here/../../CM
 
 "$cli" --help > "$work/help" 2> "$work/err" || fail "--help exit $?"
 [ ! -s "$work/err" ] || fail "--help wrote on stderr"
+# Checks the help of a command (its words given), and of each command of a group (whose
+# usage line names them, "experiment create|run|... [ARGS]").
+check() {  # words...
+  "$cli" "$@" --help > "$work/c" || fail "$* --help exit $?"
+  local usage subcommands option sub
+  usage="$(grep '^Usage: ravlox-cli ' "$work/c")" || fail "$* --help: no usage line"
+  for option in $(grep -o -- '--[a-z-]*' <<< "$usage" | sort -u); do
+    grep -qE -- "^  (-h,)?$option( [^ ]+)*  +[a-z]" "$work/c" \
+      || fail "$* --help does not describe $option"
+  done
+  # --help wins over anything else on the line; the command does not run
+  "$cli" "$@" --bogus --help > /dev/null || fail "$* --bogus --help exit $?"
+  subcommands="$(sed -n "s/^Usage: ravlox-cli $* \([a-z|-]*\) \[ARGS\] .*/\1/p" "$work/c" | tr '|' ' ')"
+  for sub in $subcommands; do
+    "$cli" "$@" --help | grep -q "^  $sub  " || fail "$* $sub is not described in the help"
+    check "$@" "$sub"
+  done
+}
 commands="$(sed -n 's/^Usage: ravlox-cli \([a-z|-]*\) .*/\1/p' "$work/help" | tr '|' ' ')"
 [ -n "$commands" ] || fail "no usage line in the help"
 for command in $commands; do
   grep -q "^  $command  " "$work/help" || fail "$command is not described in the help"
-  "$cli" "$command" --help > "$work/c" || fail "$command --help exit $?"
-  usage="$(grep '^Usage: ravlox-cli ' "$work/c")" || fail "$command --help: no usage line"
-  for option in $(grep -o -- '--[a-z-]*' <<< "$usage" | sort -u); do
-    grep -qE -- "^  (-h,)?$option( [^ ]+)*  +[a-z]" "$work/c" \
-      || fail "$command --help does not describe $option"
-  done
-  # --help wins over anything else on the line; the command does not run
-  "$cli" "$command" --bogus --help > /dev/null || fail "$command --bogus --help exit $?"
+  check "$command"
 done
 [ ! -e "$work/config" ] || fail "help read or wrote the settings"
 echo "help_cli: ok"

@@ -25,10 +25,17 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
   COMP_WORDS=("$bin/ravlox-cli" replay --ev) COMP_CWORD=2
   _ravlox_cli
   [ "${COMPREPLY[*]}" = --every ] || fail "completion of \"replay --ev\": ${COMPREPLY[*]}"
+  COMP_WORDS=("$bin/ravlox-cli" experiment su) COMP_CWORD=2
+  _ravlox_cli
+  [ "${COMPREPLY[*]}" = "submit summary" ] || fail "completion of \"experiment su\": ${COMPREPLY[*]}"
+  COMP_WORDS=("$bin/ravlox-cli" experiment run --jo) COMP_CWORD=3
+  _ravlox_cli
+  [ "${COMPREPLY[*]}" = --jobs ] || fail "completion of \"experiment run --jo\": ${COMPREPLY[*]}"
 )
 if command -v help2man > /dev/null; then
   man -l "$prefix/share/man/man1/ravlox-cli.1" > "$work/man.txt" 2> /dev/null
   grep -q "^COMMANDS" "$work/man.txt" || fail "man page"
+  grep -q "ravlox-cli experiment submit DIR" "$work/man.txt" || fail "man page without experiment submit"
 fi
 
 # a short run from the installed program, in a fresh folder

@@ -2,7 +2,8 @@
 # Kills ravlox-cli run with SIGKILL at random moments and checks after every kill that the
 # population survives: the population file is one complete generation, the genotype files
 # agree with it (or a pending rotation will make them agree), the statistics file holds
-# exactly the rows of the generations completed so far. Each cycle carries the run on to
+# exactly the rows of the generations completed so far, the lineage file at least the rows
+# of the generations bred so far and nothing but rows of the uninterrupted run. Each cycle carries the run on to
 # generation G and compares its files byte for byte with an uninterrupted run.
 #
 # usage: kill_test.sh PATH_TO_ravlox-cli [--kills N] [--matrix-kills N] [--generations G]
@@ -118,17 +119,34 @@ check_after_kill() {  # folder
       | awk '$1 != $4 && !($1 == $3 && $2 == $4) { print NR; exit 1 }' > "$work/bad" \
       || { fail "genotype file $(cat "$work/bad") is neither old nor new with its next file"; return; }
     rows=$((target + 1))
+    check_lineage "$dir" "$target"
   else
     [ "$pop_sum" = "$(cat "$snaps/$p/pop" 2> /dev/null)" ] \
       || { fail "population file differs from generation $p of the uninterrupted run"; return; }
     cmp -s "$work/now_ncf" "$snaps/$p/genotypes" \
       || { fail "genotype files $(paste -d' ' "$work/now_ncf" "$snaps/$p/genotypes" | awk '$1 != $2 { printf "%d ", NR }')differ from the population file"; return; }
     rows=$((p + 1))
+    check_lineage "$dir" "$p"
     # the row of the generation under way, written before the kill, is cut by the next Start
     if [ "$(wc -l < "$dir/pop.dat")" = $((rows + 1)) ]; then rows=$((rows + 1)); fi
   fi
   cmp -s <(head -n "$rows" "$work/final_$alphabet.dat") "$dir/pop.dat" \
     || fail "statistics file is not the first $((rows - 1)) rows: $(tail -c 80 "$dir/pop.dat" | od -c | head -3 | tr -s ' ')"
+}
+
+# The lineage file after a kill: the beginning of the uninterrupted run's, with every row of
+# generations 1..k (rows of generation k + 1 from a breeding whose rotation never came are
+# dropped by the next Start).
+check_lineage() {  # folder k
+  local file="$1/pop.lineage.tsv" final="$work/final_$alphabet.lineage"
+  local want=$(( $2 > 0 ? 1 + 240 * $2 : 0 ))
+  if [ ! -e "$file" ]; then
+    [ "$want" = 0 ] || fail "lineage file missing at generation $2"
+    return
+  fi
+  cmp -s <(head -c "$(stat -c %s "$file")" "$final") "$file" \
+    || { fail "lineage file is not the beginning of the uninterrupted run's"; return; }
+  [ "$(wc -l < "$file")" -ge "$want" ] || fail "lineage file lacks rows of generations 1..$2"
 }
 
 # Which phase of the generation a kill hit, from the run's output and the files.
@@ -226,6 +244,8 @@ final_check() {  # folder
   genotype_sums "$dir" ncf | cmp -s - "$snaps/$generations/genotypes" \
     || fail "genotype files differ from the uninterrupted run"
   cmp -s "$dir/pop.dat" "$work/final_$alphabet.dat" || fail "statistics file differs from the uninterrupted run"
+  cmp -s "$dir/pop.lineage.tsv" "$work/final_$alphabet.lineage" \
+    || fail "lineage file differs from the uninterrupted run"
 }
 
 test_alphabet() {  # alphabet kills
@@ -254,6 +274,7 @@ test_alphabet() {  # alphabet kills
     snapshot "$step" "$g"
   done
   cp "$step/pop.dat" "$work/final_$alphabet.dat"
+  cp "$step/pop.lineage.tsv" "$work/final_$alphabet.lineage"
   # and all of them in one uninterrupted run
   if [ "$generations" -gt 1 ]; then
     cp -a "$pristine" "$whole"

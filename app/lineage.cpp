@@ -1,0 +1,116 @@
+#include "app/lineage.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "platform/files.h"
+#include "settings/ini_file.h"
+
+namespace ravlox {
+
+namespace {
+
+std::size_t Slot(int g, int n, int first) {
+  return static_cast<std::size_t>(g - first) * (kAnimats + 1) + static_cast<std::size_t>(n);
+}
+
+std::string NodeId(int g, int n) {
+  return "g" + std::to_string(g) + "a" + std::to_string(n);
+}
+
+}  // namespace
+
+LineageIndex::LineageIndex(const std::vector<LineageRow>& rows) : storage_(rows) {
+  if (storage_.empty()) return;
+  first_ = storage_.front().generation - 1;  // parents of the first rows
+  last_ = first_;
+  for (const LineageRow& r : storage_) {
+    first_ = std::min(first_, r.generation - 1);
+    last_ = std::max(last_, r.generation);
+  }
+  const std::size_t size = Slot(last_ + 1, 0, first_);
+  rows_.assign(size, 0);
+  scores_.assign(size, std::nullopt);
+  for (std::size_t i = 0; i < storage_.size(); ++i) {
+    const LineageRow& r = storage_[i];
+    rows_[Slot(r.generation, r.child, first_)] = i + 1;
+    scores_[Slot(r.generation - 1, r.parent1, first_)] = {r.parent1_food, r.parent1_bumps};
+    if (r.parent2 > 0)
+      scores_[Slot(r.generation - 1, r.parent2, first_)] = {r.parent2_food, r.parent2_bumps};
+  }
+}
+
+const LineageRow* LineageIndex::Row(int generation, int child) const {
+  if (generation <= first_ || generation > last_ || child < 1 || child > kAnimats) return nullptr;
+  const std::size_t i = rows_[Slot(generation, child, first_)];
+  return i == 0 ? nullptr : &storage_[i - 1];
+}
+
+std::optional<std::pair<long long, long long>> LineageIndex::Scores(int g, int n) const {
+  if (g < first_ || g > last_ || n < 1 || n > kAnimats) return std::nullopt;
+  return scores_[Slot(g, n, first_)];
+}
+
+void LineageIndex::AddScores(int g, int n, long long food, long long bumps) {
+  if (g >= first_ && g <= last_ && n >= 1 && n <= kAnimats)
+    scores_[Slot(g, n, first_)] = {food, bumps};
+}
+
+std::string LineageFileOf(const std::string& population_file) {
+  if (!FileExists(population_file)) throw FileError(population_file, "does not exist");
+  const std::string name = IniFile::LoadSection(population_file, "Main")
+                               .ReadText("Main", "PopulationName", "NoPopulationNameFound");
+  return FolderOf(population_file) + name + ".lineage.tsv";
+}
+
+std::vector<Ancestor> LineOfDescent(const LineageIndex& index, int g, int n) {
+  std::vector<Ancestor> line{{g, n, index.Scores(g, n)}};
+  while (const LineageRow* row = index.Row(g, n)) {
+    --g;
+    n = row->parent1;
+    line.push_back({g, n, index.Scores(g, n)});
+  }
+  return line;
+}
+
+std::string FamilyTreeDot(const LineageIndex& index, int g, int n, int depth) {
+  std::map<int, std::set<int>> generations{{g, {n}}};
+  std::string edges;
+  for (int k = 0; k < depth; ++k) {
+    const int child_g = g - k;
+    for (int child : generations[child_g]) {
+      const LineageRow* row = index.Row(child_g, child);
+      if (!row) continue;
+      generations[child_g - 1].insert(row->parent1);
+      edges += "  " + NodeId(child_g - 1, row->parent1) + " -> " + NodeId(child_g, child) + ";\n";
+      if (row->parent2 > 0) {
+        generations[child_g - 1].insert(row->parent2);
+        edges += "  " + NodeId(child_g - 1, row->parent2) + " -> " + NodeId(child_g, child) +
+                 " [style=dashed];\n";
+      }
+    }
+  }
+  std::string dot = "digraph lineage {\n  rankdir=TB;\n  node [shape=box, fontsize=10];\n";
+  for (const auto& [generation, animats] : generations) {
+    if (animats.empty()) continue;
+    dot += "  { rank=same; \"generation " + std::to_string(generation) + "\" [shape=plaintext];";
+    for (int a : animats) {
+      const auto scores = index.Scores(generation, a);
+      std::string label = std::to_string(a);
+      if (scores) label += "\\nfood " + std::to_string(scores->first);
+      dot += " " + NodeId(generation, a) + " [label=\"" + label + "\"];";
+    }
+    dot += " }\n";
+  }
+  // the generation labels keep the rows in order
+  std::string order;
+  for (const auto& [generation, animats] : generations) {
+    if (animats.empty()) continue;
+    order += (order.empty() ? "" : " -> ") + ("\"generation " + std::to_string(generation) + "\"");
+  }
+  if (order.find("->") != std::string::npos) dot += "  " + order + " [style=invis];\n";
+  return dot + edges + "}\n";
+}
+
+}  // namespace ravlox

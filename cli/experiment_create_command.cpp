@@ -1,0 +1,78 @@
+// ravlox-cli experiment create FILE.ini DIR: one folder per run, each with its settings
+// file and a population made by New Run with the run's seed.
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/commands.h"
+#include "cli/command_line.h"
+#include "cli/console_window.h"
+#include "cli/registry.h"
+#include "experiment/experiment_creation.h"
+#include "platform/files.h"
+#include "platform/random.h"
+
+namespace ravlox::cli {
+namespace {
+
+// New Run's log would be 240 lines per run; its messages still go to stderr.
+class QuietWindow : public ConsoleWindow {
+ public:
+  void Memo2Append(std::string_view) override {}
+};
+
+struct {
+  std::optional<std::string> file;
+  std::optional<std::string> dir;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "FILE.ini", values.file, "", "the experiment file");
+  AddText(command, "DIR", values.dir, "", "the folder to lay the experiment's runs out in");
+}
+
+int Run(const CommonOptions&) {
+  if (!values.file || !values.dir) {
+    throw UsageError("the experiment file and the folder are required");
+  }
+  const std::string& dir = *values.dir;
+  Experiment experiment;
+  experiment.file = ReadExperimentFile(*values.file);
+  const std::string text = ReadWholeFile(*values.file);
+  experiment.folder = std::filesystem::absolute(dir).lexically_normal().string() + "/";
+  experiment.runs = PlanRuns(experiment.file);
+  if (CheckExperimentFolder(experiment.folder, text) == FolderState::kSameAlready) {
+    std::printf("%s already holds this experiment; nothing changed.\n", dir.c_str());
+    return 0;
+  }
+  for (const ExperimentRun& run : experiment.runs) {
+    PrepareRunFolder(experiment, run);
+    SeedProcessRandom(run.seed);
+    QuietWindow window;
+    window.input_answer = run.name;
+    window.dialog_answer = experiment.PopulationFile(run);
+    if (!NewRunCommand(window)) {
+      std::fprintf(stderr, "Run %s could not be created; the experiment is incomplete.\n",
+                   run.name.c_str());
+      return 1;
+    }
+    std::printf("Created run %d of %zu: %s (seed %llu)\n", run.index, experiment.runs.size(),
+                run.name.c_str(), static_cast<unsigned long long>(run.seed));
+    std::fflush(stdout);
+  }
+  FinishExperimentFolder(experiment, text);
+  std::printf("Created the experiment \"%s\" in %s: %zu runs of %d generations.\n",
+              experiment.file.name.c_str(), dir.c_str(), experiment.runs.size(),
+              experiment.file.generations);
+  return 0;
+}
+
+const CommandRegistration registration(
+    {"experiment create", "FILE.ini DIR",
+     "lay out an experiment: one folder per run with its settings file and population", Declare,
+     Run});
+
+}  // namespace
+}  // namespace ravlox::cli

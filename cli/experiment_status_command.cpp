@@ -1,0 +1,49 @@
+// ravlox-cli experiment status DIR: each run's generation against the target, and the
+// state of the Slurm task that last took it where one was submitted.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/registry.h"
+#include "cluster/run_tasks.h"
+#include "experiment/experiment_layout.h"
+
+namespace ravlox::cli {
+namespace {
+
+struct {
+  std::optional<std::string> dir;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "DIR", values.dir, "", "the experiment folder");
+}
+
+int Run(const CommonOptions&) {
+  if (!values.dir) throw UsageError("the experiment folder is required");
+  const Experiment experiment = OpenExperiment(*values.dir);
+  const int target = experiment.file.generations;
+  const std::map<int, RunTask> tasks = LastTasksOfRuns(experiment.folder);
+  std::size_t complete = 0;
+  for (const ExperimentRun& run : experiment.runs) {
+    const int g = CompletedGenerations(experiment.PopulationFile(run));
+    if (g >= target) ++complete;
+    std::printf("%s\t%d/%d%s", run.name.c_str(), g, target, g >= target ? "\tdone" : "");
+    const auto task = tasks.find(run.index);
+    if (task != tasks.end())
+      std::printf("\tslurm %s %s", task->second.Id().c_str(), task->second.state.c_str());
+    std::printf("\n");
+  }
+  std::printf("%zu of %zu runs done\n", complete, experiment.runs.size());
+  return 0;
+}
+
+const CommandRegistration registration(
+    {"experiment status", "DIR",
+     "print each run's generation against the target, and its last Slurm task's state", Declare,
+     Run});
+
+}  // namespace
+}  // namespace ravlox::cli

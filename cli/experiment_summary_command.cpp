@@ -1,0 +1,45 @@
+// ravlox-cli experiment summary DIR [--out FILE.tsv]: means and 95 % intervals per
+// condition and generation, on stdout or into the file.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/registry.h"
+#include "experiment/experiment_summary.h"
+#include "platform/files.h"
+
+namespace ravlox::cli {
+namespace {
+
+struct {
+  std::optional<std::string> dir;
+  std::optional<std::string> out;
+} values;
+
+void Declare(CLI::App& command) {
+  AddText(command, "DIR", values.dir, "", "the experiment folder");
+  AddText(command, "--out", values.out, "FILE.tsv",
+          "write the summary into this file (default: stdout)");
+}
+
+int Run(const CommonOptions&) {
+  if (!values.dir) throw UsageError("the experiment folder is required");
+  const Experiment experiment = OpenExperiment(*values.dir);
+  const std::string text = SummaryText(experiment, SummariseExperiment(experiment));
+  if (values.out) {
+    WriteFileAtomically(*values.out, text);
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  return 0;
+}
+
+const CommandRegistration registration(
+    {"experiment summary", "DIR [--out FILE.tsv]",
+     "print the mean, standard deviation and 95 % interval per condition and generation", Declare,
+     Run});
+
+}  // namespace
+}  // namespace ravlox::cli

@@ -1,0 +1,32 @@
+#include "cli/stop_signal.h"
+
+#include <signal.h>
+
+#include "app/run_control.h"
+
+namespace ravlox::cli {
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+namespace {
+
+void OnStopSignal(int) {
+  stop_signal = 1;
+}
+
+}  // namespace
+
+void InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+void CheckStopSignal() {
+  if (stop_signal) StopClick();
+}
+
+}  // namespace ravlox::cli

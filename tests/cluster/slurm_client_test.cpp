@@ -1,0 +1,83 @@
+#include "cluster/slurm_client.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace ravlox {
+namespace {
+
+TEST(RunProgramTest, GivesBothOutputsAndTheExitCode) {
+  const ProgramOutput output = RunProgram({"sh", "-c", "echo out; echo err >&2; exit 3"});
+  EXPECT_EQ(output.out, "out\n");
+  EXPECT_EQ(output.err, "err\n");
+  EXPECT_EQ(output.exit_code, 3);
+}
+
+TEST(RunProgramTest, ReadsMoreThanAPipeHolds) {
+  // both pipes fuller than a pipe's buffer: read as they fill, never blocked
+  const ProgramOutput output =
+      RunProgram({"sh", "-c", "head -c 200000 /dev/zero; head -c 200000 /dev/zero >&2"});
+  EXPECT_EQ(output.out.size(), 200000u);
+  EXPECT_EQ(output.err.size(), 200000u);
+}
+
+TEST(RunProgramTest, SignalEndIsReported) {
+  EXPECT_EQ(RunProgram({"sh", "-c", "kill -TERM $$"}).exit_code, 128 + 15);
+}
+
+TEST(RunProgramTest, MissingProgramNamed) {
+  try {
+    RunProgram({"ravlox-no-such-program"});
+    FAIL() << "no error";
+  } catch (const ProgramMissing& e) {
+    EXPECT_STREQ(e.what(), "ravlox-no-such-program not found on PATH");
+  }
+}
+
+class SubmittedJobTest : public ::testing::TestWithParam<std::pair<const char*, long>> {};
+
+TEST_P(SubmittedJobTest, JobIdOfParsableOutput) {
+  if (GetParam().second > 0)
+    EXPECT_EQ(ParseSubmittedJob(GetParam().first), GetParam().second);
+  else
+    EXPECT_THROW(ParseSubmittedJob(GetParam().first), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SubmittedJobTest,
+                         ::testing::Values(std::pair{"123\n", 123L}, std::pair{"42", 42L},
+                                           std::pair{"77;cluster1\n", 77L}, std::pair{"", 0L},
+                                           std::pair{"\n", 0L},
+                                           std::pair{"Submitted batch job 5\n", 0L},
+                                           std::pair{"0\n", 0L}, std::pair{"12x\n", 0L}));
+
+TEST(TaskStatesTest, TasksOfArraysOnly) {
+  TaskStates states;
+  ReadTaskStates(
+      "12_0|COMPLETED\n12_3|RUNNING\n12_[4-7%2]|PENDING\n13|RUNNING\n12_5|CANCELLED by 0\n"
+      "14_1|FAILED\r\nbroken line\n14_|PENDING\n14_2x|PENDING\n",
+      states);
+  EXPECT_EQ(
+      states,
+      (TaskStates{
+          {"12_0", "COMPLETED"}, {"12_3", "RUNNING"}, {"12_5", "CANCELLED"}, {"14_1", "FAILED"}}));
+}
+
+TEST(TaskStatesTest, FirstSourceWins) {
+  // squeue is read before sacct, and knows a task's present state
+  TaskStates states;
+  ReadTaskStates("12_0|RUNNING\n", states);
+  ReadTaskStates("12_0|PENDING\n12_1|COMPLETED\n", states);
+  EXPECT_EQ(states, (TaskStates{{"12_0", "RUNNING"}, {"12_1", "COMPLETED"}}));
+}
+
+TEST(TaskStatesTest, ActiveStatesOwnTheirRun) {
+  for (const char* state : {"PENDING", "RUNNING", "COMPLETING", "REQUEUED", "SUSPENDED"})
+    EXPECT_TRUE(IsActiveState(state)) << state;
+  for (const char* state : {"COMPLETED", "CANCELLED", "FAILED", "TIMEOUT", "NODE_FAIL",
+                            "OUT_OF_MEMORY", "PREEMPTED", "BOOT_FAIL", "DEADLINE", ""})
+    EXPECT_FALSE(IsActiveState(state)) << state;
+}
+
+}  // namespace
+}  // namespace ravlox
