@@ -42,7 +42,10 @@ std::string ShellQuote(std::string_view word) {
 
 std::string ShellCommandLine(const std::vector<std::string>& words) {
   std::string line;
-  for (const std::string& word : words) line += (line.empty() ? "" : " ") + ShellQuote(word);
+  for (const std::string& word : words) {
+    if (!line.empty()) line += ' ';
+    line += ShellQuote(word);
+  }
   return line;
 }
 

@@ -146,7 +146,10 @@ TaskStates QueryTaskStates(const std::vector<long>& jobs) {
   TaskStates states;
   if (jobs.empty()) return states;
   std::string list;
-  for (long job : jobs) list += (list.empty() ? "" : ",") + std::to_string(job);
+  for (long job : jobs) {
+    if (!list.empty()) list += ',';
+    list += std::to_string(job);
+  }
   const std::vector<std::vector<std::string>> queries = {
       {"squeue", "--noheader", "--array", "--states=all", "--jobs=" + list, "--format=%i|%T"},
       {"sacct", "--noheader", "--parsable2", "--allocations", "--jobs=" + list,
