@@ -1,5 +1,6 @@
 #include "app/animat_brain.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "app/population_lock.h"
@@ -14,9 +15,10 @@
 
 namespace ravlox {
 
-void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat, bool lsys,
-                        const std::string& temp_folder, LsysWorkFiles work_files) {
-  if (lsys) {
+void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat,
+                        GeneticAlphabet alphabet, const std::string& temp_folder,
+                        LsysWorkFiles work_files) {
+  if (alphabet == GeneticAlphabet::kLsys) {
     DevelopLsysBrain(net, population, animat, temp_folder, work_files);
   } else {
     DevelopMatrixBrain(net, population, animat);
@@ -27,12 +29,12 @@ std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, i
                                            LsysWorkFiles last_work_files) {
   std::string name;
   const FileLock lock = LockNamedPopulation(population_file, LockMode::kShared, name);
-  const std::string alphabet = IniFile::LoadSection(population_file, "Main")
-                                   .ReadText("Main", "GeneticAlphabetType", "NotFound");
-  if (alphabet != "Matrix" && alphabet != "Lsys") {
+  const std::optional<GeneticAlphabet> alphabet =
+      ParseGeneticAlphabet(IniFile::LoadSection(population_file, "Main")
+                               .ReadText("Main", "GeneticAlphabetType", "NotFound"));
+  if (!alphabet) {
     throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   }
-  const bool lsys = alphabet == "Lsys";
   const std::string temp_folder = TempFolderOf(population_file);
   auto net = AllocateNeuronNet();
   // the sections it reads are checked as a run checks them all
@@ -40,7 +42,7 @@ std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, i
   CheckSections(file.Text(), population_file, animat);
   TextReader population(file.Text(), population_file);
   for (int i = 1; i <= animat; ++i) {
-    DevelopAnimatBrain(*net, population, i, lsys, temp_folder,
+    DevelopAnimatBrain(*net, population, i, *alphabet, temp_folder,
                        i == animat ? last_work_files : LsysWorkFiles::kSkip);
   }
   return net;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "brain/lsys_development.h"
+#include "settings/genetic_alphabet.h"
 
 namespace ravlox {
 
@@ -12,10 +13,11 @@ class TextReader;
 struct NeuronNet;
 
 // Grows animat `animat` from its section of `population`, reading on from where the
-// previous development stopped: "Lsys" by the L-system development, any other alphabet
-// as a matrix. The Lsys work files go to `temp_folder` unless `work_files` skips them.
-void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat, bool lsys,
-                        const std::string& temp_folder, LsysWorkFiles work_files);
+// previous development stopped, by the development of `alphabet`. The Lsys work files go
+// to `temp_folder` unless `work_files` skips them.
+void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat,
+                        GeneticAlphabet alphabet, const std::string& temp_folder,
+                        LsysWorkFiles work_files);
 
 // Grows animat `animat` (1..240) outside a run, reading sections 1..animat in order with
 // the population locked shared; only the last development may write work files (into the

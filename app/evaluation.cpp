@@ -11,6 +11,7 @@
 
 #include "app/animat_brain.h"
 #include "app/life.h"
+#include "app/life_view.h"
 #include "app/main_window.h"
 #include "app/population_sections.h"
 #include "app/run_control.h"
@@ -57,7 +58,8 @@ void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable&
   for (int i = 1; i <= kAnimats; ++i) {
     Random life(seeds[static_cast<std::size_t>(i)]);
     AnimatRecord& animat = records[i];
-    DevelopAnimatBrain(net, population, i, WorldOptions.GeneticAlphabetType == "Lsys", TempFolder(),
+    DevelopAnimatBrain(net, population, i,
+                       GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType), TempFolder(),
                        LsysWorkFiles::kWrite);
     const int food_amount = LayFood(grid, life);
     DrawFood(surface, grid);
@@ -65,13 +67,8 @@ void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable&
     PlaceAtStart(grid, animat, life);
     DrawAnimat(surface, animat.X, animat.Y, animat.Heading);
     const bool lived = LiveLife(grid, records, i, net, [&](int old_x, int old_y) {
-      const bool drawn = !window.IsMinimised();
-      if (drawn) EraseCell(surface, old_x, old_y);
-      if (StopRequested) return false;
-      if (drawn) DrawAnimat(surface, animat.X, animat.Y, animat.Heading);
-      window.ProcessPendingEvents();
-      if (StepDelay > 0) WaitDelay(window, StepDelay);
-      return true;
+      return ShowLifeStep(
+          window, animat, old_x, old_y, [] { return StopRequested; }, [] { return StepDelay; });
     });
     if (!lived) return;
     if (animat.FoodEaten > best_count) {
@@ -96,7 +93,7 @@ struct ParallelLives {
   const WorldGridRecord* world;
   AnimatRecordTable* records;
   const LifeSeeds* seeds;
-  bool lsys;
+  GeneticAlphabet alphabet;
   struct Life;
   GroupedHandOut<Life>* hand_out;
   std::atomic<bool> stop{false};
@@ -134,7 +131,7 @@ struct ParallelLives {
       }
       const std::size_t start = (*sections)[index];
       TextReader population(text.substr(start), Population.PopulationFile);
-      DevelopAnimatBrain(*life.net, population, i, lsys, TempFolder(), LsysWorkFiles::kSkip);
+      DevelopAnimatBrain(*life.net, population, i, alphabet, TempFolder(), LsysWorkFiles::kSkip);
       if (i < kAnimats && start + population.MemoryOffset() > (*sections)[index + 1])
         irregular = true;
       // each section is read once, so the file is not held whole in memory
@@ -163,7 +160,7 @@ struct ParallelLives {
 
   void Work() {
     std::array<Life, kLivesPerWorker> lives;
-    const int group = lsys ? kLivesPerWorker : kMatrixLivesPerWorker;
+    const int group = alphabet == GeneticAlphabet::kLsys ? kLivesPerWorker : kMatrixLivesPerWorker;
     int held = 0;
     for (;;) {
       for (int g = 0; g < group; ++g) {
@@ -225,7 +222,7 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
   lives.world = &grid;
   lives.records = &records;
   lives.seeds = &seeds;
-  lives.lsys = WorldOptions.GeneticAlphabetType == "Lsys";
+  lives.alphabet = GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType);
   std::vector<std::thread> workers;
   const int threads = std::min(ThreadCount(), kAnimats);
   GroupedHandOut<ParallelLives::Life> hand_out(kAnimats);
@@ -262,10 +259,11 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
       best_animat = i;
     }
   }
-  if (lives.lsys) {
+  if (lives.alphabet == GeneticAlphabet::kLsys) {
     auto net = AllocateNeuronNet();
     TextReader last(text.substr(sections[kAnimats]), Population.PopulationFile);
-    DevelopAnimatBrain(*net, last, kAnimats, true, TempFolder(), LsysWorkFiles::kWrite);
+    DevelopAnimatBrain(*net, last, kAnimats, GeneticAlphabet::kLsys, TempFolder(),
+                       LsysWorkFiles::kWrite);
   }
   DrawBarriers(window.Surface(), grid);
   return true;

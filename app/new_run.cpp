@@ -1,6 +1,7 @@
 // New Run: a new population from nothing.
 
 #include <exception>
+#include <optional>
 
 #include "app/commands.h"
 #include "app/generation_report.h"
@@ -19,6 +20,7 @@
 #include "platform/random.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
+#include "settings/genetic_alphabet.h"
 #include "settings/world_options.h"
 #include "world/world_view.h"
 
@@ -51,7 +53,7 @@ bool NewRun(MainWindow& window, bool& replacing) {
   made.PopulationFolder = FolderOf(made.PopulationFile);
   const std::string temp_folder = TempFolderOf(made.PopulationFile);
   made.PopulationWorkCopy = temp_folder + FileNameOf(made.PopulationFile);
-  made.StatisticsFile = made.PopulationFolder + name + ".dat";
+  made.StatisticsFile = StatisticsFileOf(made.PopulationFolder, name);
   made.CurrentGeneration = 0;
   RefuseLinkedFolder(temp_folder);
   if (!FolderExists(temp_folder)) {
@@ -78,14 +80,15 @@ bool NewRun(MainWindow& window, bool& replacing) {
     statistics.Close();
   }
 
-  const std::string& alphabet = WorldOptions.GeneticAlphabetType;
+  const std::optional<GeneticAlphabet> alphabet =
+      ParseGeneticAlphabet(WorldOptions.GeneticAlphabetType);
   const std::string& connectivity = WorldOptions.InitialPopulationNetworkConnectivity;
   Random& random = ProcessRandom();
-  if (alphabet == "Matrix" && connectivity == "AllRandom") {
+  if (alphabet == GeneticAlphabet::kMatrix && connectivity == "AllRandom") {
     CreateAllRandomMatrixPopulation(window, random);
-  } else if (alphabet == "Matrix" && connectivity == "MatrixLSG") {
+  } else if (alphabet == GeneticAlphabet::kMatrix && connectivity == "MatrixLSG") {
     CreateMatrixLsgPopulation(window, random);
-  } else if (alphabet == "Lsys") {
+  } else if (alphabet == GeneticAlphabet::kLsys) {
     CreateLsysPopulation(window, random);
   } else {
     CreateMatrixPopulation(window, random);

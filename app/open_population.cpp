@@ -12,6 +12,7 @@
 #include "genetics/genotype_match.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
+#include "settings/genetic_alphabet.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
 
@@ -40,7 +41,7 @@ bool Open(MainWindow& window) {
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
   Population.PopulationName = name;
   WorldOptions.GeneticAlphabetType = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
-  if (WorldOptions.GeneticAlphabetType != "Lsys" && WorldOptions.GeneticAlphabetType != "Matrix")
+  if (!ParseGeneticAlphabet(WorldOptions.GeneticAlphabetType))
     throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   const int generation = main.ReadInt("Main", "PopulationGeneration", 1);
   if (auto problem = UncountableGeneration(Population.PopulationFile, generation))

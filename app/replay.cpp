@@ -41,7 +41,7 @@ ReplaySource OpenReplay(const std::string& population_file) {
                              " but the evaluated population file \"" + source.previous_file +
                              "\" holds generation " + std::to_string(generation) + ".");
   }
-  source.lsys = main.ReadText("Main", "GeneticAlphabetType", "") == "Lsys";
+  source.alphabet = GeneticAlphabetOrMatrix(main.ReadText("Main", "GeneticAlphabetType", ""));
   return source;
 }
 
@@ -69,7 +69,7 @@ bool ReplayLives(const ReplaySource& source, MainWindow& window, int first, int 
   TextReader population(source.previous_file);
   const std::string temp_folder = FolderOf(source.previous_file);
   for (int i = 1; i <= last; ++i) {
-    DevelopAnimatBrain(*net, population, i, source.lsys, temp_folder, LsysWorkFiles::kSkip);
+    DevelopAnimatBrain(*net, population, i, source.alphabet, temp_folder, LsysWorkFiles::kSkip);
     if (i < first) {
       window.ProcessPendingEvents();
       continue;

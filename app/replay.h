@@ -7,6 +7,7 @@
 
 #include "app/replay_record.h"
 #include "platform/file_lock.h"
+#include "settings/genetic_alphabet.h"
 
 namespace ravlox {
 
@@ -18,9 +19,9 @@ struct WorldGridRecord;
 // The record and the evaluated population it belongs to.
 struct ReplaySource {
   ReplayRecord record;
-  std::string previous_file;  // the evaluated population file
-  bool lsys = false;          // its alphabet; any other develops as "Matrix"
-  FileLock lock;              // the population's, shared while the source lives
+  std::string previous_file;                            // the evaluated population file
+  GeneticAlphabet alphabet = GeneticAlphabet::kMatrix;  // of its file, as developed
+  FileLock lock;  // the population's, shared while the source lives
 };
 
 // Locks the population at `population_file` shared, reads its replay record and checks it

@@ -5,6 +5,7 @@
 #include "app/population_name.h"
 #include "app/replay_record.h"
 #include "brain/animat_record.h"
+#include "brain/section_search.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"

@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/text_writer.h"
+#include "settings/genetic_alphabet.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
 #include "world/world_grid.h"
@@ -47,7 +48,8 @@ void HideReport(MainWindow& window) {
 }
 
 void PrepareStatisticsFile(MainWindow& window) {
-  Population.StatisticsFile = Population.PopulationFolder + Population.PopulationName + ".dat";
+  Population.StatisticsFile =
+      StatisticsFileOf(Population.PopulationFolder, Population.PopulationName);
   const std::string& path = Population.StatisticsFile;
   if (FileExists(path)) {
     RepairStatisticsFile(path, Population.CurrentGeneration);
@@ -94,7 +96,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   if (rotated) Population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);
   const std::string alphabet = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
   WorldOptions.GeneticAlphabetType = alphabet;
-  if (alphabet != "Lsys" && alphabet != "Matrix") {
+  if (!ParseGeneticAlphabet(alphabet)) {
     window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
     return RunOutcome::kRefused;
   }

@@ -17,6 +17,7 @@
 #include "brain/matrix_development.h"
 #include "brain/network_update.h"
 #include "brain/neuron_net.h"
+#include "brain/section_search.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "platform/random.h"
@@ -50,9 +51,7 @@ class MatrixPopulationFixture {
     out.WriteLine("GeneticAlphabetType=Matrix");
     out.EndLine();
     for (int n = 1; n <= 240; ++n) {
-      out.Write("[Herbivore ");
-      out.WriteInt(n);
-      out.WriteLine("]");
+      out.WriteLine(SectionHeader(n));
       out.WriteLine("256");
       for (int e = 0; e < 65536; ++e) {
         out.WriteInt(random.Chance(10) ? 1 : 0);
@@ -166,7 +165,7 @@ std::vector<std::size_t> SectionStarts(std::string_view text) {
   std::vector<std::size_t> starts;
   std::size_t pos = 0;
   for (int n = 1; n <= 240; ++n) {
-    pos = text.find("[Herbivore " + std::to_string(n) + "]", pos);
+    pos = text.find(SectionHeader(n), pos);
     starts.push_back(text.rfind('\n', pos) + 1);
   }
   return starts;

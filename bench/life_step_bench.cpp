@@ -24,6 +24,7 @@
 #include "brain/senses_actions.h"
 #include "platform/random.h"
 #include "platform/text_reader.h"
+#include "settings/genetic_alphabet.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
 #include "tests/support/recording_window.h"
@@ -77,7 +78,8 @@ const Recording& Lives() {
     auto net = AllocateNeuronNet();
     TextReader population(given);
     for (int n = 1; n <= kAnimats; ++n) {
-      DevelopAnimatBrain(*net, population, n, alphabet == "Lsys", "", LsysWorkFiles::kSkip);
+      DevelopAnimatBrain(*net, population, n, GeneticAlphabetOrMatrix(alphabet), "",
+                         LsysWorkFiles::kSkip);
       if (n % kSampleEvery != kSampleEvery / 2) continue;
       RecordedLife life;
       life.grown = std::make_unique<NeuronNet>(*net);
@@ -255,7 +257,9 @@ BENCHMARK(BM_RecordedLives)->Unit(benchmark::kSecond)->Iterations(1);
 void BM_LsysWorkFiles(benchmark::State& state) {
   const char* given = std::getenv("RAVLOX_BENCH_POPULATION");
   if (!given ||
-      IniFile::LoadSection(given, "Main").ReadText("Main", "GeneticAlphabetType", "") != "Lsys") {
+      ParseGeneticAlphabet(
+          IniFile::LoadSection(given, "Main").ReadText("Main", "GeneticAlphabetType", "")) !=
+          GeneticAlphabet::kLsys) {
     state.SkipWithError("set RAVLOX_BENCH_POPULATION to an Lsys population file");
     return;
   }
@@ -269,7 +273,7 @@ void BM_LsysWorkFiles(benchmark::State& state) {
       TextReader population(given);
       const Clock::time_point t0 = Clock::now();
       for (int n = 1; n <= kAnimats; ++n)
-        DevelopAnimatBrain(*net, population, n, true, folder, files);
+        DevelopAnimatBrain(*net, population, n, GeneticAlphabet::kLsys, folder, files);
       seconds[pass] += Seconds(t0, Clock::now());
     }
   }

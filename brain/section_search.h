@@ -2,15 +2,24 @@
 // Shared by both development paths: finding an animat's section, and errors that name it.
 
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "platform/text_reader.h"
 
 namespace ravlox {
 
-// Reads lines forward until one contains "[Herbivore N]" for N = animat, or the file ends.
+// How every section header of a population file starts.
+inline constexpr std::string_view kSectionHeaderStart = "[Herbivore ";
+
+// The header of animat n's section: "[Herbivore " + n + "]".
+inline std::string SectionHeader(int n) {
+  return std::string(kSectionHeaderStart) + std::to_string(n) + "]";
+}
+
+// Reads lines forward until one contains the section header of `animat`, or the file ends.
 inline void SkipToAnimatSection(TextReader& population, int animat) {
-  population.SkipPastLineContaining("[Herbivore " + std::to_string(animat) + "]");
+  population.SkipPastLineContaining(SectionHeader(animat));
 }
 
 // The error again, with the animat named before the problem.

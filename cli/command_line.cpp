@@ -2,17 +2,35 @@
 
 #include <charconv>
 
+#include "app/animat_choice.h"
+#include "brain/animat_record.h"
+
 namespace ravlox::cli {
+
+namespace {
+
+[[noreturn]] void ThrowBadNumber(std::string_view text, std::string_view what, long low,
+                                 long high) {
+  throw UsageError("bad value \"" + std::string(text) + "\" for " + std::string(what) +
+                   " (a whole number " + std::to_string(low) + ".." + std::to_string(high) + ")");
+}
+
+}  // namespace
 
 long ParseLong(std::string_view text, std::string_view what, long low, long high) {
   long value = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value < low ||
       value > high) {
-    throw UsageError("bad value \"" + std::string(text) + "\" for " + std::string(what) +
-                     " (a whole number " + std::to_string(low) + ".." + std::to_string(high) + ")");
+    ThrowBadNumber(text, what, low, high);
   }
   return value;
+}
+
+int ParseAnimatOption(std::string_view text, std::string_view what) {
+  const std::optional<int> animat = ParseAnimatNumber(text);
+  if (!animat) ThrowBadNumber(text, what, 1, kAnimats);
+  return *animat;
 }
 
 CLI::Option* AddText(CLI::App& command, const std::string& name, std::optional<std::string>& value,

@@ -34,6 +34,8 @@ inline constexpr const char* kCommonUsage =
 
 // A whole number within [low, high]; raises UsageError otherwise. `what` names the option.
 long ParseLong(std::string_view text, std::string_view what, long low, long high);
+// An animat number 1..240; raises UsageError otherwise, as ParseLong does.
+int ParseAnimatOption(std::string_view text, std::string_view what);
 
 // An option with a text value (a positional when `name` has no dashes); `kind` names the
 // value in the help: FILE, NAME, TEXT. Given twice, the last one wins.

@@ -54,7 +54,7 @@ int RunVideo(const CommonOptions& common) {
     throw UsageError("--video needs a file name ending in .mp4 or .gif, got \"" + out + "\"");
   }
   if (*values.animat == "all") throw UsageError("--video shows one animat, not all");
-  const long animat = ParseLong(*values.animat, "--animat", 1, kAnimats);
+  const int animat = ParseAnimatOption(*values.animat, "--animat");
   return RunRenderer("video",
                      {*values.file, std::to_string(animat), out,
                       std::to_string(values.every.value_or(1)), values.brain ? "brain" : "world"},
@@ -68,7 +68,7 @@ int Run(const CommonOptions& common) {
   if (values.every || values.brain) throw UsageError("--every and --brain need --video");
   // "all" lives every animat in one pass, each life after a line "animat N"
   const bool all = *values.animat == "all";
-  const int first = all ? 1 : static_cast<int>(ParseLong(*values.animat, "--animat", 1, kAnimats));
+  const int first = all ? 1 : ParseAnimatOption(*values.animat, "--animat");
   const int last = all ? kAnimats : first;
 
   const ReplaySource source = OpenReplay(*values.file);

@@ -10,13 +10,14 @@
 #include "genetics/matrix_mutation.h"
 #include "genetics/population_values.h"
 #include "platform/text_reader.h"
+#include "settings/genetic_alphabet.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
 
 namespace {
 bool IsLsys() {
-  return WorldOptions.GeneticAlphabetType == "Lsys";
+  return GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType) == GeneticAlphabet::kLsys;
 }
 
 // The cross, and the mutation for slots 3 and 4, of two parents read before, formatted
@@ -41,29 +42,8 @@ void MakeMatrixChild(const MatrixParent& parent1, const MatrixParent& parent2, b
 
 }  // namespace
 
-ChildWorkPaths PopulationChildWorkPaths() {
-  return {ChildWorkFile(), MutationWorkFile()};
-}
-
-void MutateChildGenotype(const ChildWorkPaths& paths, int g, MainWindow& window, Random& random) {
-  if (IsLsys())
-    MutateLsysGenotype(paths.child, paths.mutation, g, random);
-  else
-    MutateMatrixGenotype(paths.child, paths.mutation, g, window, random);
-}
-
-void BreedChildGenotype(const ChildWorkPaths& paths, int parent1, int parent2, int slot, int g,
-                        MainWindow& window, Random& random) {
-  if (IsLsys())
-    CrossoverLsysGenotypes(paths.child, GenotypeFile(parent1), GenotypeFile(parent2), random);
-  else
-    CrossoverMatrixGenotypes(paths.child, GenotypeFile(parent1), GenotypeFile(parent2), window,
-                             random);
-  if (slot > 2) MutateChildGenotype(paths, g, window, random);
-}
-
-void MakeChild(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch, MadeChild& child,
-               MatrixParents* matrix_parents) {
+void BreedChildGenotype(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch,
+                        MadeChild& child, MatrixParents* matrix_parents) {
   const bool lsys = IsLsys();
   Random random(plan.seed);
   if (!lsys && matrix_parents && plan.kind == ChildPlan::Kind::kCross) {
@@ -81,12 +61,12 @@ void MakeChild(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratc
     TextReader parent1(GenotypeFile(plan.parent1));
     TextReader parent2(GenotypeFile(plan.parent2));
     if (lsys)
-      CrossLsysGenotypes(parent1, parent2, lsys_pieces, scratch, random);
+      CrossoverLsysGenotypes(parent1, parent2, lsys_pieces, scratch, random);
     else
-      CrossMatrixGenotypes(parent1, parent2, scratch, nullptr, random);
+      CrossoverMatrixGenotypes(parent1, parent2, scratch, nullptr, random);
     mutate = plan.slot > 2;
   } else {
-    scratch.Text() = ParentGenotypeText(plan.parent1);
+    scratch.Text() = CopyParentGenotype(plan.parent1);
     mutate = plan.kind == ChildPlan::Kind::kMutatedCopy;
   }
   if (!mutate || !MutatesInGeneration(g)) {
@@ -99,9 +79,9 @@ void MakeChild(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratc
   const MutationRates rates = MutationRatesFor(g);
   const std::string& name = ChildWorkFile();
   if (lsys)
-    MutateLsysText(scratch.Text(), name, mutated, rates, random);
+    MutateLsysGenotype(scratch.Text(), name, mutated, rates, random);
   else
-    MutateMatrixText(scratch.Text(), name, mutated, rates, nullptr, random);
+    MutateMatrixGenotype(scratch.Text(), name, mutated, rates, nullptr, random);
   child.text.swap(mutated.Text());
   child.mutated = true;
 }

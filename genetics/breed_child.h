@@ -1,5 +1,5 @@
 #pragma once
-// Making one child: crossover of two parents' genotype files, mutation for slots 3 and 4.
+// Making one child: crossover of two parents' genotypes, mutation for slots 3 and 4.
 
 #include <cstdint>
 #include <string>
@@ -10,23 +10,6 @@
 #include "platform/random.h"
 
 namespace ravlox {
-
-// The files one child is made through.
-struct ChildWorkPaths {
-  std::string child;     // the ChildWorkFile
-  std::string mutation;  // the MutationWorkFile
-};
-
-// ChildWorkFile and MutationWorkFile of the current population.
-ChildWorkPaths PopulationChildWorkPaths();
-
-// Mutates the genotype at paths.child in place with the routine of GeneticAlphabetType.
-void MutateChildGenotype(const ChildWorkPaths& paths, int g, MainWindow& window, Random& random);
-
-// Writes into paths.child the cross of the genotype files of animats parent1 and parent2
-// with the crossover of GeneticAlphabetType, mutated with generation g when slot > 2.
-void BreedChildGenotype(const ChildWorkPaths& paths, int parent1, int parent2, int slot, int g,
-                        MainWindow& window, Random& random);
 
 // One child of the next generation as breeding plans it: an unchanged or mutated copy of
 // parent1, or a cross of parent1 and parent2 in a slot 1..4. The child draws only from its
@@ -48,11 +31,11 @@ struct MadeChild {
 };
 
 // Makes the child of `plan` for generation g + 1 from the current genotype files, in memory
-// and without the window; the same text as the file routines write into the ChildWorkFile.
-// `scratch` is reused between calls. Lsys crosses take `lsys_pieces` pieces per line.
-// Matrix crosses take their parents from `matrix_parents` when given, read once for all
-// the children of a breeding.
-void MakeChild(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch, MadeChild& child,
-               MatrixParents* matrix_parents = nullptr);
+// and without the window: the crossover of the population's alphabet and, for slots 3 and 4
+// and mutated copies, its mutation, drawn from the plan's own stream. `scratch` is reused between
+// calls. Lsys crosses take `lsys_pieces` pieces per line. Matrix crosses take their parents from
+// `matrix_parents` when given, read once for all the children of a breeding.
+void BreedChildGenotype(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch,
+                        MadeChild& child, MatrixParents* matrix_parents = nullptr);
 
 }  // namespace ravlox

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "brain/section_search.h"
 #include "genetics/breed_child.h"
 #include "genetics/genotype_files.h"
 #include "genetics/lineage_file.h"
@@ -17,6 +18,7 @@
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/text_writer.h"
+#include "settings/genetic_alphabet.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
@@ -144,7 +146,7 @@ class ChildMakers {
 
   void Work() {
     // every Matrix parent first, so that the children take alike long
-    if (WorldOptions.GeneticAlphabetType != "Lsys") {
+    if (GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
       for (int c = next_parent_++; c <= kAnimats && !released_; c = next_parent_++) {
         const ChildPlan& plan = plans_[static_cast<std::size_t>(c)];
         if (plan.kind != ChildPlan::Kind::kCross) continue;
@@ -158,7 +160,7 @@ class ChildMakers {
       const auto index = static_cast<std::size_t>(c);
       std::exception_ptr error;
       try {
-        MakeChild(plans_[index], g_, lsys_pieces_, scratch, child, &parents_);
+        BreedChildGenotype(plans_[index], g_, lsys_pieces_, scratch, child, &parents_);
         // on disk before the rotation marker can name it
         WriteSyncedTextFile(NextGenotypeFile(c), child.text);
       } catch (...) {

@@ -1,5 +1,6 @@
 #include "genetics/genotype_files.h"
 
+#include "brain/section_search.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/text_writer.h"
@@ -36,7 +37,7 @@ void WriteSyncedTextFile(const std::string& path, std::string_view text) {
   out.CloseSynced();
 }
 
-std::string ParentGenotypeText(int n) {
+std::string CopyParentGenotype(int n) {
   const std::string genotype_file = GenotypeFile(n);
   if (FileExists(genotype_file)) return ReadWholeFile(genotype_file);
   std::string text;
@@ -50,19 +51,6 @@ std::string ParentGenotypeText(int n) {
     text += "\r\n";
   }
   return text;
-}
-
-void CopyParentGenotype(const std::string& target_path, int n) {
-  const std::string genotype_file = GenotypeFile(n);
-  if (FileExists(genotype_file)) {
-    CopyFile(genotype_file, target_path);
-    return;
-  }
-  TextWriter target(target_path);
-  TextReader population(Population.PopulationFile);
-  if (population.SkipPastLineContaining(SectionHeader(n)))
-    population.CopyLinesUntilContaining(SectionHeader(n + 1), target);
-  target.Close();
 }
 
 }  // namespace ravlox

@@ -19,15 +19,12 @@ void WriteTextFile(const std::string& path, std::string_view text);
 // The same, flushed to disk before it returns.
 void WriteSyncedTextFile(const std::string& path, std::string_view text);
 
-// The text CopyParentGenotype puts into its target for animat n.
-std::string ParentGenotypeText(int n);
+// Animat n's current genotype: GenotypeFile n as it is or, when that is missing, section n
+// of PopulationFile.
+std::string CopyParentGenotype(int n);
 
 // Files the child at `child_path` as NextGenotypeFile n and appends it as section n, followed
 // by one empty line, to PopulationWorkCopy.
 void StoreChildGenotype(const std::string& child_path, int n);
-
-// Puts animat n's current genotype into the file at `target_path`: an exact copy of
-// GenotypeFile n, or when that is missing, section n of PopulationFile.
-void CopyParentGenotype(const std::string& target_path, int n);
 
 }  // namespace ravlox

@@ -1,6 +1,7 @@
 #include "genetics/genotype_match.h"
 
 #include "brain/animat_record.h"
+#include "brain/section_search.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "brain/animat_record.h"
+#include "brain/section_search.h"
 #include "genetics/matrix_lsg_genotype.h"
 #include "genetics/population_values.h"
 #include "genetics/random_lsys_genotype.h"
@@ -17,7 +18,7 @@ constexpr std::string_view kFirstLine = "  Creating Initial Population . . .";
 }  // namespace
 
 void WriteInitialPopulation(MainWindow& window, std::string_view first_line,
-                            std::string_view alphabet, CreatorProgress progress,
+                            GeneticAlphabet alphabet, CreatorProgress progress,
                             const std::function<void(TextWriter&, int n)>& write_genotype) {
   window.Memo2SetVisible(true);
   window.Memo2Clear();
@@ -28,7 +29,7 @@ void WriteInitialPopulation(MainWindow& window, std::string_view first_line,
   out.WriteLine(Population.PopulationName);
   out.WriteLine("PopulationGeneration=0");
   out.Write("GeneticAlphabetType=");
-  out.WriteLine(alphabet);
+  out.WriteLine(GeneticAlphabetName(alphabet));
   out.EndLine();
   for (int n = 1; n <= kAnimats; ++n) {
     window.Memo2Append("Creating GNN Animat " + std::to_string(n) + ". . .");
@@ -41,7 +42,7 @@ void WriteInitialPopulation(MainWindow& window, std::string_view first_line,
 }
 
 void CreateAllRandomMatrixPopulation(MainWindow& window, Random& random) {
-  WriteInitialPopulation(window, kFirstLine, "Matrix", CreatorProgress::kStep,
+  WriteInitialPopulation(window, kFirstLine, GeneticAlphabet::kMatrix, CreatorProgress::kStep,
                          [&](TextWriter& out, int) { WriteAllRandomMatrixGenotype(out, random); });
 }
 
@@ -49,13 +50,13 @@ void CreateMatrixPopulation(MainWindow& window, Random& random) {
   const ConnectivitySwitches switches =
       ConnectivityFromName(WorldOptions.InitialPopulationNetworkConnectivity);
   WriteInitialPopulation(
-      window, kFirstLine, "Matrix", CreatorProgress::kStep,
+      window, kFirstLine, GeneticAlphabet::kMatrix, CreatorProgress::kStep,
       [&](TextWriter& out, int) { WriteLayeredMatrixGenotype(out, switches, random); });
 }
 
 void CreateLsysPopulation(MainWindow& window, Random& random) {
   WriteInitialPopulation(
-      window, kFirstLine, "Lsys", CreatorProgress::kNone,
+      window, kFirstLine, GeneticAlphabet::kLsys, CreatorProgress::kNone,
       [&](TextWriter& out, int) { WriteLsysGenotype(out, DrawLsysGenotype(random)); });
 }
 
@@ -64,11 +65,11 @@ void CreateMatrixLsgPopulation(MainWindow& window, Random& random) {
   auto flags = std::make_unique<GrammarStreams>();
   auto values = std::make_unique<GrammarStreams>();
   const std::string temp_folder = TempFolder();
-  WriteInitialPopulation(window, "  Creating Initial Population (Matrix from Lsys) . . .", "Matrix",
-                         CreatorProgress::kStepAndEvents, [&](TextWriter& out, int) {
-                           WriteMatrixLsgGenotype(out, DrawLsysGenotype(random), temp_folder,
-                                                  *flags, *values);
-                         });
+  WriteInitialPopulation(
+      window, "  Creating Initial Population (Matrix from Lsys) . . .", GeneticAlphabet::kMatrix,
+      CreatorProgress::kStepAndEvents, [&](TextWriter& out, int) {
+        WriteMatrixLsgGenotype(out, DrawLsysGenotype(random), temp_folder, *flags, *values);
+      });
 }
 
 }  // namespace ravlox

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "platform/random.h"
 #include "platform/text_writer.h"
+#include "settings/genetic_alphabet.h"
 
 namespace ravlox {
 
@@ -31,7 +32,7 @@ enum class CreatorProgress {
 // the [Main] lines with `alphabet` and one empty line, then for each animat its log line,
 // its section header and, through `write_genotype`, its genotype.
 void WriteInitialPopulation(MainWindow& window, std::string_view first_line,
-                            std::string_view alphabet, CreatorProgress progress,
+                            GeneticAlphabet alphabet, CreatorProgress progress,
                             const std::function<void(TextWriter&, int n)>& write_genotype);
 
 }  // namespace ravlox

@@ -2,7 +2,6 @@
 
 #include "genetics/genotype_format.h"
 #include "platform/text_reader.h"
-#include "platform/text_writer.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
@@ -37,8 +36,8 @@ int ChooseCrossoverParent(CrossoverChoice& choice, int p, int len, Random& rando
   return choice.parent;
 }
 
-void CrossLsysGenotypes(TextReader& parent1, TextReader& parent2, int pieces, TextBuffer& child,
-                        Random& random) {
+void CrossoverLsysGenotypes(TextReader& parent1, TextReader& parent2, int pieces, TextBuffer& child,
+                            Random& random) {
   CrossoverChoice choice{pieces, 1};
   for (int line = 0; line < kLsysGrammarLines; ++line) {
     const int len = GrammarLineLength(line % kGrammarLines);
@@ -62,19 +61,6 @@ void CrossLsysGenotypes(TextReader& parent1, TextReader& parent2, int pieces, Te
   parent2.SkipLine();
   child.EndLine();
   WriteGenotypeTrailer(child, kBredEndOfMatrixLine);
-}
-
-void CrossoverLsysGenotypes(const std::string& child_path, const std::string& parent1_path,
-                            const std::string& parent2_path, Random& random) {
-  WorldOptions.num_cross_lsystem = CrossoverModeNumber(WorldOptions.LSystemCrossoverMode);
-  TextWriter child(child_path);
-  TextReader parent1(parent1_path);
-  TextReader parent2(parent2_path);
-  TextBuffer text;
-  CrossLsysGenotypes(parent1, parent2, CrossoverPieces(WorldOptions.num_cross_lsystem), text,
-                     random);
-  child.Write(text.Text());
-  child.Close();
 }
 
 }  // namespace ravlox

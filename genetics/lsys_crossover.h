@@ -30,15 +30,10 @@ bool StartsCrossoverPiece(int pieces, int p, int len);
 // when pieces is 0, else at the first position of each of the equal pieces.
 int ChooseCrossoverParent(CrossoverChoice& choice, int p, int len, Random& random);
 
-// Writes the child at `child_path`: the 14 grammar lines and the value table crossed from
-// the two parents' files, then a fresh trailer (50 lines in all). Sets num_cross_lsystem
-// from the mode.
-// The same cross from two open parents into `child`, with the pieces per line of the mode;
-// reads no setting of the crossover mode and writes none.
-void CrossLsysGenotypes(TextReader& parent1, TextReader& parent2, int pieces, TextBuffer& child,
-                        Random& random);
-
-void CrossoverLsysGenotypes(const std::string& child_path, const std::string& parent1_path,
-                            const std::string& parent2_path, Random& random);
+// Writes into `child` the 14 grammar lines and the value table crossed from two open
+// parents with `pieces` pieces per line (CrossoverPieces of the mode), then a fresh trailer
+// (50 lines in all); reads no setting of the crossover mode and writes none.
+void CrossoverLsysGenotypes(TextReader& parent1, TextReader& parent2, int pieces, TextBuffer& child,
+                            Random& random);
 
 }  // namespace ravlox

@@ -35,8 +35,8 @@ int MutateValueTableEntry(int value, int p2, Random& random) {
   return y <= racp ? random.HardWeight() : value;
 }
 
-void MutateLsysText(std::string_view child_text, const std::string& name, TextBuffer& out,
-                    const MutationRates& rates, Random& random) {
+void MutateLsysGenotype(std::string_view child_text, const std::string& name, TextBuffer& out,
+                        const MutationRates& rates, Random& random) {
   TextReader child(child_text, name);
   MutateGrammar(child, out, rates.P1, random);
   MutateGrammar(child, out, rates.P2, random);
@@ -47,16 +47,6 @@ void MutateLsysText(std::string_view child_text, const std::string& name, TextBu
   child.SkipLine();
   out.EndLine();
   WriteGenotypeTrailer(out, kBredEndOfMatrixLine);
-}
-
-void MutateLsysGenotype(const std::string& child_path, const std::string& work_path, int g,
-                        Random& random) {
-  if (!MutatesInGeneration(g)) return;
-  const std::string child = ReadWholeFile(child_path);
-  TextBuffer mutated;
-  MutateLsysText(child, child_path, mutated, MutationRatesFor(g), random);
-  WriteTextFile(work_path, mutated.Text());
-  WriteTextFile(child_path, mutated.Text());
 }
 
 }  // namespace ravlox

@@ -1,5 +1,5 @@
 #pragma once
-// Mutation of an Lsys genotype in place.
+// Mutation of an Lsys genotype.
 
 #include <string>
 #include <string_view>
@@ -21,13 +21,7 @@ int MutateValueTableEntry(int value, int p2, Random& random);
 
 // Writes into `out` the Lsys genotype `child` (read as the file `name`) mutated with the
 // given rates, in the 50-line layout.
-void MutateLsysText(std::string_view child, const std::string& name, TextBuffer& out,
-                    const MutationRates& rates, Random& random);
-
-// Rewrites the Lsys genotype at `child_path` through the file at `work_path` with the rates
-// of generation g, always leaving the 50-line layout; nothing happens in a generation that
-// does not mutate.
-void MutateLsysGenotype(const std::string& child_path, const std::string& work_path, int g,
-                        Random& random);
+void MutateLsysGenotype(std::string_view child, const std::string& name, TextBuffer& out,
+                        const MutationRates& rates, Random& random);
 
 }  // namespace ravlox

@@ -4,7 +4,6 @@
 
 #include "genetics/genotype_format.h"
 #include "platform/text_reader.h"
-#include "platform/text_writer.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
@@ -55,8 +54,8 @@ int CrossoverSegmentLength(int num_cross) {
   return static_cast<int>(std::max(1L, rounded));
 }
 
-void CrossMatrixGenotypes(TextReader& parent1, TextReader& parent2, TextBuffer& child,
-                          MainWindow* window, Random& random) {
+void CrossoverMatrixGenotypes(TextReader& parent1, TextReader& parent2, TextBuffer& child,
+                              MainWindow* window, Random& random) {
   parent1.SkipLine();
   parent2.SkipLine();
   child.WriteLine("256");
@@ -84,17 +83,6 @@ void CrossMatrixEntries(const MatrixParent& parent1, const MatrixParent& parent2
           child[entry] = pairs[codes[entry]];
       },
       [] {});
-}
-
-void CrossoverMatrixGenotypes(const std::string& child_path, const std::string& parent1_path,
-                              const std::string& parent2_path, MainWindow& window, Random& random) {
-  TextWriter child(child_path);
-  TextReader parent1(parent1_path);
-  TextReader parent2(parent2_path);
-  TextBuffer text;
-  CrossMatrixGenotypes(parent1, parent2, text, &window, random);
-  child.Write(text.Text());
-  child.Close();
 }
 
 }  // namespace ravlox

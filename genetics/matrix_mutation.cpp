@@ -38,8 +38,8 @@ void MutateMatrixEntry(int& flag, int& value, int p1, int p2, Random& random) {
   }
 }
 
-void MutateMatrixText(std::string_view child_text, const std::string& name, TextBuffer& out,
-                      const MutationRates& rates, MainWindow* window, Random& random) {
+void MutateMatrixGenotype(std::string_view child_text, const std::string& name, TextBuffer& out,
+                          const MutationRates& rates, MainWindow* window, Random& random) {
   TextReader child(child_text, name);
   out.WriteInt(child.ReadInt());
   out.EndLine();
@@ -52,16 +52,6 @@ void MutateMatrixText(std::string_view child_text, const std::string& name, Text
     if (window) window->ProcessPendingEvents();
   }
   WriteGenotypeTrailer(out, kBredEndOfMatrixLine);
-}
-
-void MutateMatrixGenotype(const std::string& child_path, const std::string& work_path, int g,
-                          MainWindow& window, Random& random) {
-  if (!MutatesInGeneration(g)) return;
-  const std::string child = ReadWholeFile(child_path);
-  TextBuffer mutated;
-  MutateMatrixText(child, child_path, mutated, MutationRatesFor(g), &window, random);
-  WriteTextFile(work_path, mutated.Text());
-  WriteTextFile(child_path, mutated.Text());
 }
 
 }  // namespace ravlox

@@ -1,5 +1,5 @@
 #pragma once
-// Mutation of a Matrix genotype in place.
+// Mutation of a Matrix genotype.
 
 #include <string>
 #include <string_view>
@@ -18,13 +18,7 @@ void MutateMatrixEntry(int& flag, int& value, int p1, int p2, Random& random);
 // Writes into `out` the Matrix genotype `child` (read as the file `name`) mutated with the
 // given rates, with a fresh three-blank trailer; pending events are processed on `window`
 // after every entry when one is given.
-void MutateMatrixText(std::string_view child, const std::string& name, TextBuffer& out,
-                      const MutationRates& rates, MainWindow* window, Random& random);
-
-// Rewrites the Matrix genotype at `child_path` through the file at `work_path` with the
-// rates of generation g and a fresh three-blank trailer, processing pending events after
-// every entry; nothing happens in a generation that does not mutate.
-void MutateMatrixGenotype(const std::string& child_path, const std::string& work_path, int g,
-                          MainWindow& window, Random& random);
+void MutateMatrixGenotype(std::string_view child, const std::string& name, TextBuffer& out,
+                          const MutationRates& rates, MainWindow* window, Random& random);
 
 }  // namespace ravlox

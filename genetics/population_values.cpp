@@ -12,6 +12,10 @@ std::string TempFolderOf(const std::string& population_file) {
   return FolderOf(population_file) + "_temp/";
 }
 
+std::string StatisticsFileOf(const std::string& population_folder, const std::string& name) {
+  return population_folder + name + ".dat";
+}
+
 std::string TempFolder() {
   return Population.PopulationFolder + "_temp/";
 }
@@ -37,10 +41,6 @@ std::string ChildWorkFile() {
 }
 std::string MutationWorkFile() {
   return TempFolder() + "mtmp.tmp";
-}
-
-std::string SectionHeader(int n) {
-  return "[Herbivore " + std::to_string(n) + "]";
 }
 
 std::optional<std::string> UncountableGeneration(const std::string& population_file,

@@ -23,6 +23,8 @@ extern PopulationValuesRecord Population;
 std::string TempFolder();
 // The same for any population file.
 std::string TempFolderOf(const std::string& population_file);
+// The statistics file of population `name` in `population_folder`: folder + name + ".dat".
+std::string StatisticsFileOf(const std::string& population_folder, const std::string& name);
 // temp folder / name + "cg4h" + n + extension (".ncf" or ".tncf"), for any population
 std::string GenotypeFileIn(const std::string& temp_folder, const std::string& name, int n,
                            std::string_view extension);
@@ -33,10 +35,6 @@ std::string NextGenotypeFile(int n);
 std::string ExtractionWorkFile();  // "tempncffile.ncf"
 std::string ChildWorkFile();       // "tempc.tmp"
 std::string MutationWorkFile();    // "mtmp.tmp"
-// "mknet1.tmp" .. "mknet4.tmp" in the given folder (defined with the L-system development)
-std::string DevelopmentWorkFile(const std::string& temp_folder, int n);
-// "[Herbivore " + n + "]"
-std::string SectionHeader(int n);
 
 // Breeding writes generation g + 1, so the largest 32-bit number is refused: the message
 // for `population_file` holding that generation, or nothing.

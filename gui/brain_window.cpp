@@ -8,16 +8,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <exception>
+#include <optional>
 
-#include "app/animat_brain.h"
-#include "app/main_window.h"
-#include "app/replay.h"
+#include "app/brain_command.h"
 #include "brain/network_dot.h"
 #include "brain/neuron_net.h"
-#include "gui/animat_choice.h"
 #include "gui/graphviz_picture.h"
 #include "gui/screen_fit.h"
-#include "platform/files.h"
 
 namespace ravlox::gui {
 
@@ -65,27 +62,13 @@ int BrainWindow::EdgeLimit() const {
 
 void BrainWindow::BrainOfAnimatCommand(MainWindow& window, const std::string& population_file,
                                        int generation) {
-  // the animat a replay offers, as evaluated; before any evaluation, the population's own
-  AnimatChoice offered{population_file, generation, 1};
-  try {
-    if (FileExists(ReplayRecordFile(population_file)))
-      offered = EvaluatedBest(OpenReplay(population_file));
-  } catch (const std::exception& e) {
-    window.ShowError(e.what());
-    return;
-  }
-  const auto choice = AskForAnimat(window, "Brain of Animat", "whose brain to show", offered);
-  if (!choice) return;
-  try {
-    net_ = GrowAnimatBrain(choice->population_file, choice->animat);
-  } catch (const std::exception& e) {
-    window.ShowError(e.what());
-    return;
-  }
-  setWindowTitle(QString("Brain of GNN Animat %1 of generation %2")
-                     .arg(choice->animat)
-                     .arg(choice->generation));
-  shown_ = QString("GNN Animat %1 of generation %2").arg(choice->animat).arg(choice->generation);
+  std::optional<GrownBrain> grown =
+      ravlox::BrainOfAnimatCommand(window, population_file, generation);
+  if (!grown) return;
+  net_ = std::move(grown->net);
+  setWindowTitle(
+      QString("Brain of GNN Animat %1 of generation %2").arg(grown->animat).arg(grown->generation));
+  shown_ = QString("GNN Animat %1 of generation %2").arg(grown->animat).arg(grown->generation);
   // the window's size at first is taller than a laptop's screen
   if (!isVisible()) KeepOnScreen(*this, *screen());
   show();

@@ -235,7 +235,7 @@ void TForm1::ShowReplayView(bool replaying) {
 void TForm1::FitnessPlot1Click() {
   if (!fitness_plot_window) fitness_plot_window = std::make_unique<FitnessPlotWindow>();
   // StatisticsFile may still name the file of a population run before this one was opened
-  const std::string path = Population.PopulationFolder + Population.PopulationName + ".dat";
+  const std::string path = StatisticsFileOf(Population.PopulationFolder, Population.PopulationName);
   try {
     fitness_plot_window->ShowFile(path);
   } catch (const std::exception& e) {

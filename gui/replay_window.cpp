@@ -20,7 +20,6 @@
 #include "brain/animat_record.h"
 #include "brain/network_update.h"
 #include "brain/neuron_net.h"
-#include "gui/animat_choice.h"
 #include "gui/replay_video.h"
 #include "gui/screen_fit.h"
 #include "world/world_view.h"
@@ -194,19 +193,16 @@ void ReplayWindow::ShowMoment(const ReplayStep& moment) {
 }
 
 void ReplayWindow::ReplayAnimatCommand(MainWindow& window, const std::string& population_file) {
-  ReplaySource source;
-  try {
-    source = OpenReplay(population_file);
-  } catch (const std::exception& e) {
-    window.ShowError(e.what());
-    return;
-  }
-  const auto choice = AskForAnimat(window, "Replay Animat", "to replay", EvaluatedBest(source));
-  if (!choice) return;
-  const int animat = choice->animat, generation = choice->generation;
-  evaluated_food_ = source.record.food[static_cast<std::size_t>(animat)];
-  evaluated_bumps_ = source.record.bumps[static_cast<std::size_t>(animat)];
-  Heading->setText(QString("GNN Animat %1 of generation %2").arg(animat).arg(generation));
+  window_ = &window;
+  ravlox::ReplayAnimatCommand(window, *this, population_file);
+}
+
+void ReplayWindow::BeginReplay(const Begin& begin) {
+  const int animat = begin.animat.animat;
+  evaluated_food_ = begin.evaluated_food;
+  evaluated_bumps_ = begin.evaluated_bumps;
+  Heading->setText(
+      QString("GNN Animat %1 of generation %2").arg(animat).arg(begin.animat.generation));
   Outcome->clear();
   setWindowTitle(QString("Replay Animat %1").arg(animat));
   ShowBesideMainWindow();
@@ -214,48 +210,21 @@ void ReplayWindow::ReplayAnimatCommand(MainWindow& window, const std::string& po
   replaying_ = true;
   stop_requested_ = false;
   if (on_replaying) on_replaying(true);
-  video_window_ = &window;
-  video_population_ = population_file;
+  video_window_ = window_;
+  video_population_ = begin.population_file;
   video_animat_ = animat;
   SaveVideo->setEnabled(false);
-  DrawingSurface& surface = window.Surface();
-  int food = 0, bumps = 0;
-  bool lived = false;
-  std::optional<std::string> error;
-  try {
-    lived = ReplayLives(source, window, animat, animat, [&](const ReplayStep& moment) {
-      const bool drawn = !window.IsMinimised();
-      if (moment.step == 0) {
-        DrawBarriers(surface, moment.grid);
-        DrawFood(surface, moment.grid);
-      } else if (drawn) {
-        EraseCell(surface, moment.old_x, moment.old_y);
-      }
-      if (drawn) DrawAnimat(surface, moment.state.X, moment.state.Y, moment.state.Heading);
-      ShowMoment(moment);
-      food = moment.state.FoodEaten;
-      bumps = moment.state.Bumps;
-      window.ProcessPendingEvents();
-      if (Delay->value() > 0) WaitDelay(window, Delay->value());
-      return !stop_requested_;
-    });
-  } catch (const std::exception& e) {
-    error = e.what();
-  }
+}
+
+int ReplayWindow::ReplayDelay() {
+  return Delay->value();
+}
+
+void ReplayWindow::EndReplay(const std::optional<std::string>& outcome) {
   replaying_ = false;
   if (on_replaying) on_replaying(false);
-  SaveVideo->setEnabled(!error);
-  if (error) {
-    window.ShowError(*error);
-  } else if (!lived) {
-    Outcome->setText("Replay stopped.");
-  } else if (food == evaluated_food_ && bumps == evaluated_bumps_) {
-    Outcome->setText("The life ended as in the evaluation.");
-  } else {
-    Outcome->setText(QString("The life ended with food %1 and bumps %2, not as in the evaluation.")
-                         .arg(food)
-                         .arg(bumps));
-  }
+  SaveVideo->setEnabled(outcome.has_value());
+  if (outcome) Outcome->setText(QString::fromStdString(*outcome));
 }
 
 }  // namespace ravlox::gui

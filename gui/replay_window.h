@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "app/replay_command.h"
+
 class QLabel;
 class QSpinBox;
 class QPushButton;
@@ -14,7 +16,6 @@ class QPushButton;
 namespace ravlox {
 class MainWindow;
 struct NeuronNet;
-struct ReplayStep;
 }  // namespace ravlox
 
 namespace ravlox::gui {
@@ -39,7 +40,7 @@ class NeuronGrid : public QWidget {
   std::array<float, 258> outputs_{};  // entry k for neuron k
 };
 
-class ReplayWindow : public QWidget {
+class ReplayWindow : public QWidget, public ReplayDisplay {
  public:
   // Milliseconds a step at first: a life can be watched.
   static constexpr int kStartDelay = 30;
@@ -47,9 +48,7 @@ class ReplayWindow : public QWidget {
   // The panel is placed beside `main_window`.
   explicit ReplayWindow(const QWidget& main_window);
 
-  // Asks for an animat of the last evaluated generation of the population (the best by
-  // default) and replays it; errors and refusals are shown in a message box, and a
-  // cancelled question starts nothing.
+  // Replay Animat on this panel.
   void ReplayAnimatCommand(MainWindow& window, const std::string& population_file);
   // Ends a replay under way at its next step.
   void RequestStop() { stop_requested_ = true; }
@@ -77,7 +76,11 @@ class ReplayWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void ShowMoment(const ReplayStep& moment);
+  void BeginReplay(const Begin& begin) override;
+  void ShowMoment(const ReplayStep& moment) override;
+  int ReplayDelay() override;
+  bool ReplayStopRequested() override { return stop_requested_; }
+  void EndReplay(const std::optional<std::string>& outcome) override;
   // Shows the panel, placed beside the main window when it was hidden, on the screen.
   void ShowBesideMainWindow();
 
@@ -88,6 +91,7 @@ class ReplayWindow : public QWidget {
   bool stop_requested_ = false;
   int evaluated_food_ = 0;
   int evaluated_bumps_ = 0;
+  MainWindow* window_ = nullptr;  // the main window of the replay under way
   MainWindow* video_window_ = nullptr;
   std::string video_population_;
   int video_animat_ = 0;

@@ -68,7 +68,7 @@ int DrawBandPlot(const Arguments& args) {
 
 // FILE.npf ANIMAT OUT EVERY world|brain: the replay of an animat's life as a video.
 int DrawReplayVideo(const Arguments& args) {
-  const int animat = Number(args[1], "the animat", 1, kAnimats);
+  const int animat = cli::ParseAnimatOption(args[1], "the animat");
   const int every = Number(args[3], "--every", 1, 8000);
   const ReplaySource source = OpenReplay(args[0]);
   cli::ConsoleWindow window;

@@ -65,7 +65,8 @@ wait_for_file "$work/wm-ready"
 
 "$build/gui/ravlox" &
 pid=$!
-main=$(window "Ravlox version 2.1.32")
+# the caption carries the build's version
+main=$(window "Ravlox version $("$build/cli/ravlox-cli" --version | cut -d' ' -f2)")
 sleep 1
 on_screen "$main" "The main window"
 shot "$main" main-window.png

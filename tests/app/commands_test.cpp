@@ -10,6 +10,7 @@
 #include "app/rotation.h"
 #include "app/run_control.h"
 #include "brain/animat_record.h"
+#include "brain/section_search.h"
 #include "genetics/breeding.h"
 #include "genetics/genotype_match.h"
 #include "genetics/population_values.h"

@@ -54,14 +54,14 @@ TEST_F(OpenReplayTest, ReadsTheRecordOfTheEvaluatedGeneration) {
   const ReplaySource source = OpenReplay(population_);
   EXPECT_EQ(source.record.generation, 4);
   EXPECT_EQ(source.record.world_type, "Maze2");
-  EXPECT_TRUE(source.lsys);
+  EXPECT_EQ(source.alphabet, GeneticAlphabet::kLsys);
   EXPECT_EQ(source.previous_file, PreviousPopulationFile(population_));
 }
 
 TEST_F(OpenReplayTest, OtherAlphabetsDevelopAsMatrix) {
   WriteRecord(0);
   WritePrevious("PopulationGeneration=0\r\nGeneticAlphabetType=lsys\r\n");
-  EXPECT_FALSE(OpenReplay(population_).lsys);
+  EXPECT_EQ(OpenReplay(population_).alphabet, GeneticAlphabet::kMatrix);
 }
 
 TEST_F(OpenReplayTest, RefusesWithoutARecord) {

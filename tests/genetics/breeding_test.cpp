@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "file_routines.h"
 #include "genetics/breed_child.h"
 #include "genetics/genotype_files.h"
 #include "genetics/matrix_crossover.h"
@@ -202,7 +203,7 @@ TEST_F(BreedingTest, MissingParentEndsBreedingWithoutTouchingTheGeneration) {
   EXPECT_EQ(ReadText(Population.PopulationFile), "[Main]\r\n");
 }
 
-// One Matrix child made and filed as breeding makes it.
+// One Matrix child of slot 4: crossed, mutated and filed.
 TEST_F(GeneticsTest, BredMatrixChildHas65572Lines) {
   WorldOptions.GeneticAlphabetType = "Matrix";
   WriteText(GenotypeFile(1), MatrixGenotypeText([](int k) { return Entry{k % 2, 3}; }));
@@ -210,7 +211,8 @@ TEST_F(GeneticsTest, BredMatrixChildHas65572Lines) {
   WriteText(Population.PopulationWorkCopy, "[Main]\r\n");
   testing::RecordingWindow window;
   Random random(3);
-  BreedChildGenotype(PopulationChildWorkPaths(), 1, 2, 4, 0, window, random);
+  testing::CrossoverMatrixFiles(ChildWorkFile(), GenotypeFile(1), GenotypeFile(2), window, random);
+  testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), 0, window, random);
   StoreChildGenotype(ChildWorkFile(), 1);
   EXPECT_EQ(ReadLines(NextGenotypeFile(1)).size(), 65572u);
   const std::vector<std::string> population = ReadLines(Population.PopulationWorkCopy);

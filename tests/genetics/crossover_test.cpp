@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "file_routines.h"
 #include "genetics/lsys_crossover.h"
 #include "genetics/matrix_crossover.h"
 #include "genetics_fixture.h"
@@ -44,7 +45,7 @@ TEST_P(SegmentRule, WritesExactly65536EntriesInWholeSegments) {
   WorldOptions.num_cross = row.num_cross;
   WriteText(Path("p1"), MatrixGenotypeText([](int) { return Entry{0, 1}; }));
   WriteText(Path("p2"), MatrixGenotypeText([](int) { return Entry{1, 2}; }));
-  CrossoverMatrixGenotypes(ChildWorkFile(), Path("p1"), Path("p2"), window_, random_);
+  testing::CrossoverMatrixFiles(ChildWorkFile(), Path("p1"), Path("p2"), window_, random_);
   const std::vector<Entry> child = MatrixEntries(ChildWorkFile());
   ASSERT_EQ(child.size(), 65536u);
   EXPECT_EQ(window_.pending_events, row.segments_run);
@@ -79,7 +80,7 @@ TEST_F(MatrixCrossoverTest, IdenticalParentsGiveTheParentNormalised) {
   for (int num_cross : {0, 7}) {
     WorldOptions.num_cross = num_cross;
     WriteText(Path("p"), MatrixGenotypeText(VariedEntry, " \t ", "-1  -1", "\n"));
-    CrossoverMatrixGenotypes(ChildWorkFile(), Path("p"), Path("p"), window_, random_);
+    testing::CrossoverMatrixFiles(ChildWorkFile(), Path("p"), Path("p"), window_, random_);
     const std::vector<Entry> child = MatrixEntries(ChildWorkFile());
     ASSERT_EQ(child.size(), 65536u);
     for (int k = 0; k < 65536; ++k) ASSERT_EQ(child[static_cast<std::size_t>(k)], VariedEntry(k));
@@ -88,16 +89,18 @@ TEST_F(MatrixCrossoverTest, IdenticalParentsGiveTheParentNormalised) {
 
 TEST_F(MatrixCrossoverTest, MissingParentFails) {
   WriteText(Path("p"), MatrixGenotypeText(VariedEntry));
-  EXPECT_THROW(CrossoverMatrixGenotypes(ChildWorkFile(), Path("p"), Path("none"), window_, random_),
-               FileError);
+  EXPECT_THROW(
+      testing::CrossoverMatrixFiles(ChildWorkFile(), Path("p"), Path("none"), window_, random_),
+      FileError);
 }
 
 TEST_F(MatrixCrossoverTest, GarbledEntryFails) {
   std::string text = MatrixGenotypeText(VariedEntry);
   text.replace(text.find("\r\n") + 2, 1, "x");
   WriteText(Path("p"), text);
-  EXPECT_THROW(CrossoverMatrixGenotypes(ChildWorkFile(), Path("p"), Path("p"), window_, random_),
-               FileError);
+  EXPECT_THROW(
+      testing::CrossoverMatrixFiles(ChildWorkFile(), Path("p"), Path("p"), window_, random_),
+      FileError);
 }
 
 struct PieceRow {
@@ -155,7 +158,7 @@ TEST_P(LsysModeTest, IdenticalParentsGiveTheParentWithATrailer) {
   WorldOptions.LSystemCrossoverMode = GetParam();
   const LsysText parent = SampleLsys(-3);
   WriteText(Path("p"), parent.Text());
-  CrossoverLsysGenotypes(ChildWorkFile(), Path("p"), Path("p"), random_);
+  testing::CrossoverLsysFiles(ChildWorkFile(), Path("p"), Path("p"), random_);
   EXPECT_EQ(WorldOptions.num_cross_lsystem, CrossoverModeNumber(GetParam()));
   EXPECT_EQ(testing::ReadText(ChildWorkFile()), parent.Text(true));
 }
@@ -173,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, LsysModeTest,
 TEST_F(LsysCrossoverTest, FifteenLinesCrossedWithFiftyGiveFifty) {
   WriteText(Path("new"), SampleLsys(5).Text());
   WriteText(Path("bred"), SampleLsys(-5).Text(true));
-  CrossoverLsysGenotypes(ChildWorkFile(), Path("new"), Path("bred"), random_);
+  testing::CrossoverLsysFiles(ChildWorkFile(), Path("new"), Path("bred"), random_);
   const std::vector<std::string> lines = ReadLines(ChildWorkFile());
   ASSERT_EQ(lines.size(), 50u);
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 15, lines.end()), testing::BredTrailer());
@@ -188,7 +191,7 @@ TEST_F(LsysCrossoverTest, PerCharacterFollowsTheCoins) {
     for (char& c : line) c = static_cast<char>(c + 1);
   WriteText(Path("a"), a.Text());
   WriteText(Path("b"), b.Text());
-  CrossoverLsysGenotypes(ChildWorkFile(), Path("a"), Path("b"), random_);
+  testing::CrossoverLsysFiles(ChildWorkFile(), Path("a"), Path("b"), random_);
   Random coins(11);
   LsysText expected = a;
   for (std::size_t line = 0; line < 14; ++line)

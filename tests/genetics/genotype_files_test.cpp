@@ -69,21 +69,18 @@ TEST_F(GenotypeFilesTest, CopyParentPrefersTheGenotypeFileAndCopiesItExactly) {
   const std::string exact = "ABCD\nmixed\r\nends  \r\n\r\n";
   WriteText(GenotypeFile(7), exact);
   WriteText(Population.PopulationFile, BredPopulation());
-  CopyParentGenotype(ChildWorkFile(), 7);
-  EXPECT_EQ(ReadText(ChildWorkFile()), exact);
+  EXPECT_EQ(CopyParentGenotype(7), exact);
 }
 
 TEST_F(GenotypeFilesTest, CopyParentFallsBackOnThePopulationFile) {
   WriteText(Population.PopulationFile, CreatedPopulation());
-  CopyParentGenotype(ChildWorkFile(), 240);
-  EXPECT_EQ(ReadText(ChildWorkFile()), "g240\r\n");
+  EXPECT_EQ(CopyParentGenotype(240), "g240\r\n");
   WriteText(Population.PopulationFile, "[Main]\r\n");
-  CopyParentGenotype(ChildWorkFile(), 5);
-  EXPECT_EQ(ReadText(ChildWorkFile()), "");
+  EXPECT_EQ(CopyParentGenotype(5), "");
 }
 
 TEST_F(GenotypeFilesTest, CopyParentWithoutAnySourceFails) {
-  EXPECT_THROW(CopyParentGenotype(ChildWorkFile(), 3), FileError);
+  EXPECT_THROW(CopyParentGenotype(3), FileError);
 }
 
 TEST_F(GenotypeFilesTest, StoreChildFilesTheGenotypeAndAppendsASection) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brain/animat_record.h"
+#include "brain/section_search.h"
 #include "genetics/genotype_files.h"
 #include "genetics_fixture.h"
 #include "platform/text_reader.h"

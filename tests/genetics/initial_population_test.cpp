@@ -219,7 +219,7 @@ TEST_F(CreatorTest, LayeredGenotypeWritesTheRules) {
 }
 
 TEST_F(CreatorTest, FrameStepsAndProcessesEvents) {
-  WriteInitialPopulation(window_, "x", "Matrix", CreatorProgress::kStepAndEvents,
+  WriteInitialPopulation(window_, "x", GeneticAlphabet::kMatrix, CreatorProgress::kStepAndEvents,
                          [](TextWriter&, int) {});
   EXPECT_EQ(window_.progress_steps, 240);
   EXPECT_EQ(window_.pending_events, 240);
@@ -227,7 +227,7 @@ TEST_F(CreatorTest, FrameStepsAndProcessesEvents) {
 
 TEST_F(CreatorTest, FrameLogsWritesMainLinesAndSteps) {
   Population.PopulationName = "Herd";
-  WriteInitialPopulation(window_, "  first", "Matrix", CreatorProgress::kStep,
+  WriteInitialPopulation(window_, "  first", GeneticAlphabet::kMatrix, CreatorProgress::kStep,
                          [](TextWriter& out, int n) {
                            out.WriteInt(n);
                            out.EndLine();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "file_routines.h"
 #include "genetics/lsys_mutation.h"
 #include "genetics/matrix_mutation.h"
 #include "genetics/mutation_rates.h"
@@ -45,7 +46,7 @@ TEST_P(MutationRatesTest, FlagMutationsHappenAtTheRate) {
   WriteText(ChildWorkFile(), MatrixGenotypeText([](int) { return Entry{0, 5}; }));
   testing::RecordingWindow window;
   Random random(static_cast<std::uint64_t>(GetParam().g) + 1);
-  MutateMatrixGenotype(ChildWorkFile(), MutationWorkFile(), GetParam().g, window, random);
+  testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), GetParam().g, window, random);
   EXPECT_EQ(window.pending_events, 65536);
   int ones = 0;
   for (const Entry& e : MatrixEntries(ChildWorkFile())) {
@@ -81,7 +82,7 @@ TEST_P(HugeRateTest, MutatesEveryFlagOrNone) {
   WriteText(ChildWorkFile(), MatrixGenotypeText([](int) { return Entry{0, 5}; }));
   testing::RecordingWindow window;
   Random random(3);
-  MutateMatrixGenotype(ChildWorkFile(), MutationWorkFile(), 0, window, random);
+  testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), 0, window, random);
   int ones = 0;
   for (const Entry& e : MatrixEntries(ChildWorkFile())) ones += e.flag;
   EXPECT_EQ(ones, GetParam().expected_ones);
@@ -111,7 +112,7 @@ TEST_F(MatrixMutationTest, ZeroRatesOnlyNormaliseSpacingAndTrailer) {
   WorldOptions.m_f_g1 = 0;
   WorldOptions.m_f_g2 = 0;
   WriteText(ChildWorkFile(), MatrixGenotypeText(VariedEntry, "\t", "-1  -1", "\n"));
-  MutateMatrixGenotype(ChildWorkFile(), MutationWorkFile(), 0, window_, random_);
+  testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), 0, window_, random_);
   EXPECT_EQ(ReadText(ChildWorkFile()), MatrixGenotypeText(VariedEntry, "  ", "-1   -1"));
   EXPECT_EQ(ReadText(MutationWorkFile()), ReadText(ChildWorkFile()));
 }
@@ -120,7 +121,7 @@ TEST_F(MatrixMutationTest, GenerationsOffTheIntervalAreLeftAlone) {
   WorldOptions.MutationInterval = 2;
   const std::string text = MatrixGenotypeText(VariedEntry, " ");
   WriteText(ChildWorkFile(), text);
-  MutateMatrixGenotype(ChildWorkFile(), MutationWorkFile(), 3, window_, random_);
+  testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), 3, window_, random_);
   EXPECT_EQ(ReadText(ChildWorkFile()), text);
 }
 
@@ -193,7 +194,7 @@ TEST_F(MatrixMutationTest, ValueMutationNeverMakesAHardWeightOfZero) {
 }
 
 TEST_F(MatrixMutationTest, MissingChildFails) {
-  EXPECT_THROW(MutateMatrixGenotype(ChildWorkFile(), MutationWorkFile(), 0, window_, random_),
+  EXPECT_THROW(testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), 0, window_, random_),
                FileError);
 }
 
@@ -207,7 +208,7 @@ TEST_F(LsysMutationTest, ZeroRatesGiveTheFiftyLineLayout) {
   WorldOptions.m_f_g2 = 0;
   const testing::LsysText genotype = SampleLsys(-7);
   WriteText(ChildWorkFile(), genotype.Text());
-  MutateLsysGenotype(ChildWorkFile(), MutationWorkFile(), 0, random_);
+  testing::MutateLsysFile(ChildWorkFile(), MutationWorkFile(), 0, random_);
   EXPECT_EQ(ReadText(ChildWorkFile()), genotype.Text(true));
   EXPECT_EQ(ReadLines(ChildWorkFile()).size(), 50u);
 }
@@ -216,7 +217,7 @@ TEST_F(LsysMutationTest, FullRatesRedrawEverySymbolFromItsAlphabet) {
   WorldOptions.m_f_g1 = 10000;
   WorldOptions.m_f_g2 = 10000;
   WriteText(ChildWorkFile(), SampleLsys(3).Text(true));
-  MutateLsysGenotype(ChildWorkFile(), MutationWorkFile(), 1, random_);
+  testing::MutateLsysFile(ChildWorkFile(), MutationWorkFile(), 1, random_);
   const std::vector<std::string> lines = ReadLines(ChildWorkFile());
   ASSERT_EQ(lines.size(), 50u);
   const std::string firsts = "AEIMQUa";
@@ -235,7 +236,7 @@ TEST_F(LsysMutationTest, SymbolThresholdsFollowTheLineWeights) {
   WorldOptions.m_f_g1 = 10000 / 2;
   WorldOptions.m_f_g2 = 0;
   WriteText(ChildWorkFile(), SampleLsys(3).Text());
-  MutateLsysGenotype(ChildWorkFile(), MutationWorkFile(), 1, random_);
+  testing::MutateLsysFile(ChildWorkFile(), MutationWorkFile(), 1, random_);
   Random replay(17);
   testing::LsysText expected = SampleLsys(3);
   const std::string firsts = "AEIMQUa";

@@ -1,5 +1,5 @@
-// Breeding on worker threads: the same files for any thread count, and children made in
-// memory equal to those the file routines write.
+// Breeding on worker threads: the same files for any thread count, and children bred in
+// memory equal to those crossed and mutated between files.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "file_routines.h"
 #include "genetics/breed_child.h"
 #include "genetics/breeding.h"
 #include "genetics/genotype_files.h"
@@ -136,8 +137,8 @@ struct ChildRow {
 
 class MadeChildTest : public GeneticsTest, public ::testing::WithParamInterface<ChildRow> {};
 
-// The child made in memory is the text the file routines leave in the ChildWorkFile when
-// they draw from the same stream.
+// The child bred from a plan is the text that crossing and then mutating between files
+// leaves in the ChildWorkFile when they draw from the same stream.
 TEST_P(MadeChildTest, EqualsTheFileRoutines) {
   const ChildRow& row = GetParam();
   WorldOptions.GeneticAlphabetType = row.alphabet;
@@ -160,19 +161,26 @@ TEST_P(MadeChildTest, EqualsTheFileRoutines) {
   const ChildPlan plan{row.kind, 1, 2, row.slot, 1234567};
   TextBuffer scratch;
   MadeChild made;
-  MakeChild(plan, g, CrossoverPieces(CrossoverModeNumber(WorldOptions.LSystemCrossoverMode)),
-            scratch, made);
+  BreedChildGenotype(plan, g,
+                     CrossoverPieces(CrossoverModeNumber(WorldOptions.LSystemCrossoverMode)),
+                     scratch, made);
 
   testing::RecordingWindow window;
   Random random(plan.seed);
-  const ChildWorkPaths paths = PopulationChildWorkPaths();
+  const std::string child = ChildWorkFile();
+  bool mutate = row.kind == ChildPlan::Kind::kMutatedCopy;
   if (row.kind == ChildPlan::Kind::kCross) {
-    BreedChildGenotype(paths, 1, 2, row.slot, g, window, random);
+    if (lsys)
+      testing::CrossoverLsysFiles(child, GenotypeFile(1), GenotypeFile(2), random);
+    else
+      testing::CrossoverMatrixFiles(child, GenotypeFile(1), GenotypeFile(2), window, random);
+    mutate = row.slot > 2;
   } else {
-    CopyParentGenotype(paths.child, 1);
-    if (row.kind == ChildPlan::Kind::kMutatedCopy) MutateChildGenotype(paths, g, window, random);
+    WriteTextFile(child, CopyParentGenotype(1));
   }
-  EXPECT_EQ(made.text, ReadText(paths.child));
+  if (mutate && lsys) testing::MutateLsysFile(child, MutationWorkFile(), g, random);
+  if (mutate && !lsys) testing::MutateMatrixFile(child, MutationWorkFile(), g, window, random);
+  EXPECT_EQ(made.text, ReadText(child));
   EXPECT_EQ(made.mutated, row.kind == ChildPlan::Kind::kMutatedCopy || row.slot > 2);
 }
 
@@ -230,13 +238,13 @@ TEST_P(MatrixParentsTest, GiveTheChildOrErrorOfTheFiles) {
     MadeChild from_files, from_parents;
     std::string files_error, parents_error;
     try {
-      MakeChild(plan, 3, 0, scratch, from_files);
+      BreedChildGenotype(plan, 3, 0, scratch, from_files);
     } catch (const FileError& e) {
       files_error = e.what();
     }
     MatrixParents parents;
     try {
-      MakeChild(plan, 3, 0, scratch, from_parents, &parents);
+      BreedChildGenotype(plan, 3, 0, scratch, from_parents, &parents);
     } catch (const FileError& e) {
       parents_error = e.what();
     }

@@ -55,6 +55,11 @@ class RecordingWindow : public MainWindow {
   int pending_events = 0;
   bool minimised = false;
   std::string input_answer;
+  bool input_cancelled = false;  // InputQuery answers nothing
+  struct Question {
+    std::string caption, prompt, default_text;
+  };
+  std::vector<Question> questions;  // every input box, in order
   std::optional<std::string> dialog_answer;
   std::vector<std::string> dialog_titles;
   // runs on every ProcessPendingEvents, as a user's menu choice would
@@ -91,8 +96,16 @@ class RecordingWindow : public MainWindow {
   void SetCaption(std::string_view c) override { captions.emplace_back(c); }
   void SetMenuEnabled(MenuItem item, bool enabled) override { menu[item] = enabled; }
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  std::string InputBox(std::string_view, std::string_view, std::string_view) override {
+  std::string InputBox(std::string_view caption, std::string_view prompt,
+                       std::string_view default_text) override {
+    questions.push_back({std::string(caption), std::string(prompt), std::string(default_text)});
     return input_answer;
+  }
+  std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
+                                        std::string_view default_text) override {
+    std::string answer = InputBox(caption, prompt, default_text);
+    if (input_cancelled) return std::nullopt;
+    return answer;
   }
   std::optional<std::string> OpenDialog(std::string_view title, std::string_view,
                                         std::string_view) override {

@@ -4,19 +4,21 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ravlox {
+
 class MainWindow;
 struct ReplaySource;
-}  // namespace ravlox
-
-namespace ravlox::gui {
 
 struct AnimatChoice {
   std::string population_file;  // the file the animat's genotype is read from
   int generation = 0;
   int animat = 0;  // 1..240
 };
+
+// A whole number 1..240 in decimal, nothing else around it; nothing for any other text.
+std::optional<int> ParseAnimatNumber(std::string_view text);
 
 // The best animat of the evaluated generation a replay record was kept for.
 AnimatChoice EvaluatedBest(const ReplaySource& source);
@@ -27,4 +29,4 @@ AnimatChoice EvaluatedBest(const ReplaySource& source);
 std::optional<AnimatChoice> AskForAnimat(MainWindow& window, const std::string& caption,
                                          const std::string& purpose, AnimatChoice offered);
 
-}  // namespace ravlox::gui
+}  // namespace ravlox

@@ -1,4 +1,4 @@
-#include "gui/animat_choice.h"
+#include "app/animat_choice.h"
 
 #include <charconv>
 
@@ -6,7 +6,15 @@
 #include "app/replay.h"
 #include "brain/animat_record.h"
 
-namespace ravlox::gui {
+namespace ravlox {
+
+std::optional<int> ParseAnimatNumber(std::string_view text) {
+  int animat = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, animat);
+  if (error != std::errc() || stop != end || animat < 1 || animat > kAnimats) return std::nullopt;
+  return animat;
+}
 
 AnimatChoice EvaluatedBest(const ReplaySource& source) {
   return {source.previous_file, source.record.generation, BestReplayAnimat(source.record)};
@@ -19,15 +27,13 @@ std::optional<AnimatChoice> AskForAnimat(MainWindow& window, const std::string& 
       "Animat of generation " + std::to_string(offered.generation) + " " + purpose + " (1..240):",
       std::to_string(offered.animat));
   if (!answer) return std::nullopt;
-  int animat = 0;
-  const char* end = answer->data() + answer->size();
-  const auto [stop, error] = std::from_chars(answer->data(), end, animat);
-  if (error != std::errc() || stop != end || animat < 1 || animat > kAnimats) {
+  const std::optional<int> animat = ParseAnimatNumber(*answer);
+  if (!animat) {
     window.ShowError("\"" + *answer + "\" is not an animat number 1..240");
     return std::nullopt;
   }
-  offered.animat = animat;
+  offered.animat = *animat;
   return offered;
 }
 
-}  // namespace ravlox::gui
+}  // namespace ravlox

@@ -1,0 +1,37 @@
+#include "app/brain_command.h"
+
+#include <exception>
+
+#include "app/animat_brain.h"
+#include "app/animat_choice.h"
+#include "app/main_window.h"
+#include "app/replay.h"
+#include "brain/neuron_net.h"
+#include "platform/files.h"
+
+namespace ravlox {
+
+std::optional<GrownBrain> BrainOfAnimatCommand(MainWindow& window,
+                                               const std::string& population_file, int generation) {
+  // the animat a replay offers, as evaluated; before any evaluation, the population's own
+  AnimatChoice offered{population_file, generation, 1};
+  try {
+    if (FileExists(ReplayRecordFile(population_file)))
+      offered = EvaluatedBest(OpenReplay(population_file));
+  } catch (const std::exception& e) {
+    window.ShowError(e.what());
+    return std::nullopt;
+  }
+  const auto choice = AskForAnimat(window, "Brain of Animat", "whose brain to show", offered);
+  if (!choice) return std::nullopt;
+  GrownBrain grown{nullptr, choice->animat, choice->generation};
+  try {
+    grown.net = GrowAnimatBrain(choice->population_file, choice->animat);
+  } catch (const std::exception& e) {
+    window.ShowError(e.what());
+    return std::nullopt;
+  }
+  return grown;
+}
+
+}  // namespace ravlox
