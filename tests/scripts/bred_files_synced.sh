@@ -12,8 +12,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 "$cli" new --name pop --file "$work/pop" --seed 3 --set GeneticAlphabetType=Lsys > /dev/null
+# LeakSanitizer cannot run under a tracer
 strace -f -e trace=openat,fsync,close -o "$work/trace" \
-  "$cli" run "$work/pop.npf" --generations 1 --threads 3 > /dev/null 2>&1 \
+  env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$cli" run "$work/pop.npf" --generations 1 --threads 3 > /dev/null 2>&1 \
   || { echo "FAIL: the run failed"; exit 1; }
 # fds are per process, so a thread's fd is known by its id and number until it is closed
 awk '
