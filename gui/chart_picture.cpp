@@ -2,8 +2,19 @@
 
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace ravlox::gui {
+
+QChartView* FillWithChartView(QWidget& window, QChart* chart) {
+  chart->setAnimationOptions(QChart::NoAnimation);
+  auto* view = new QChartView(chart, &window);
+  view->setRenderHint(QPainter::Antialiasing);
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view);
+  return view;
+}
 
 QImage RenderChartPicture(QChart* chart, int width, int height) {
   QGraphicsScene scene;

@@ -2,8 +2,8 @@
 
 #include <QChartView>
 #include <QTimer>
-#include <QVBoxLayout>
 
+#include "gui/chart_picture.h"
 #include "gui/experiment_plot.h"
 
 namespace ravlox::gui {
@@ -16,12 +16,7 @@ ExperimentPlotWindow::ExperimentPlotWindow() {
   setObjectName("ExperimentPlotWindow");
   setWindowTitle("Experiment Plot");
   chart_ = new BandChart;
-  chart_->setAnimationOptions(QChart::NoAnimation);
-  view_ = new QChartView(chart_, this);  // the view owns the chart
-  view_->setRenderHint(QPainter::Antialiasing);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view_);
+  view_ = FillWithChartView(*this, chart_);
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, [this] {
     if (!isVisible()) return;

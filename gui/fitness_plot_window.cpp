@@ -2,9 +2,9 @@
 
 #include <QChartView>
 #include <QFileInfo>
-#include <QVBoxLayout>
 
 #include "app/statistics_file.h"
+#include "gui/chart_picture.h"
 #include "gui/fitness_plot.h"
 
 namespace ravlox::gui {
@@ -13,12 +13,7 @@ FitnessPlotWindow::FitnessPlotWindow() {
   setObjectName("FitnessPlotWindow");
   setWindowTitle("Fitness Plot");
   chart_ = new FitnessChart;
-  chart_->setAnimationOptions(QChart::NoAnimation);
-  view_ = new QChartView(chart_, this);  // the view owns the chart
-  view_->setRenderHint(QPainter::Antialiasing);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view_);
+  view_ = FillWithChartView(*this, chart_);
   resize(900, 560);
 }
 
