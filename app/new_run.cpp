@@ -70,8 +70,9 @@ bool NewRun(MainWindow& window, bool& replacing) {
   Population = made;
   OpenPopulationLock = std::move(lock);
   ClearRotationLeftovers(Population.PopulationFile, name);
-  // a new file: an old one of that name may also be the old run's work copy
-  TextWriter(Population.PopulationFile, TextWriter::Mode::kNewFile).Close();
+  // a new file renamed into place: an old one of that name may also be the old run's work
+  // copy, and a reader never finds the name missing
+  TextWriter(Population.PopulationFile, TextWriter::Mode::kReplace).Close();
   CopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
   {
     TextWriter statistics(Population.StatisticsFile);
