@@ -18,7 +18,7 @@ run: build
 	@sh scripts/run.sh $(BUILD)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 package: build
 	cmake --build $(BUILD) --target package
