@@ -3,7 +3,7 @@
 # make package: install what is missing, build, make the Debian package in the build folder.
 # Developers' builds treat warnings as errors; a plain cmake build only warns.
 BUILD ?= build
-JOBS ?= $(shell nproc)
+JOBS ?= $(shell sh scripts/jobs.sh)
 
 .PHONY: run test build package deps clean
 
