@@ -33,7 +33,8 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
   [ "${COMPREPLY[*]}" = --jobs ] || fail "completion of \"experiment run --jo\": ${COMPREPLY[*]}"
 )
 if command -v help2man > /dev/null; then
-  man -l "$prefix/share/man/man1/ravlox-cli.1" > "$work/man.txt" 2> /dev/null
+  man -l "$prefix/share/man/man1/ravlox-cli.1" > "$work/man.txt" 2> "$work/man.err" \
+    || fail "man -l of the installed page: $(head -c 300 "$work/man.err")"
   grep -q "^COMMANDS" "$work/man.txt" || fail "man page"
   grep -q "ravlox-cli experiment submit DIR" "$work/man.txt" || fail "man page without experiment submit"
 fi
