@@ -22,7 +22,7 @@
 #include "platform/grouped_hand_out.h"
 #include "platform/mapped_file.h"
 #include "platform/text_reader.h"
-#include "world/world_view.h"
+#include "view/world_view.h"
 
 namespace ravlox {
 

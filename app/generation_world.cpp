@@ -1,6 +1,7 @@
 #include "app/generation_world.h"
 
 #include "app/evaluation.h"
+#include "app/main_window.h"
 #include "platform/random.h"
 #include "world/world_builders.h"
 #include "world/world_grid.h"

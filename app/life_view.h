@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "app/run_control.h"
 #include "brain/animat_record.h"
-#include "world/world_view.h"
+#include "view/world_view.h"
 
 namespace ravlox {
 

@@ -22,7 +22,7 @@
 #include "platform/text_writer.h"
 #include "settings/genetic_alphabet.h"
 #include "settings/world_options.h"
-#include "world/world_view.h"
+#include "view/world_view.h"
 
 namespace ravlox {
 

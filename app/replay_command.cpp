@@ -5,7 +5,7 @@
 #include "app/life_view.h"
 #include "app/main_window.h"
 #include "app/replay.h"
-#include "world/world_view.h"
+#include "view/world_view.h"
 
 namespace ravlox {
 

@@ -26,8 +26,8 @@
 #include "settings/genetic_alphabet.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
+#include "view/world_view.h"
 #include "world/world_grid.h"
-#include "world/world_view.h"
 
 namespace ravlox {
 

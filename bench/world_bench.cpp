@@ -25,7 +25,7 @@ BENCHMARK(BM_Build<BuildDefaultWorld>)->Name("BuildDefaultWorld");
 BENCHMARK(BM_Build<BuildRoundedBarriersWorld>)->Name("BuildRoundedBarriersWorld");
 BENCHMARK(BM_Build<BuildPacmanWorld>)->Name("BuildPacmanWorld");
 
-template <bool (*Build)(WorldGridRecord&, Random&, MainWindow&)>
+template <bool (*Build)(WorldGridRecord&, Random&, ProgressWindow&)>
 void BM_BuildMaze(benchmark::State& state) {
   auto grid = std::make_unique<WorldGridRecord>();
   testing::RecordingWindow window;

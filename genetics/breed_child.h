@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/main_window.h"
 #include "genetics/matrix_parent.h"
 #include "genetics/text_buffer.h"
 #include "platform/random.h"

@@ -264,7 +264,7 @@ int DrawPartnerRank(int k, int slot, Random& random) {
   return v;
 }
 
-void BreedNewGeneration(AnimatRecordTable& animats, int g, MainWindow& window, Random& random) {
+void BreedNewGeneration(AnimatRecordTable& animats, int g, ProgressWindow& window, Random& random) {
   window.SetCaption("Ravlox - " + Population.PopulationName + " - Breeding new generation " +
                     std::to_string(g + 1));
   window.Memo2Append("----------------------------");

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "app/main_window.h"
 #include "brain/animat_record.h"
+#include "platform/progress_window.h"
 #include "platform/random.h"
 
 namespace ravlox {
@@ -31,6 +31,6 @@ extern int BreedingThreads;
 // which all its crossover and mutation draws come; so the files are the same for any
 // number of BreedingThreads. The window is used on the calling thread only, once per child
 // in child order.
-void BreedNewGeneration(AnimatRecordTable& animats, int g, MainWindow& window, Random& random);
+void BreedNewGeneration(AnimatRecordTable& animats, int g, ProgressWindow& window, Random& random);
 
 }  // namespace ravlox

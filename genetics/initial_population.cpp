@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kFirstLine = "  Creating Initial Population . . .";
 }  // namespace
 
-void WriteInitialPopulation(MainWindow& window, std::string_view first_line,
+void WriteInitialPopulation(ProgressWindow& window, std::string_view first_line,
                             GeneticAlphabet alphabet, CreatorProgress progress,
                             const std::function<void(TextWriter&, int n)>& write_genotype) {
   window.Memo2SetVisible(true);
@@ -41,12 +41,12 @@ void WriteInitialPopulation(MainWindow& window, std::string_view first_line,
   out.Close();
 }
 
-void CreateAllRandomMatrixPopulation(MainWindow& window, Random& random) {
+void CreateAllRandomMatrixPopulation(ProgressWindow& window, Random& random) {
   WriteInitialPopulation(window, kFirstLine, GeneticAlphabet::kMatrix, CreatorProgress::kStep,
                          [&](TextWriter& out, int) { WriteAllRandomMatrixGenotype(out, random); });
 }
 
-void CreateMatrixPopulation(MainWindow& window, Random& random) {
+void CreateMatrixPopulation(ProgressWindow& window, Random& random) {
   const ConnectivitySwitches switches =
       ConnectivityFromName(WorldOptions.InitialPopulationNetworkConnectivity);
   WriteInitialPopulation(
@@ -54,13 +54,13 @@ void CreateMatrixPopulation(MainWindow& window, Random& random) {
       [&](TextWriter& out, int) { WriteLayeredMatrixGenotype(out, switches, random); });
 }
 
-void CreateLsysPopulation(MainWindow& window, Random& random) {
+void CreateLsysPopulation(ProgressWindow& window, Random& random) {
   WriteInitialPopulation(
       window, kFirstLine, GeneticAlphabet::kLsys, CreatorProgress::kNone,
       [&](TextWriter& out, int) { WriteLsysGenotype(out, DrawLsysGenotype(random)); });
 }
 
-void CreateMatrixLsgPopulation(MainWindow& window, Random& random) {
+void CreateMatrixLsgPopulation(ProgressWindow& window, Random& random) {
   // the streams are large; one pair serves every animat
   auto flags = std::make_unique<GrammarStreams>();
   auto values = std::make_unique<GrammarStreams>();

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "app/main_window.h"
+#include "platform/progress_window.h"
 #include "platform/random.h"
 #include "platform/text_writer.h"
 #include "settings/genetic_alphabet.h"
@@ -13,14 +13,14 @@ namespace ravlox {
 
 // Each writes PopulationFile of generation 0 with 240 random genotypes.
 // Matrix, every entry random; the progress bar steps per animat.
-void CreateAllRandomMatrixPopulation(MainWindow& window, Random& random);
+void CreateAllRandomMatrixPopulation(ProgressWindow& window, Random& random);
 // Matrix, by the layered connectivity type InitialPopulationNetworkConnectivity; steps.
-void CreateMatrixPopulation(MainWindow& window, Random& random);
+void CreateMatrixPopulation(ProgressWindow& window, Random& random);
 // Lsys, 15 lines per genotype; no progress.
-void CreateLsysPopulation(MainWindow& window, Random& random);
+void CreateLsysPopulation(ProgressWindow& window, Random& random);
 // Matrix grown from random L-systems through the work files in TempFolder(); steps and
 // processes pending events per animat.
-void CreateMatrixLsgPopulation(MainWindow& window, Random& random);
+void CreateMatrixLsgPopulation(ProgressWindow& window, Random& random);
 
 enum class CreatorProgress {
   kNone,           // neither the progress bar nor pending events
@@ -31,7 +31,7 @@ enum class CreatorProgress {
 // Writes PopulationFile of generation 0: shows and clears Memo2 and logs `first_line`, writes
 // the [Main] lines with `alphabet` and one empty line, then for each animat its log line,
 // its section header and, through `write_genotype`, its genotype.
-void WriteInitialPopulation(MainWindow& window, std::string_view first_line,
+void WriteInitialPopulation(ProgressWindow& window, std::string_view first_line,
                             GeneticAlphabet alphabet, CreatorProgress progress,
                             const std::function<void(TextWriter&, int n)>& write_genotype);
 

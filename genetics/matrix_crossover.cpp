@@ -55,7 +55,7 @@ int CrossoverSegmentLength(int num_cross) {
 }
 
 void CrossoverMatrixGenotypes(TextReader& parent1, TextReader& parent2, TextBuffer& child,
-                              MainWindow* window, Random& random) {
+                              ProgressWindow* window, Random& random) {
   parent1.SkipLine();
   parent2.SkipLine();
   child.WriteLine("256");

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/main_window.h"
 #include "genetics/matrix_parent.h"
 #include "genetics/text_buffer.h"
+#include "platform/progress_window.h"
 #include "platform/random.h"
 #include "platform/text_reader.h"
 
@@ -21,7 +21,7 @@ int CrossoverSegmentLength(int num_cross);
 // the num_cross-th or the one that reaches 65536, is cut or extended to end there.
 // Pending events are processed on `window` after every segment when one is given.
 void CrossoverMatrixGenotypes(TextReader& parent1, TextReader& parent2, TextBuffer& child,
-                              MainWindow* window, Random& random);
+                              ProgressWindow* window, Random& random);
 
 // The same cross of the entries of two parents read before, into child[0..65535], with the
 // same draws.

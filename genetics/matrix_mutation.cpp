@@ -39,7 +39,7 @@ void MutateMatrixEntry(int& flag, int& value, int p1, int p2, Random& random) {
 }
 
 void MutateMatrixGenotype(std::string_view child_text, const std::string& name, TextBuffer& out,
-                          const MutationRates& rates, MainWindow* window, Random& random) {
+                          const MutationRates& rates, ProgressWindow* window, Random& random) {
   TextReader child(child_text, name);
   out.WriteInt(child.ReadInt());
   out.EndLine();

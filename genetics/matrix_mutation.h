@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_window.h"
 #include "genetics/mutation_rates.h"
 #include "genetics/text_buffer.h"
+#include "platform/progress_window.h"
 #include "platform/random.h"
 
 namespace ravlox {
@@ -19,6 +19,6 @@ void MutateMatrixEntry(int& flag, int& value, int p1, int p2, Random& random);
 // given rates, with a fresh three-blank trailer; pending events are processed on `window`
 // after every entry when one is given.
 void MutateMatrixGenotype(std::string_view child, const std::string& name, TextBuffer& out,
-                          const MutationRates& rates, MainWindow* window, Random& random);
+                          const MutationRates& rates, ProgressWindow* window, Random& random);
 
 }  // namespace ravlox

@@ -26,7 +26,7 @@
 #include "gui/screen_fit.h"
 #include "platform/files.h"
 #include "settings/world_options.h"
-#include "world/world_view.h"
+#include "view/world_view.h"
 
 namespace ravlox::gui {
 

@@ -12,7 +12,7 @@
 #include "gui/qt_surface.h"
 #include "platform/files.h"
 #include "settings/world_options.h"
-#include "world/world_view.h"
+#include "view/world_view.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "gui/replay_window.h"
 #include "gui/video_encoder.h"
+#include "view/world_view.h"
 #include "world/world_grid.h"
-#include "world/world_view.h"
 
 namespace ravlox::gui {
 

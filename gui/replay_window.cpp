@@ -22,7 +22,7 @@
 #include "brain/neuron_net.h"
 #include "gui/replay_video.h"
 #include "gui/screen_fit.h"
-#include "world/world_view.h"
+#include "view/world_view.h"
 
 namespace ravlox::gui {
 

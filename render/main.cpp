@@ -28,7 +28,7 @@
 #include "gui/fitness_plot.h"
 #include "gui/replay_video.h"
 #include "platform/files.h"
-#include "world/world_view.h"
+#include "view/world_view.h"
 
 namespace ravlox::render {
 namespace {

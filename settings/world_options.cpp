@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/main_window.h"
 #include "platform/files.h"
+#include "platform/progress_window.h"
 #include "settings/ini_file.h"
 
 namespace ravlox {
@@ -167,7 +167,7 @@ std::string FormatHundredths(int value) {
   return TwoDecimals(value / 100.0);
 }
 
-void PrintWorldOptions(MainWindow& window) {
+void PrintWorldOptions(ProgressWindow& window) {
   const WorldOptionsRecord& o = WorldOptions;
   auto line = [&](const std::string& text) { window.Memo2Append(text); };
   auto num = [](int v) { return std::to_string(v); };

@@ -7,7 +7,7 @@
 
 namespace ravlox {
 
-class MainWindow;
+class ProgressWindow;
 
 struct WorldOptionsRecord {
   // stored settings, named after their keys in section Main of WorldOptions.ini
@@ -71,7 +71,7 @@ std::optional<std::string> StoredSettingKey(std::string_view key);
 // in the order the file is read, each ending in CR LF.
 std::string StoredSettingsText();
 // Appends the "Current World Options" listing to Memo2, after OptionsFileProblem if any.
-void PrintWorldOptions(MainWindow& window);
+void PrintWorldOptions(ProgressWindow& window);
 // v / 100 with two decimals and the user's decimal separator ("0.50").
 std::string FormatHundredths(int value);
 

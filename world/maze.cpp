@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/main_window.h"
+#include "platform/progress_window.h"
 #include "platform/random.h"
 
 namespace ravlox {
@@ -21,7 +21,7 @@ void StartMainPath(MazeState& maze, Random& random) {
   maze.path_length = 1;
 }
 
-bool GrowMainPath(MazeState& maze, Random& random, MainWindow& window) {
+bool GrowMainPath(MazeState& maze, Random& random, ProgressWindow& window) {
   StartMainPath(maze, random);
   maze.main_path_steps = 0;
   while (maze.path[maze.path_length - 1].column != maze.columns - 1 &&
@@ -84,7 +84,7 @@ int ExtendBranches(MazeState& maze, LiveBranches& live, Random& random) {
   return entered;
 }
 
-void GrowBranches(MazeState& maze, Random& random, MainWindow& window) {
+void GrowBranches(MazeState& maze, Random& random, ProgressWindow& window) {
   maze.branch_count = 0;
   maze.branch_passes = 0;
   LiveBranches live;
@@ -169,7 +169,7 @@ int CountUnvisited(const MazeState& maze) {
   return count;
 }
 
-bool GrowMaze(MazeState& maze, Random& random, MainWindow& window) {
+bool GrowMaze(MazeState& maze, Random& random, ProgressWindow& window) {
   ClearMaze(maze);
   maze.branch_count = 0;
   maze.branch_passes = 0;

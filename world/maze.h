@@ -6,7 +6,7 @@
 
 namespace ravlox {
 
-class MainWindow;
+class ProgressWindow;
 class Random;
 struct WorldGridRecord;
 
@@ -54,7 +54,7 @@ bool PickUnvisitedNeighbour(const MazeState& maze, int column, int row, Random& 
 int CountUnvisited(const MazeState& maze);
 // Grows the main path and the branches; false when the main path did not reach the last
 // column within its budget. Processes pending events every 10 steps and 50 passes.
-bool GrowMaze(MazeState& maze, Random& random, MainWindow& window);
+bool GrowMaze(MazeState& maze, Random& random, ProgressWindow& window);
 
 // Carves the visited rooms and their doorways out of a barrier-filled playfield.
 void RenderMaze1(WorldGridRecord& grid, const MazeState& maze);

@@ -101,7 +101,7 @@ void RenderMaze2(WorldGridRecord& grid, const MazeState& maze) {
     Fill(grid, 1, y, kPlayfieldWidth, 1, CellFree);
 }
 
-bool BuildMaze1World(WorldGridRecord& grid, Random& random, MainWindow& window) {
+bool BuildMaze1World(WorldGridRecord& grid, Random& random, ProgressWindow& window) {
   ResetGrid(grid, CellBarrier);
   MazeState maze(kMaze1.columns, kMaze1.rows);
   if (!GrowMaze(maze, random, window)) return false;
@@ -110,7 +110,7 @@ bool BuildMaze1World(WorldGridRecord& grid, Random& random, MainWindow& window) 
   return true;
 }
 
-bool BuildMaze2World(WorldGridRecord& grid, Random& random, MainWindow& window) {
+bool BuildMaze2World(WorldGridRecord& grid, Random& random, ProgressWindow& window) {
   ResetGrid(grid, CellFree);
   MazeState maze(kMaze2.columns, kMaze2.rows);
   if (!GrowMaze(maze, random, window)) return false;

@@ -3,7 +3,7 @@
 namespace ravlox {
 
 bool BuildWorld(const std::string& world_type, WorldGridRecord& grid, Random& random,
-                MainWindow& window) {
+                ProgressWindow& window) {
   if (world_type == "RoundedBarriers1") {
     BuildRoundedBarriersWorld(grid, random);
   } else if (world_type == "Pac-man1") {

@@ -6,7 +6,7 @@
 
 namespace ravlox {
 
-class MainWindow;
+class ProgressWindow;
 class Random;
 struct WorldGridRecord;
 
@@ -36,12 +36,12 @@ bool PlaceDividingWall(WorldGridRecord& grid, Random& random, int x1, int y1, in
 // The maze builders return false when the maze generator gave up: the grid is then left as
 // the reset made it (Maze1: all barrier, no start cell; Maze2: open field) and
 // StartClearance keeps its value. The caller decides whether to build again.
-bool BuildMaze1World(WorldGridRecord& grid, Random& random, MainWindow& window);
-bool BuildMaze2World(WorldGridRecord& grid, Random& random, MainWindow& window);
+bool BuildMaze1World(WorldGridRecord& grid, Random& random, ProgressWindow& window);
+bool BuildMaze2World(WorldGridRecord& grid, Random& random, ProgressWindow& window);
 
 // The builder the run loop uses for a WorldType text (exact comparison; any other text
 // gives the default world). The maze builder's result, true for the other layouts.
 bool BuildWorld(const std::string& world_type, WorldGridRecord& grid, Random& random,
-                MainWindow& window);
+                ProgressWindow& window);
 
 }  // namespace ravlox

@@ -33,7 +33,7 @@
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
 #include "tests/gui/modal_dialog.h"
-#include "world/world_view.h"
+#include "view/world_view.h"
 
 using ravlox::MenuItem;
 using ravlox::gui::DialogAnswers;

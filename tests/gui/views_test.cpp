@@ -39,7 +39,7 @@
 #include "settings/world_options.h"
 #include "tests/gui/modal_dialog.h"
 #include "tests/support/recording_window.h"
-#include "world/world_view.h"
+#include "view/world_view.h"
 
 using ravlox::gui::DialogAnswers;
 using ravlox::gui::QtSurface;

@@ -18,8 +18,8 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "view/world_view.h"
 #include "world/world_grid.h"
-#include "world/world_view.h"
 
 namespace ravlox::gui {
 namespace {

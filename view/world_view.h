@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/main_window.h"
+#include "view/drawing_surface.h"
 
 namespace ravlox {
 

@@ -1,4 +1,4 @@
-#include "world/world_view.h"
+#include "view/world_view.h"
 
 #include <gtest/gtest.h>
 
