@@ -76,7 +76,7 @@ struct ChildScratch {
 // child order. Once they are made, the workers fill the work copy with them, each section
 // at its place, from those files. A failed child stops the making of later ones, and their
 // files are removed, as if the children had been made one after another. Returns the last
-// child whose mutation was kept.
+// mutated child, or 0.
 int MakeChildren(const ChildPlans& plans, int g, int lsys_pieces, MainWindow& window,
                  std::uint64_t sections_start) {
   const int threads = WorkerThreads(BreedingThreads);
