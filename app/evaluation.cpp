@@ -1,13 +1,12 @@
 #include "app/evaluation.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
-#include <chrono>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "app/animat_brain.h"
 #include "app/life.h"
@@ -19,8 +18,8 @@
 #include "brain/senses_actions.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
-#include "platform/grouped_hand_out.h"
 #include "platform/mapped_file.h"
+#include "platform/parallel_for.h"
 #include "platform/text_reader.h"
 #include "view/world_view.h"
 
@@ -39,12 +38,6 @@ std::string Caption(int generation, int animat, int food_amount, int best_count,
                " for gnn animat number " + std::to_string(best_animat);
   }
   return caption;
-}
-
-int ThreadCount() {
-  if (EvaluationThreads > 0) return EvaluationThreads;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
 // The sequential evaluation, drawing as it goes.
@@ -94,116 +87,52 @@ struct ParallelLives {
   AnimatRecordTable* records;
   const LifeSeeds* seeds;
   GeneticAlphabet alphabet;
-  struct Life;
-  GroupedHandOut<Life>* hand_out;
-  std::atomic<bool> stop{false};
-  std::atomic<int> finished{0};  // workers that have returned
-  std::atomic<int> lives_done{0};
-  std::atomic<int> best_food{0};
   std::array<int, kAnimats + 1> food_amounts{};
-  std::array<std::exception_ptr, kAnimats + 1> errors{};
   // set when a development read past the next section's header, which the sequential
   // reader would have seen differently
   std::atomic<bool> irregular{false};
 
   struct Life {
-    int animat = 0;  // 0: the slot is free
     int step = 0;
     std::unique_ptr<NeuronNet> net;
     std::unique_ptr<WorldGridRecord> grid;
   };
 
-  // For the progress line: one more life done, and the most food of the lives done.
-  void CountLifeDone(int food) {
-    for (int best = best_food; food > best;) {
-      if (best_food.compare_exchange_weak(best, food)) break;
-    }
-    ++lives_done;
-  }
-
-  // Grows animat i and puts it at its start; a failure leaves the slot free.
-  void Begin(Life& life, int i) {
+  // Grows animat i and puts it at its start; false when its life is over before a step.
+  bool Begin(Life& life, int i) {
     const auto index = static_cast<std::size_t>(i);
-    try {
-      if (!life.net) {
-        life.net = AllocateNeuronNet();
-        life.grid = std::make_unique<WorldGridRecord>();
-      }
-      const std::size_t start = (*sections)[index];
-      TextReader population(text.substr(start), Population.PopulationFile);
-      DevelopAnimatBrain(*life.net, population, i, alphabet, TempFolder(), LsysWorkFiles::kSkip);
-      if (i < kAnimats && start + population.MemoryOffset() > (*sections)[index + 1])
-        irregular = true;
-      // each section is read once, so the file is not held whole in memory
-      file->Release(start, (*sections)[index + 1] - start);
-      *life.grid = *world;
-      Random random((*seeds)[index]);
-      food_amounts[index] = LayFood(*life.grid, random);
-      PlaceAtStart(*life.grid, (*records)[i], random);
-    } catch (...) {
-      errors[index] = std::current_exception();
-      stop = true;
-      return;
+    if (!life.net) {
+      life.net = AllocateNeuronNet();
+      life.grid = std::make_unique<WorldGridRecord>();
     }
-    life.animat = i;
+    const std::size_t start = (*sections)[index];
+    TextReader population(text.substr(start), Population.PopulationFile);
+    DevelopAnimatBrain(*life.net, population, i, alphabet, TempFolder(), LsysWorkFiles::kSkip);
+    if (i < kAnimats && start + population.MemoryOffset() > (*sections)[index + 1])
+      irregular = true;
+    // each section is read once, so the file is not held whole in memory
+    file->Release(start, (*sections)[index + 1] - start);
+    *life.grid = *world;
+    Random random((*seeds)[index]);
+    food_amounts[index] = LayFood(*life.grid, random);
+    PlaceAtStart(*life.grid, (*records)[i], random);
     life.step = 0;
+    return LifeGoesOn((*records)[i], 0);
   }
 
-  // Frees the slot of a life that has run its course (or never began); true when it did.
-  bool EndIfDone(Life& life) {
-    if (life.animat != 0 && LifeGoesOn((*records)[life.animat], life.step)) return false;
-    if (life.animat != 0) CountLifeDone((*records)[life.animat].FoodEaten);
-    life.animat = 0;
-    hand_out->Finished();
-    return true;
-  }
-
-  void Work() {
-    std::array<Life, kLivesPerWorker> lives;
-    const int group = alphabet == GeneticAlphabet::kLsys ? kLivesPerWorker : kMatrixLivesPerWorker;
-    int held = 0;
-    for (;;) {
-      for (int g = 0; g < group; ++g) {
-        Life& life = lives[static_cast<std::size_t>(g)];
-        if (life.animat != 0 || stop) continue;
-        const int i = hand_out->Take();
-        if (i == 0) break;
-        Begin(life, i);
-        if (!EndIfDone(life)) ++held;
-      }
-      if (stop) break;
-      if (held == 0) {
-        if (!hand_out->Receive(lives[0], stop)) break;
-        held = 1;
-      } else if (held > 1 && hand_out->Wanted()) {
-        for (Life& life : lives) {
-          if (life.animat == 0) continue;
-          hand_out->Give(std::move(life));
-          life = Life{};
-          --held;
-          break;
-        }
-      }
-      WorldGridRecord* grids[kLivesPerWorker];
-      NeuronNet* nets[kLivesPerWorker];
-      int animats[kLivesPerWorker];
-      int steps[kLivesPerWorker];
-      Life* stepped[kLivesPerWorker];
-      int count = 0;
-      for (Life& life : lives) {
-        if (life.animat == 0) continue;
-        grids[count] = life.grid.get();
-        nets[count] = life.net.get();
-        animats[count] = life.animat;
-        steps[count] = ++life.step;
-        stepped[count++] = &life;
-      }
-      StepAnimats(grids, *records, animats, nets, steps, count);
-      if (stop.load(std::memory_order_relaxed)) break;
-      for (int g = 0; g < count; ++g) held -= EndIfDone(*stepped[g]);
+  void Step(Life* const lives[], const int animats[], int count) {
+    WorldGridRecord* grids[kLivesPerWorker];
+    NeuronNet* nets[kLivesPerWorker];
+    int steps[kLivesPerWorker];
+    for (int g = 0; g < count; ++g) {
+      grids[g] = lives[g]->grid.get();
+      nets[g] = lives[g]->net.get();
+      steps[g] = ++lives[g]->step;
     }
-    ++finished;
+    StepAnimats(grids, *records, animats, nets, steps, count);
   }
+
+  bool Ended(const Life& life, int i) const { return !LifeGoesOn((*records)[i], life.step); }
 };
 
 // The evaluation on worker threads; false when the file's sections are not in the plain
@@ -223,29 +152,34 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
   lives.records = &records;
   lives.seeds = &seeds;
   lives.alphabet = GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType);
-  std::vector<std::thread> workers;
-  const int threads = std::min(ThreadCount(), kAnimats);
-  GroupedHandOut<ParallelLives::Life> hand_out(kAnimats);
-  lives.hand_out = &hand_out;
-  for (int t = 0; t < threads; ++t) workers.emplace_back([&lives] { lives.Work(); });
+  const int group =
+      lives.alphabet == GeneticAlphabet::kLsys ? kLivesPerWorker : kMatrixLivesPerWorker;
+  // the lives are reported in animat order, as the sequential evaluation reports them
+  int best_food = 0;
+  window.EvaluationProgress(generation, 0, 0);
+  ParallelForCalls calls;
+  calls.consume = [&](int i) {
+    best_food = std::max(best_food, records[i].FoodEaten);
+    window.EvaluationProgress(generation, i, best_food);
+  };
   // the window stays responsive, and a Stop reaches every running life within a step
-  while (lives.finished.load() < threads) {
-    window.EvaluationProgress(generation, lives.lives_done, lives.best_food);
+  calls.poll = [&] {
     window.ProcessPendingEvents();
-    if (StopRequested) lives.stop = true;  // a Stop chosen while the lives run
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  for (std::thread& w : workers) w.join();
-  window.EvaluationProgress(generation, lives.lives_done, lives.best_food);
+    return !StopRequested;
+  };
+  using Life = ParallelLives::Life;
+  const ParallelForEnd end = GroupedParallelFor<kLivesPerWorker, Life>(
+      kAnimats, WorkerThreads(EvaluationThreads), group,
+      [&](Life& life, int i) { return lives.Begin(life, i); },
+      [&](Life* const held[], const int animats[], int count) { lives.Step(held, animats, count); },
+      [&](const Life& life, int i) { return lives.Ended(life, i); }, calls);
   window.ProcessPendingEvents();
-  for (const std::exception_ptr& error : lives.errors) {
-    if (error) std::rethrow_exception(error);
-  }
+  if (end.failure) std::rethrow_exception(end.failure);
   if (lives.irregular) {
     records = before;
     return false;
   }
-  if (StopRequested || lives.stop) {
+  if (StopRequested || end.stopped) {
     StopRequested = true;
     return true;
   }
@@ -295,7 +229,7 @@ void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordT
   // a section missing, repeated or out of order would let the animats after it grow from
   // the wrong text, with no error
   const SectionOffsets sections = CheckSections(population.Text(), Population.PopulationFile);
-  if (ThreadCount() > 1 && window.IsMinimised() && StepDelay == 0 &&
+  if (WorkerThreads(EvaluationThreads) > 1 && window.IsMinimised() && StepDelay == 0 &&
       EvaluateOnThreads(window, grid, records, generation, seeds, population, sections))
     return;
   EvaluateDrawn(window, grid, records, generation, net, seeds, population.Text());

@@ -16,6 +16,7 @@
 #include "experiment/run_pool.h"
 #include "experiment/run_progress.h"
 #include "platform/child_process.h"
+#include "platform/parallel_for.h"
 
 namespace ravlox::cli {
 namespace {

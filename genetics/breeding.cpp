@@ -1,14 +1,8 @@
 #include "genetics/breeding.h"
 
-#include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "brain/section_search.h"
 #include "genetics/breed_child.h"
@@ -17,6 +11,7 @@
 #include "genetics/lsys_crossover.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
+#include "platform/parallel_for.h"
 #include "platform/text_writer.h"
 #include "settings/genetic_alphabet.h"
 #include "settings/world_options.h"
@@ -70,161 +65,77 @@ ChildPlans PlanChildren(const RankList& ranks, bool standard, Random& random) {
   return plans;
 }
 
-int ThreadCount() {
-  if (BreedingThreads > 0) return std::min(BreedingThreads, kAnimats);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(std::min<unsigned>(cores, kAnimats)) : 1;
-}
-
-// The children made on worker threads, each filed as its NextGenotypeFile by the worker
-// that made it and then let go, so that no texts wait in memory. Once all are made, the
-// workers fill the work copy with them, each section at its place, from those files.
-class ChildMakers {
- public:
-  ChildMakers(const ChildPlans& plans, int g, int lsys_pieces, int threads,
-              const std::string& work_copy, std::uint64_t sections_start)
-      : plans_(plans), g_(g), lsys_pieces_(lsys_pieces), work_copy_(work_copy) {
-    offsets_[1] = sections_start;
-    for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
-  }
-  // When breeding ends early, the NextGenotypeFiles of the children after the last one
-  // handed out are removed, as if the children had been made one after another.
-  ~ChildMakers() {
-    Release(0);
-    for (std::thread& w : workers_) w.join();
-    const int picked = std::min<int>(next_ - 1, kAnimats);
-    for (int c = handed_ + 1; c <= picked; ++c) {
-      try {
-        DeleteFileIfExists(NextGenotypeFile(c));
-      } catch (const FileError&) {
-        // a stray that cannot be removed is overwritten by the next breeding
-      }
-    }
-  }
-
-  // Waits for child c; false when making it failed. A failure stops the workers from
-  // starting more children, so that the caller meets the first failure in child order.
-  bool Wait(int c) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return made_[static_cast<std::size_t>(c)]; });
-    if (errors_[static_cast<std::size_t>(c)]) return false;
-    handed_ = c;
-    return true;
-  }
-  bool Mutated(int c) const { return mutated_[static_cast<std::size_t>(c)]; }
-
-  // Children 1..count (all made) go into the work copy; then rethrows the first failure
-  // in child order, of child `failed` if not 0 or of a section written.
-  void Fill(int count, int failed) {
-    for (int c = 1; c <= count; ++c) {
-      const auto index = static_cast<std::size_t>(c);
-      offsets_[index + 1] = offsets_[index] + SectionHeader(c).size() + 4 + sizes_[index];
-    }
-    Release(count);
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return filled_ == count; });
-    }
-    for (int c = 1; c <= count; ++c) {
-      if (fill_errors_[static_cast<std::size_t>(c)])
-        std::rethrow_exception(fill_errors_[static_cast<std::size_t>(c)]);
-    }
-    if (failed != 0) std::rethrow_exception(errors_[static_cast<std::size_t>(failed)]);
-  }
-
- private:
-  // Lets the workers fill the first `count` sections (0: none, they end).
-  void Release(int count) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (released_) return;
-      released_ = true;
-      fill_count_ = count;
-    }
-    changed_.notify_all();
-  }
-
-  void Work() {
-    // every Matrix parent first, so that the children take alike long
-    if (GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
-      for (int c = next_parent_++; c <= kAnimats && !released_; c = next_parent_++) {
-        const ChildPlan& plan = plans_[static_cast<std::size_t>(c)];
-        if (plan.kind != ChildPlan::Kind::kCross) continue;
-        parents_.Get(plan.parent1);
-        parents_.Get(plan.parent2);
-      }
-    }
-    TextBuffer scratch;
-    MadeChild child;
-    for (int c = next_++; c <= kAnimats && !released_ && !stop_; c = next_++) {
-      const auto index = static_cast<std::size_t>(c);
-      std::exception_ptr error;
-      try {
-        BreedChildGenotype(plans_[index], g_, lsys_pieces_, scratch, child, &parents_);
-        // on disk before the rotation marker can name it
-        WriteSyncedTextFile(NextGenotypeFile(c), child.text);
-      } catch (...) {
-        error = std::current_exception();
-        stop_ = true;
-      }
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        errors_[index] = error;
-        sizes_[index] = child.text.size();
-        mutated_[index] = child.mutated;
-        made_[index] = true;
-      }
-      changed_.notify_all();
-    }
-    int count = 0;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return released_.load(); });
-      count = fill_count_;
-    }
-    for (int c = next_section_++; c <= count; c = next_section_++) {
-      const auto index = static_cast<std::size_t>(c);
-      std::exception_ptr error;
-      try {
-        const std::string header = SectionHeader(c) + "\r\n";
-        CopyFileAt(NextGenotypeFile(c), work_copy_, offsets_[index], header, "\r\n");
-        // the rotation flushes the work copy; its disk writes start here, beside the work
-        StartWritingOut(work_copy_, offsets_[index], offsets_[index + 1] - offsets_[index]);
-      } catch (...) {
-        error = std::current_exception();
-      }
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        fill_errors_[index] = error;
-        ++filled_;
-      }
-      changed_.notify_all();
-    }
-  }
-
-  const ChildPlans& plans_;
-  const int g_;
-  const int lsys_pieces_;
-  const std::string& work_copy_;
-  MatrixParents parents_;
-  std::atomic<int> next_parent_{1};
-  std::atomic<int> next_{1};
-  int handed_ = 0;  // the last child Wait returned
-  std::atomic<bool> stop_{false};
-  std::atomic<int> next_section_{1};
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::atomic<bool> released_{false};  // set under mutex_, with fill_count_
-  int fill_count_ = 0;
-  int filled_ = 0;
-  std::array<bool, kAnimats + 1> made_{};
-  std::array<bool, kAnimats + 1> mutated_{};
-  std::array<std::size_t, kAnimats + 1> sizes_{};
-  std::array<std::uint64_t, kAnimats + 2> offsets_{};
-  std::array<std::exception_ptr, kAnimats + 1> errors_{};
-  std::array<std::exception_ptr, kAnimats + 1> fill_errors_{};
-  std::vector<std::thread> workers_;
+// A worker's scratch space, kept from child to child.
+struct ChildScratch {
+  TextBuffer scratch;
+  MadeChild child;
 };
+
+// Makes the children on worker threads, each filed as its NextGenotypeFile by the worker
+// that made it and then let go, so that no texts wait in memory; the window sees them in
+// child order. Once they are made, the workers fill the work copy with them, each section
+// at its place, from those files. A failed child stops the making of later ones, and their
+// files are removed, as if the children had been made one after another. Returns the last
+// mutated child, or 0.
+int MakeChildren(const ChildPlans& plans, int g, int lsys_pieces, MainWindow& window,
+                 std::uint64_t sections_start) {
+  const int threads = WorkerThreads(BreedingThreads);
+  MatrixParents parents;
+  // every Matrix parent first, so that the children take alike long
+  if (GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
+    const ParallelForEnd read = ParallelFor(kAnimats, threads, [&](NoWorkerState&, int c) {
+      const ChildPlan& plan = plans[static_cast<std::size_t>(c)];
+      if (plan.kind != ChildPlan::Kind::kCross) return;
+      parents.Get(plan.parent1);
+      parents.Get(plan.parent2);
+    });
+    if (read.failure) std::rethrow_exception(read.failure);
+  }
+  std::array<std::size_t, kAnimats + 1> sizes{};
+  std::array<bool, kAnimats + 1> mutated{};
+  int last_mutated = 0;
+  ParallelForCalls calls;
+  calls.consume = [&](int c) {
+    if (mutated[static_cast<std::size_t>(c)]) last_mutated = c;
+    window.ProcessPendingEvents();
+    window.ProgressBar1Step();
+  };
+  calls.discard = [](int c) {
+    try {
+      DeleteFileIfExists(NextGenotypeFile(c));
+    } catch (const FileError&) {
+      // a stray that cannot be removed is overwritten by the next breeding
+    }
+  };
+  const ParallelForEnd made = ParallelFor<ChildScratch>(
+      kAnimats, threads,
+      [&](ChildScratch& worker, int c) {
+        const auto index = static_cast<std::size_t>(c);
+        BreedChildGenotype(plans[index], g, lsys_pieces, worker.scratch, worker.child, &parents);
+        // on disk before the rotation marker can name it
+        WriteSyncedTextFile(NextGenotypeFile(c), worker.child.text);
+        sizes[index] = worker.child.text.size();
+        mutated[index] = worker.child.mutated;
+      },
+      calls);
+  std::array<std::uint64_t, kAnimats + 2> offsets{};
+  offsets[1] = sections_start;
+  for (int c = 1; c <= made.consumed; ++c) {
+    const auto index = static_cast<std::size_t>(c);
+    offsets[index + 1] = offsets[index] + SectionHeader(c).size() + 4 + sizes[index];
+  }
+  const std::string& work_copy = Population.PopulationWorkCopy;
+  const ParallelForEnd filled = ParallelFor(made.consumed, threads, [&](NoWorkerState&, int c) {
+    const auto index = static_cast<std::size_t>(c);
+    const std::string header = SectionHeader(c) + "\r\n";
+    CopyFileAt(NextGenotypeFile(c), work_copy, offsets[index], header, "\r\n");
+    // the rotation flushes the work copy; its disk writes start here, beside the work
+    StartWritingOut(work_copy, offsets[index], offsets[index + 1] - offsets[index]);
+  });
+  if (filled.failure) std::rethrow_exception(filled.failure);
+  if (made.failure) std::rethrow_exception(made.failure);
+  return last_mutated;
+}
 
 }  // namespace
 
@@ -283,22 +194,7 @@ void BreedNewGeneration(AnimatRecordTable& animats, int g, ProgressWindow& windo
   const ChildPlans plans = PlanChildren(ranks, standard, random);
   WorldOptions.num_cross_lsystem = CrossoverModeNumber(WorldOptions.LSystemCrossoverMode);
   const int lsys_pieces = CrossoverPieces(WorldOptions.num_cross_lsystem);
-  int last_mutated = 0;
-  {
-    ChildMakers makers(plans, g, lsys_pieces, ThreadCount(), Population.PopulationWorkCopy,
-                       main_section.Text().size());
-    int failed = 0;
-    for (int c = 1; c <= kAnimats && failed == 0; ++c) {
-      if (!makers.Wait(c)) {
-        failed = c;
-        break;
-      }
-      if (makers.Mutated(c)) last_mutated = c;
-      window.ProcessPendingEvents();
-      window.ProgressBar1Step();
-    }
-    makers.Fill(failed == 0 ? kAnimats : failed - 1, failed);
-  }
+  const int last_mutated = MakeChildren(plans, g, lsys_pieces, window, main_section.Text().size());
   // the work files end as the last child, and the last mutation, leave them
   CopyFile(NextGenotypeFile(kAnimats), ChildWorkFile());
   if (last_mutated > 0) CopyFile(NextGenotypeFile(last_mutated), MutationWorkFile());

@@ -1,14 +1,12 @@
 #include "platform/child_process.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "platform/files.h"
 
@@ -71,13 +69,6 @@ std::string OwnExecutable() {
   const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
   if (n <= 0) throw FileError("/proc/self/exe", "cannot be read");
   return std::string(path, static_cast<std::size_t>(n));
-}
-
-int AvailableCores() {
-  cpu_set_t set;
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
 }  // namespace ravlox

@@ -21,7 +21,5 @@ ChildProcess StartChildProcess(const std::vector<std::string>& argv);
 bool DrainPipe(int& fd, std::string& text, std::size_t limit);
 // The running program's own executable.
 std::string OwnExecutable();
-// The cores this process may run on.
-int AvailableCores();
 
 }  // namespace ravlox

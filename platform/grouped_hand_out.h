@@ -1,7 +1,7 @@
 #pragma once
-// Items 1..count for workers that each work on several at once. Once every item is handed
-// out, a worker left with nothing asks for work and a worker holding more than one hands
-// one over, so that the last items are not held back in a group while workers idle.
+// Items 1..count for workers that each work on several at once. Once the hand-out is over, a
+// worker left with nothing asks for work and a worker holding more than one hands one over,
+// so that the last items are not held back in a group while workers idle.
 
 #include <atomic>
 #include <chrono>
@@ -20,8 +20,13 @@ class GroupedHandOut {
 
   // The next item never handed out, or 0 when there is none.
   int Take() {
+    // counted before it is drawn, so that a waiting worker never sees all done while an
+    // item is on its way to a taker
+    ++taken_;
     const int item = next_.fetch_add(1, std::memory_order_relaxed);
-    return item <= count_ ? item : 0;
+    if (item <= count_) return item;
+    --taken_;
+    return 0;
   }
   // True while a worker waits in Receive; a worker holding more than one then Gives one.
   bool Wanted() const { return waiting_.load(std::memory_order_relaxed) > 0; }
@@ -32,12 +37,12 @@ class GroupedHandOut {
     }
     changed_.notify_one();
   }
-  // One item is done (also one that ended as it began, or failed).
+  // One item taken is done (also one that ended as it began, failed or was dropped).
   void Finished() {
-    if (++finished_ == count_) changed_.notify_all();
+    if (++finished_ >= taken_.load()) changed_.notify_all();
   }
-  // For a worker with nothing: waits for an item given over; false when none will come,
-  // as every item is done or `stop` is set.
+  // For a worker with nothing, once Take gives 0 or it takes no more: waits for an item given
+  // over; false when none will come, as every item taken is done or `stop` is set.
   bool Receive(Held& held, const std::atomic<bool>& stop) {
     std::unique_lock<std::mutex> lock(mutex_);
     ++waiting_;
@@ -48,7 +53,7 @@ class GroupedHandOut {
         --waiting_;
         return true;
       }
-      if (finished_.load() >= count_ || stop.load()) {
+      if (finished_.load() >= taken_.load() || stop.load()) {
         --waiting_;
         return false;
       }
@@ -60,6 +65,7 @@ class GroupedHandOut {
  private:
   const int count_;
   std::atomic<int> next_{1};
+  std::atomic<int> taken_{0};
   std::atomic<int> finished_{0};
   std::atomic<int> waiting_{0};
   std::mutex mutex_;

@@ -1,6 +1,7 @@
 #pragma once
 // A main window for tests: records every call, answers dialogs with preset replies.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -52,6 +53,7 @@ class RecordingWindow : public MainWindow {
   bool memo1_visible = false, memo2_visible = true, progress_visible = false;
   int progress = 0;
   int progress_steps = 0;
+  std::vector<std::array<int, 3>> evaluation_progress;  // generation, lives done, best food
   int pending_events = 0;
   bool minimised = false;
   std::string input_answer;
@@ -93,6 +95,9 @@ class RecordingWindow : public MainWindow {
     ++progress_steps;
   }
   void ProgressBar1SetVisible(bool v) override { progress_visible = v; }
+  void EvaluationProgress(int generation, int lives_done, int best_food) override {
+    evaluation_progress.push_back({generation, lives_done, best_food});
+  }
   void SetCaption(std::string_view c) override { captions.emplace_back(c); }
   void SetMenuEnabled(MenuItem item, bool enabled) override { menu[item] = enabled; }
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }

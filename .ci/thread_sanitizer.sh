@@ -1,0 +1,23 @@
+#!/bin/bash
+# ThreadSanitizer over the lives and the breeding on worker threads: ravlox-cli and the
+# platform tests alone in a build of their own, then one generation of each alphabet at 4
+# threads. Any report fails the step. The populations come from the tested build in build/
+# (made by make test), as creating one is single-threaded and slow under the sanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVLOX_SANITIZE_THREAD=ON \
+  -DRAVLOX_WERROR=ON -DRAVLOX_GUI=OFF
+cmake --build build-tsan -j "$(sh scripts/jobs.sh)" --target ravlox-cli platform_tests
+export TSAN_OPTIONS=halt_on_error=1:exitcode=66
+build-tsan/tests/platform_tests --gtest_shuffle --gtest_brief=1
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
+for alphabet in Matrix Lsys; do
+  mkdir -p "$work/$alphabet"
+  build/cli/ravlox-cli new --name tsan --file "$work/$alphabet/tsan" --seed 11 \
+    --set GeneticAlphabetType="$alphabet" --set WorldType=Pac-man1 > /dev/null
+  build-tsan/cli/ravlox-cli run "$work/$alphabet/tsan.npf" --generations 1 --seed 11 \
+    --threads 4 > /dev/null
+  echo "thread sanitizer: a $alphabet generation on 4 threads, no report"
+done
