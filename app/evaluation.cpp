@@ -26,8 +26,6 @@
 
 namespace ravlox {
 
-int EvaluationThreads = 0;
-
 namespace {
 
 std::string Caption(int generation, int animat, int food_amount, int best_count, int best_animat) {
@@ -41,15 +39,16 @@ std::string Caption(int generation, int animat, int food_amount, int best_count,
   return caption;
 }
 
-int ThreadCount() {
-  if (EvaluationThreads > 0) return EvaluationThreads;
+int ThreadCount(int evaluation_threads) {
+  if (evaluation_threads > 0) return evaluation_threads;
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
 // The sequential evaluation, drawing as it goes.
-void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
-                   int generation, NeuronNet& net, const LifeSeeds& seeds, std::string_view text) {
+void EvaluateDrawn(MainWindow& window, const RunControlRecord& control, WorldGridRecord& grid,
+                   AnimatRecordTable& records, int generation, NeuronNet& net,
+                   const LifeSeeds& seeds, std::string_view text) {
   DrawingSurface& surface = window.Surface();
   TextReader population(text, Population.PopulationFile);
   int best_count = 0;
@@ -68,7 +67,8 @@ void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable&
     DrawAnimat(surface, animat.X, animat.Y, animat.Heading);
     const bool lived = LiveLife(grid, records, i, net, [&](int old_x, int old_y) {
       return ShowLifeStep(
-          window, animat, old_x, old_y, [] { return StopRequested; }, [] { return StepDelay; });
+          window, animat, old_x, old_y, [&] { return control.StopRequested; },
+          [&] { return control.StepDelay; });
     });
     if (!lived) return;
     if (animat.FoodEaten > best_count) {
@@ -208,9 +208,9 @@ struct ParallelLives {
 
 // The evaluation on worker threads; false when the file's sections are not in the plain
 // order that lets each life read its own section, and nothing was changed.
-bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
-                       int generation, const LifeSeeds& seeds, const MappedFile& file,
-                       const SectionOffsets& sections) {
+bool EvaluateOnThreads(MainWindow& window, RunControlRecord& control, WorldGridRecord& grid,
+                       AnimatRecordTable& records, int generation, const LifeSeeds& seeds,
+                       const MappedFile& file, const SectionOffsets& sections) {
   const AnimatRecordTable before = records;
   const std::string_view text = file.Text();
   // the search for the sections read it all; each life reads its own section again
@@ -224,7 +224,7 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
   lives.seeds = &seeds;
   lives.alphabet = GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType);
   std::vector<std::thread> workers;
-  const int threads = std::min(ThreadCount(), kAnimats);
+  const int threads = std::min(ThreadCount(control.EvaluationThreads), kAnimats);
   GroupedHandOut<ParallelLives::Life> hand_out(kAnimats);
   lives.hand_out = &hand_out;
   for (int t = 0; t < threads; ++t) workers.emplace_back([&lives] { lives.Work(); });
@@ -232,7 +232,7 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
   while (lives.finished.load() < threads) {
     window.EvaluationProgress(generation, lives.lives_done, lives.best_food);
     window.ProcessPendingEvents();
-    if (StopRequested) lives.stop = true;  // a Stop chosen while the lives run
+    if (control.StopRequested) lives.stop = true;  // a Stop chosen while the lives run
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   for (std::thread& w : workers) w.join();
@@ -245,8 +245,8 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
     records = before;
     return false;
   }
-  if (StopRequested || lives.stop) {
-    StopRequested = true;
+  if (control.StopRequested || lives.stop) {
+    control.StopRequested = true;
     return true;
   }
   // what the sequential evaluation shows and leaves behind, in animat order
@@ -286,8 +286,9 @@ bool HasFreeStartCell(const WorldGridRecord& grid) {
   return false;
 }
 
-void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
-                        int generation, NeuronNet& net, const LifeSeeds& seeds) {
+void EvaluateGeneration(MainWindow& window, RunControlRecord& control, WorldGridRecord& grid,
+                        AnimatRecordTable& records, int generation, NeuronNet& net,
+                        const LifeSeeds& seeds) {
   // the start search would never end in a world without a start cell
   if (!HasFreeStartCell(grid)) throw std::runtime_error("The world has no free start cell");
   // the file is open (mapped) for the whole generation, and read once
@@ -295,10 +296,11 @@ void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordT
   // a section missing, repeated or out of order would let the animats after it grow from
   // the wrong text, with no error
   const SectionOffsets sections = CheckSections(population.Text(), Population.PopulationFile);
-  if (ThreadCount() > 1 && window.IsMinimised() && StepDelay == 0 &&
-      EvaluateOnThreads(window, grid, records, generation, seeds, population, sections))
+  if (ThreadCount(control.EvaluationThreads) > 1 && window.IsMinimised() &&
+      control.StepDelay == 0 &&
+      EvaluateOnThreads(window, control, grid, records, generation, seeds, population, sections))
     return;
-  EvaluateDrawn(window, grid, records, generation, net, seeds, population.Text());
+  EvaluateDrawn(window, control, grid, records, generation, net, seeds, population.Text());
 }
 
 }  // namespace ravlox

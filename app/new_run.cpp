@@ -10,7 +10,7 @@
 #include "app/population_lock.h"
 #include "app/population_name.h"
 #include "app/rotation.h"
-#include "app/run_control.h"
+#include "app/run_context.h"
 #include "app/version.h"
 #include "brain/animat_record.h"
 #include "genetics/genotype_files.h"
@@ -31,10 +31,10 @@ namespace {
 constexpr const char* kPopulationFilter = "Neural population files (*.npf)|*.npf";
 
 // False when the command ended before it began to replace the population values.
-bool NewRun(MainWindow& window, bool& replacing) {
+bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
   DrawingSurface& surface = window.Surface();
   LayoutWorldView(surface);
-  StopRequested = true;
+  context.RunControl.StopRequested = true;
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   const std::string name =
       window.InputBox("Population name entry box", "Enter a name for your new population", "");
@@ -118,10 +118,10 @@ void ExtractAllGenotypes(MainWindow& window) {
   }
 }
 
-bool NewRunCommand(MainWindow& window) {
+bool NewRunCommand(RunContext& context, MainWindow& window) {
   bool replacing = false;
   try {
-    if (!NewRun(window, replacing)) return false;
+    if (!NewRun(context, window, replacing)) return false;
     StartRefusal.reset();
     return true;
   } catch (const std::exception& e) {

@@ -8,7 +8,7 @@
 #include "app/main_window.h"
 #include "app/population_lock.h"
 #include "app/rotation.h"
-#include "app/run_control.h"
+#include "app/run_context.h"
 #include "genetics/genotype_match.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -21,8 +21,8 @@ namespace ravlox {
 namespace {
 
 // False when the dialog was cancelled; every refusal raises.
-bool Open(MainWindow& window) {
-  StopRequested = true;
+bool Open(RunContext& context, MainWindow& window) {
+  context.RunControl.StopRequested = true;
   auto chosen = window.OpenDialog("Choose neural population file",
                                   "Neural population files (*.npf)|*.npf", "");
   if (!chosen) return false;
@@ -71,9 +71,9 @@ bool Open(MainWindow& window) {
 
 }  // namespace
 
-bool OpenCommand(MainWindow& window) {
+bool OpenCommand(RunContext& context, MainWindow& window) {
   try {
-    return Open(window);
+    return Open(context, window);
   } catch (const std::exception& e) {
     window.ShowError(e.what());
     // whatever the population values hold now, they no longer name a population to run

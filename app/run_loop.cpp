@@ -13,7 +13,7 @@
 #include "app/population_lock.h"
 #include "app/replay_record.h"
 #include "app/rotation.h"
-#include "app/run_control.h"
+#include "app/run_context.h"
 #include "app/version.h"
 #include "brain/animat_record.h"
 #include "brain/neuron_net.h"
@@ -81,7 +81,10 @@ class PhaseClock {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
+RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimits& limits) {
+  WorldGridRecord& grid = context.WorldGrid;
+  AnimatRecordTable& records = context.AnimatRecords;
+  RunControlRecord& control = context.RunControl;
   if (StartRefusal) {
     window.ShowMessage(*StartRefusal);
     return RunOutcome::kRefused;
@@ -110,13 +113,13 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   window.SetMenuEnabled(MenuItem::kNewRun1, false);
   window.SetMenuEnabled(MenuItem::kOpen1, false);
   window.SetMenuEnabled(MenuItem::kStop, true);
-  StopRequested = false;
+  control.StopRequested = false;
   DrawingSurface& surface = window.Surface();
   LoadSprites(surface);
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   PrepareStatisticsFile(window);
   RepairLineageFile(LineageFile(), Population.CurrentGeneration);
-  ResetGrid(WorldGrid, CellBarrier);
+  ResetGrid(grid, CellBarrier);
   auto net = AllocateNeuronNet();
 
   for (int done = 0;; ++done) {
@@ -133,7 +136,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     if (ProcessRandomHasUserSeed())
       ProcessRandom().Seed(MixSeed(ProcessRandomUserSeed(), static_cast<std::uint64_t>(g)));
     for (int n = 1; n <= kAnimats; ++n) {
-      AnimatRecord& r = AnimatRecords[n];
+      AnimatRecord& r = records[n];
       r.Number = static_cast<std::uint16_t>(n);
       r.FoodEaten = 0;
       r.Bumps = 0;
@@ -146,18 +149,18 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     evaluated.generation = g;
     evaluated.world_type = WorldOptions.WorldType;
     evaluated.world_seed = ProcessRandom().NextSeed();
-    if (!BuildGenerationWorld(WorldGrid, window, evaluated.world_type, evaluated.world_seed)) {
+    if (!BuildGenerationWorld(grid, window, evaluated.world_type, evaluated.world_seed)) {
       window.ShowError("The world \"" + WorldOptions.WorldType +
                        "\" has no free start cell after " + std::to_string(kMaxWorldBuilds) +
                        " builds; the run ends.");
       return RunOutcome::kFailed;
     }
-    DrawBarriers(surface, WorldGrid);
+    DrawBarriers(surface, grid);
     clock.Done("world");
     evaluated.life_seeds = DrawLifeSeeds(ProcessRandom());
-    EvaluateGeneration(window, WorldGrid, AnimatRecords, g, *net, evaluated.life_seeds);
+    EvaluateGeneration(window, control, grid, records, g, *net, evaluated.life_seeds);
     clock.Done("evaluation");
-    if (StopRequested) {
+    if (control.StopRequested) {
       window.ShowMessage("User termination of run");
       return RunOutcome::kStopped;
     }
@@ -167,28 +170,28 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     window.Memo2Clear();
     window.ProgressBar1SetPosition(0);
     window.ProgressBar1SetVisible(true);
-    WriteGenerationReport(window, AnimatRecords, g);
+    WriteGenerationReport(window, records, g);
     clock.Done("report");
-    BreedNewGeneration(AnimatRecords, g, window, ProcessRandom());
+    BreedNewGeneration(records, g, control.BreedingThreads, window, ProcessRandom());
     clock.Done("breeding");
     for (int n = 1; n <= kAnimats; ++n) {
-      evaluated.food[static_cast<std::size_t>(n)] = AnimatRecords[n].FoodEaten;
-      evaluated.bumps[static_cast<std::size_t>(n)] = AnimatRecords[n].Bumps;
+      evaluated.food[static_cast<std::size_t>(n)] = records[n].FoodEaten;
+      evaluated.bumps[static_cast<std::size_t>(n)] = records[n].Bumps;
     }
     RotatePopulationFiles(evaluated);
     clock.Done("rotation");
     Population.CurrentGeneration = g + 1;
     HideReport(window);
-    if (limits.on_generation_done) limits.on_generation_done(g, AnimatRecords);
+    if (limits.on_generation_done) limits.on_generation_done(g, records);
   }
 }
 
 }  // namespace
 
-RunOutcome StartCommand(MainWindow& window, const RunLimits& limits) {
+RunOutcome StartCommand(RunContext& context, MainWindow& window, const RunLimits& limits) {
   RunOutcome outcome;
   try {
-    outcome = RunGenerations(window, limits);
+    outcome = RunGenerations(context, window, limits);
   } catch (const PopulationInUse& e) {
     window.ShowMessage(e.what());
     outcome = RunOutcome::kRefused;

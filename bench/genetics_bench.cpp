@@ -110,7 +110,7 @@ void BM_BreedMatrixGeneration(benchmark::State& state) {
   Random random(2);
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    BreedNewGeneration(animats, 1, window, random);
+    BreedNewGeneration(animats, 1, 0, window, random);
     const double seconds = Seconds(start);
     Report(state, std::filesystem::file_size(Population.PopulationWorkCopy), seconds);
   }

@@ -33,7 +33,7 @@ void Declare(CLI::App& command) {
   AddText(command, "DIR", values.dir, "", "the folder to lay the experiment's runs out in");
 }
 
-int Run(const CommonOptions&) {
+int Run(RunContext& context, const CommonOptions&) {
   if (!values.file || !values.dir) {
     throw UsageError("the experiment file and the folder are required");
   }
@@ -53,7 +53,7 @@ int Run(const CommonOptions&) {
     QuietWindow window;
     window.input_answer = run.name;
     window.dialog_answer = experiment.PopulationFile(run);
-    if (!NewRunCommand(window)) {
+    if (!NewRunCommand(context, window)) {
       std::fprintf(stderr, "Run %s could not be created; the experiment is incomplete.\n",
                    run.name.c_str());
       return 1;

@@ -35,7 +35,7 @@ void Declare(CLI::App& command) {
                  "worker threads for the lives and the breeding (default: all cores)");
 }
 
-int Run(const CommonOptions& common) {
+int Run(RunContext& context, const CommonOptions& common) {
   if (!values.dir || !values.index) {
     throw UsageError("the experiment folder and the run's index are required");
   }
@@ -50,17 +50,20 @@ int Run(const CommonOptions& common) {
   SetDefaultWorldOptions();
   LoadWorldOptions();
   SeedProcessRandom(run.seed);
-  if (values.threads) EvaluationThreads = BreedingThreads = static_cast<int>(*values.threads);
+  if (values.threads) {
+    context.RunControl.EvaluationThreads = static_cast<int>(*values.threads);
+    context.RunControl.BreedingThreads = static_cast<int>(*values.threads);
+  }
 
   InstallStopSignals();
   ConsoleWindow window;
   window.verbose = common.verbose;
   window.dialog_answer = experiment.PopulationFile(run);
-  window.on_pending_events = CheckStopSignal;
-  if (!OpenCommand(window)) return 1;
+  window.on_pending_events = [&context] { CheckStopSignal(context.RunControl); };
+  if (!OpenCommand(context, window)) return 1;
   RunLimits limits;
   limits.until_generation = experiment.file.generations;
-  switch (StartCommand(window, limits)) {
+  switch (StartCommand(context, window, limits)) {
     case RunOutcome::kGenerationsDone:
       return 0;
     case RunOutcome::kStopped:

@@ -218,7 +218,8 @@ int Main(int argc, char** argv) {
       common = Merge(common, after[group]);
     common = Merge(common, after[named]);
     ApplyCommonOptions(common);
-    return command->run(common);
+    const auto context = std::make_unique<RunContext>();
+    return command->run(*context, common);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "ravlox-cli: %s; %s\n", e.what(), UsageLine(named).c_str());
     return 2;

@@ -10,7 +10,7 @@ namespace {
 
 void Declare(CLI::App&) {}
 
-int Run(const CommonOptions&) {
+int Run(RunContext&, const CommonOptions&) {
   ConsoleWindow window;
   PrintWorldOptions(window);
   return 0;

@@ -23,8 +23,6 @@
 
 namespace ravlox {
 
-int BreedingThreads = 0;
-
 namespace {
 
 constexpr int kStandardParents = 60;
@@ -70,8 +68,8 @@ ChildPlans PlanChildren(const RankList& ranks, bool standard, Random& random) {
   return plans;
 }
 
-int ThreadCount() {
-  if (BreedingThreads > 0) return std::min(BreedingThreads, kAnimats);
+int ThreadCount(int threads) {
+  if (threads > 0) return std::min(threads, kAnimats);
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 0 ? static_cast<int>(std::min<unsigned>(cores, kAnimats)) : 1;
 }
@@ -264,7 +262,8 @@ int DrawPartnerRank(int k, int slot, Random& random) {
   return v;
 }
 
-void BreedNewGeneration(AnimatRecordTable& animats, int g, MainWindow& window, Random& random) {
+void BreedNewGeneration(AnimatRecordTable& animats, int g, int threads, MainWindow& window,
+                        Random& random) {
   window.SetCaption("Ravlox - " + Population.PopulationName + " - Breeding new generation " +
                     std::to_string(g + 1));
   window.Memo2Append("----------------------------");
@@ -285,7 +284,7 @@ void BreedNewGeneration(AnimatRecordTable& animats, int g, MainWindow& window, R
   const int lsys_pieces = CrossoverPieces(WorldOptions.num_cross_lsystem);
   int last_mutated = 0;
   {
-    ChildMakers makers(plans, g, lsys_pieces, ThreadCount(), Population.PopulationWorkCopy,
+    ChildMakers makers(plans, g, lsys_pieces, ThreadCount(threads), Population.PopulationWorkCopy,
                        main_section.Text().size());
     int failed = 0;
     for (int c = 1; c <= kAnimats && failed == 0; ++c) {

@@ -5,8 +5,10 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "app/commands.h"
+#include "app/run_context.h"
 #include "gui/form1.h"
 #include "gui/form2.h"
 #include "gui/qt_surface.h"
@@ -43,15 +45,16 @@ int main(int argc, char** argv) {
   ravlox::DecimalSeparator = LocaleDecimalSeparator();
   ravlox::GraphicsFolder =
       ravlox::FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
+  const auto context = std::make_unique<ravlox::RunContext>();
   ravlox::gui::QtSurface surface(771, 533);
   try {
-    ravlox::StartUp(ravlox::DefaultOptionsFolder());
+    ravlox::StartUp(*context, ravlox::DefaultOptionsFolder());
     ravlox::LoadSprites(surface);
   } catch (const std::exception& e) {
     return StartUpFailed(e.what());
   }
 
-  ravlox::gui::TForm1 form1(surface);
+  ravlox::gui::TForm1 form1(*context, surface);
   ravlox::gui::TForm2 form2;
   form1.SetOptionsDialog(&form2);
   form1.show();

@@ -117,12 +117,10 @@ ReplayWindow::ReplayWindow(const QWidget& main_window) : main_window_(main_windo
   layout->addStretch();
 }
 
-void ReplayWindow::ChangeDelay(void (*delay_command)()) {
-  const int run_delay = StepDelay;
-  StepDelay = Delay->value();
-  delay_command();
-  Delay->setValue(StepDelay);
-  StepDelay = run_delay;
+void ReplayWindow::ChangeDelay(void (*delay_command)(int& step_delay)) {
+  int delay = Delay->value();
+  delay_command(delay);
+  Delay->setValue(delay);
 }
 
 void ReplayWindow::ShowBesideMainWindow() {

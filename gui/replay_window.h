@@ -54,7 +54,7 @@ class ReplayWindow : public QWidget, public ReplayDisplay {
   void RequestStop() { stop_requested_ = true; }
   bool Replaying() const { return replaying_; }
   // Applies a command of the Delay menu to the replay's delay, leaving the run's alone.
-  void ChangeDelay(void (*delay_command)());
+  void ChangeDelay(void (*delay_command)(int& step_delay));
   // "Save video...": the last replayed life as a video in this file, the neurons beside
   // the world; errors are shown in a message box.
   void SaveVideoTo(const QString& file);

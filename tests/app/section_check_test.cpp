@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "app/commands.h"
+#include "app/run_context.h"
 #include "brain/animat_record.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -72,7 +74,7 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
     Population = {};
     window_.input_answer = "pop";
     window_.dialog_answer = (root_ / "pop").string();
-    ASSERT_TRUE(NewRunCommand(window_));
+    ASSERT_TRUE(NewRunCommand(*context_, window_));
   }
   void TearDown() override { fs::remove_all(root_); }
   testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
@@ -80,6 +82,7 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
   testing::SavedValue<std::string> saved_options_file_{OptionsFile};
   testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
+  std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
 };
 
@@ -90,7 +93,7 @@ TEST_P(SectionCheckTest, RunEndsWithAMessageAndChangesNothing) {
   const std::string statistics = ReadWholeFile(Population.StatisticsFile);
   RunLimits one;
   one.generations = 1;
-  EXPECT_EQ(StartCommand(window_, one), RunOutcome::kFailed);
+  EXPECT_EQ(StartCommand(*context_, window_, one), RunOutcome::kFailed);
   EXPECT_EQ(window_.messages.back(),
             "File \"" + Population.PopulationFile +
                 "\": the sections [Herbivore 1] to [Herbivore 240] are not all there in order");

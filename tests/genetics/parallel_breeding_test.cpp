@@ -61,15 +61,10 @@ class ParallelBreedingTest : public GeneticsTest, public ::testing::WithParamInt
     }
     for (int n = 1; n <= kAnimats; ++n) animats_[n].FoodEaten = (n * 37) % 101;
   }
-  void TearDown() override {
-    BreedingThreads = 0;
-    GeneticsTest::TearDown();
-  }
   std::map<std::string, std::string> Breed(int threads) {
-    BreedingThreads = threads;
     testing::RecordingWindow window;
     Random random(99);
-    BreedNewGeneration(animats_, GetParam().g, window, random);
+    BreedNewGeneration(animats_, GetParam().g, threads, window, random);
     EXPECT_EQ(window.progress_steps, kAnimats);
     EXPECT_EQ(window.pending_events, kAnimats + 1);
     return BredFiles();
@@ -93,12 +88,11 @@ TEST_P(ParallelBreedingTest, SameFilesForAnyThreadCount) {
 // A child that fails stops the workers, and the next genotype files left are those of the
 // children before it, as when the children are made one after another.
 TEST_P(ParallelBreedingTest, AFailedChildLeavesNoFilesOfLaterChildren) {
-  BreedingThreads = 4;
   testing::RecordingWindow window;
   Random random(99);
   // the 60th write of breeding is the file of some child near 60
   ArmFileFault(60, ENOSPC);
-  EXPECT_THROW(BreedNewGeneration(animats_, GetParam().g, window, random), FileError);
+  EXPECT_THROW(BreedNewGeneration(animats_, GetParam().g, 4, window, random), FileError);
   DisarmFileFault();
   int made = 0;
   while (made < kAnimats && std::filesystem::exists(NextGenotypeFile(made + 1))) ++made;
@@ -123,7 +117,7 @@ TEST_F(GeneticsTest, WithoutMutationTheMutationWorkFileIsLeftAlone) {
   for (int n = 1; n <= kAnimats; ++n) animats[n].FoodEaten = n;
   testing::RecordingWindow window;
   Random random(5);
-  BreedNewGeneration(animats, 1, window, random);
+  BreedNewGeneration(animats, 1, 0, window, random);
   EXPECT_EQ(ReadText(MutationWorkFile()), "old\r\n");
   EXPECT_EQ(ReadText(ChildWorkFile()), ReadText(NextGenotypeFile(kAnimats)));
 }

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "app/run_context.h"
 #include "app/run_control.h"
 #include "genetics/population_values.h"
 #include "gui/fitness_plot.h"
@@ -88,12 +89,12 @@ class GuiTest : public QObject {
 
   void init() {
     std::filesystem::remove(ravlox::JoinPath(ravlox::DefaultOptionsFolder(), "WorldOptions.ini"));
-    ravlox::StartUp(ravlox::DefaultOptionsFolder());
+    context_ = std::make_unique<ravlox::RunContext>();
+    ravlox::StartUp(*context_, ravlox::DefaultOptionsFolder());
     ravlox::DecimalSeparator = '.';
-    ravlox::StepDelay = 0;
     surface_ = std::make_unique<QtSurface>(771, 533);
     ravlox::LoadSprites(*surface_);
-    form1_ = std::make_unique<TForm1>(*surface_);
+    form1_ = std::make_unique<TForm1>(*context_, *surface_);
     form2_ = std::make_unique<TForm2>();
     form1_->SetOptionsDialog(form2_.get());
     form1_->preset_answers = &answers_;
@@ -494,6 +495,7 @@ class GuiTest : public QObject {
   DialogAnswers answers_;
   int program_ends_ = 0;
   std::unique_ptr<QtSurface> surface_;
+  std::unique_ptr<ravlox::RunContext> context_;
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm2> form2_;
 };

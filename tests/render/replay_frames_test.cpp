@@ -11,6 +11,7 @@
 
 #include "app/commands.h"
 #include "app/replay.h"
+#include "app/run_context.h"
 #include "brain/animat_record.h"
 #include "genetics/population_values.h"
 #include "gui/qt_surface.h"
@@ -68,14 +69,15 @@ class ReplayFramesTest : public ::testing::Test {
     GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
     SeedProcessRandom(3);
     Population = {};
+    const auto context = std::make_unique<RunContext>();
     testing::RecordingWindow window;
     window.minimised = true;
     window.input_answer = "pop";
     window.dialog_answer = (root_ / "pop").string();
-    ASSERT_TRUE(NewRunCommand(window));
+    ASSERT_TRUE(NewRunCommand(*context, window));
     RunLimits one;
     one.generations = 1;
-    ASSERT_EQ(StartCommand(window, one), RunOutcome::kGenerationsDone);
+    ASSERT_EQ(StartCommand(*context, window, one), RunOutcome::kGenerationsDone);
   }
   static void TearDownTestSuite() { fs::remove_all(root_); }
 
