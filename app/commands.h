@@ -41,7 +41,9 @@ struct RunLimits {
   std::function<void(const char* phase, double seconds)> on_phase_timed;
 };
 
-// Start: the run loop; returns when the run is stopped, done, or an error ends it.
+// Start: the run loop; returns when the run is stopped, done, or an error ends it. Each
+// phase of a generation (world, evaluation, breeding) runs by a copy of the stored settings
+// taken at its start, so settings applied during a run reach it at its next phase.
 RunOutcome StartCommand(RunContext& context, MainWindow& window, const RunLimits& limits = {});
 
 }  // namespace ravlox

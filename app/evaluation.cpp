@@ -46,7 +46,8 @@ int ThreadCount(int evaluation_threads) {
 }
 
 // The sequential evaluation, drawing as it goes.
-void EvaluateDrawn(MainWindow& window, const RunControlRecord& control, WorldGridRecord& grid,
+void EvaluateDrawn(const WorldOptionsRecord& options, MainWindow& window,
+                   const RunControlRecord& control, WorldGridRecord& grid,
                    AnimatRecordTable& records, int generation, NeuronNet& net,
                    const LifeSeeds& seeds, std::string_view text) {
   DrawingSurface& surface = window.Surface();
@@ -57,15 +58,14 @@ void EvaluateDrawn(MainWindow& window, const RunControlRecord& control, WorldGri
   for (int i = 1; i <= kAnimats; ++i) {
     Random life(seeds[static_cast<std::size_t>(i)]);
     AnimatRecord& animat = records[i];
-    DevelopAnimatBrain(net, population, i,
-                       GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType), TempFolder(),
-                       LsysWorkFiles::kWrite);
-    const int food_amount = LayFood(grid, life);
+    DevelopAnimatBrain(net, population, i, GeneticAlphabetOrMatrix(options.GeneticAlphabetType),
+                       TempFolder(), LsysWorkFiles::kWrite);
+    const int food_amount = LayFood(options, grid, life);
     DrawFood(surface, grid);
     window.SetCaption(Caption(generation, i, food_amount, best_count, best_animat));
     PlaceAtStart(grid, animat, life);
     DrawAnimat(surface, animat.X, animat.Y, animat.Heading);
-    const bool lived = LiveLife(grid, records, i, net, [&](int old_x, int old_y) {
+    const bool lived = LiveLife(options, grid, records, i, net, [&](int old_x, int old_y) {
       return ShowLifeStep(
           window, animat, old_x, old_y, [&] { return control.StopRequested; },
           [&] { return control.StepDelay; });
@@ -87,6 +87,7 @@ constexpr int kLivesPerWorker = kMaxBrainGroup;
 constexpr int kMatrixLivesPerWorker = 2;
 
 struct ParallelLives {
+  const WorldOptionsRecord* options;
   const MappedFile* file;
   std::string_view text;
   const SectionOffsets* sections;
@@ -138,7 +139,7 @@ struct ParallelLives {
       file->Release(start, (*sections)[index + 1] - start);
       *life.grid = *world;
       Random random((*seeds)[index]);
-      food_amounts[index] = LayFood(*life.grid, random);
+      food_amounts[index] = LayFood(*options, *life.grid, random);
       PlaceAtStart(*life.grid, (*records)[i], random);
     } catch (...) {
       errors[index] = std::current_exception();
@@ -151,7 +152,7 @@ struct ParallelLives {
 
   // Frees the slot of a life that has run its course (or never began); true when it did.
   bool EndIfDone(Life& life) {
-    if (life.animat != 0 && LifeGoesOn((*records)[life.animat], life.step)) return false;
+    if (life.animat != 0 && LifeGoesOn(*options, (*records)[life.animat], life.step)) return false;
     if (life.animat != 0) CountLifeDone((*records)[life.animat].FoodEaten);
     life.animat = 0;
     hand_out->Finished();
@@ -198,7 +199,7 @@ struct ParallelLives {
         steps[count] = ++life.step;
         stepped[count++] = &life;
       }
-      StepAnimats(grids, *records, animats, nets, steps, count);
+      StepAnimats(grids, *records, animats, nets, steps, count, options->JuvenilePeriod);
       if (stop.load(std::memory_order_relaxed)) break;
       for (int g = 0; g < count; ++g) held -= EndIfDone(*stepped[g]);
     }
@@ -208,21 +209,23 @@ struct ParallelLives {
 
 // The evaluation on worker threads; false when the file's sections are not in the plain
 // order that lets each life read its own section, and nothing was changed.
-bool EvaluateOnThreads(MainWindow& window, RunControlRecord& control, WorldGridRecord& grid,
-                       AnimatRecordTable& records, int generation, const LifeSeeds& seeds,
-                       const MappedFile& file, const SectionOffsets& sections) {
+bool EvaluateOnThreads(const WorldOptionsRecord& options, MainWindow& window,
+                       RunControlRecord& control, WorldGridRecord& grid, AnimatRecordTable& records,
+                       int generation, const LifeSeeds& seeds, const MappedFile& file,
+                       const SectionOffsets& sections) {
   const AnimatRecordTable before = records;
   const std::string_view text = file.Text();
   // the search for the sections read it all; each life reads its own section again
   file.Release(0, text.size());
   ParallelLives lives;
+  lives.options = &options;
   lives.file = &file;
   lives.text = text;
   lives.sections = &sections;
   lives.world = &grid;
   lives.records = &records;
   lives.seeds = &seeds;
-  lives.alphabet = GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType);
+  lives.alphabet = GeneticAlphabetOrMatrix(options.GeneticAlphabetType);
   std::vector<std::thread> workers;
   const int threads = std::min(ThreadCount(control.EvaluationThreads), kAnimats);
   GroupedHandOut<ParallelLives::Life> hand_out(kAnimats);
@@ -286,7 +289,8 @@ bool HasFreeStartCell(const WorldGridRecord& grid) {
   return false;
 }
 
-void EvaluateGeneration(MainWindow& window, RunControlRecord& control, WorldGridRecord& grid,
+void EvaluateGeneration(const WorldOptionsRecord& options, MainWindow& window,
+                        RunControlRecord& control, WorldGridRecord& grid,
                         AnimatRecordTable& records, int generation, NeuronNet& net,
                         const LifeSeeds& seeds) {
   // the start search would never end in a world without a start cell
@@ -298,9 +302,10 @@ void EvaluateGeneration(MainWindow& window, RunControlRecord& control, WorldGrid
   const SectionOffsets sections = CheckSections(population.Text(), Population.PopulationFile);
   if (ThreadCount(control.EvaluationThreads) > 1 && window.IsMinimised() &&
       control.StepDelay == 0 &&
-      EvaluateOnThreads(window, control, grid, records, generation, seeds, population, sections))
+      EvaluateOnThreads(options, window, control, grid, records, generation, seeds, population,
+                        sections))
     return;
-  EvaluateDrawn(window, control, grid, records, generation, net, seeds, population.Text());
+  EvaluateDrawn(options, window, control, grid, records, generation, net, seeds, population.Text());
 }
 
 }  // namespace ravlox

@@ -12,6 +12,7 @@ class MainWindow;
 class Random;
 struct NeuronNet;
 struct RunControlRecord;
+struct WorldOptionsRecord;
 struct WorldGridRecord;
 
 // One seed per life, entry i for animat i; each life draws only from its own stream, so
@@ -22,11 +23,12 @@ using LifeSeeds = std::array<std::uint64_t, kAnimats + 1>;
 LifeSeeds DrawLifeSeeds(Random& random);
 // True when the world has a cell (x 2..98, y 2..78) on which an animat may start.
 bool HasFreeStartCell(const WorldGridRecord& grid);
-// Lets animats 1..240 live, developing each from PopulationFile; returns early, with the
-// scores so far, when the control's StopRequested is set. While the window is minimised
-// and there is no step delay, the lives run on the control's EvaluationThreads with the
+// Lets animats 1..240 live by the given settings, developing each from PopulationFile; returns
+// early, with the scores so far, when the control's StopRequested is set. While the window is
+// minimised and there is no step delay, the lives run on the control's EvaluationThreads with the
 // same results.
-void EvaluateGeneration(MainWindow& window, RunControlRecord& control, WorldGridRecord& grid,
+void EvaluateGeneration(const WorldOptionsRecord& options, MainWindow& window,
+                        RunControlRecord& control, WorldGridRecord& grid,
                         AnimatRecordTable& records, int generation, NeuronNet& net,
                         const LifeSeeds& seeds);
 

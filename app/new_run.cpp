@@ -81,18 +81,18 @@ bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
     statistics.Close();
   }
 
-  const std::optional<GeneticAlphabet> alphabet =
-      ParseGeneticAlphabet(WorldOptions.GeneticAlphabetType);
-  const std::string& connectivity = WorldOptions.InitialPopulationNetworkConnectivity;
+  const WorldOptionsRecord& options = context.Settings.WorldOptions;
+  const std::optional<GeneticAlphabet> alphabet = ParseGeneticAlphabet(options.GeneticAlphabetType);
+  const std::string& connectivity = options.InitialPopulationNetworkConnectivity;
   Random& random = ProcessRandom();
   if (alphabet == GeneticAlphabet::kMatrix && connectivity == "AllRandom") {
-    CreateAllRandomMatrixPopulation(window, random);
+    CreateAllRandomMatrixPopulation(options, window, random);
   } else if (alphabet == GeneticAlphabet::kMatrix && connectivity == "MatrixLSG") {
-    CreateMatrixLsgPopulation(window, random);
+    CreateMatrixLsgPopulation(options, window, random);
   } else if (alphabet == GeneticAlphabet::kLsys) {
-    CreateLsysPopulation(window, random);
+    CreateLsysPopulation(options, window, random);
   } else {
-    CreateMatrixPopulation(window, random);
+    CreateMatrixPopulation(options, window, random);
   }
   window.Memo2Append("Done creating new random population.");
   ExtractAllGenotypes(window);

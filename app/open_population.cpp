@@ -40,8 +40,9 @@ bool Open(RunContext& context, MainWindow& window) {
   LinkOrCopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
   Population.PopulationName = name;
-  WorldOptions.GeneticAlphabetType = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
-  if (!ParseGeneticAlphabet(WorldOptions.GeneticAlphabetType))
+  std::string& alphabet = context.Settings.WorldOptions.GeneticAlphabetType;
+  alphabet = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
+  if (!ParseGeneticAlphabet(alphabet))
     throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   const int generation = main.ReadInt("Main", "PopulationGeneration", 1);
   if (auto problem = UncountableGeneration(Population.PopulationFile, generation))

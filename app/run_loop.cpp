@@ -65,6 +65,14 @@ void PrepareStatisticsFile(MainWindow& window) {
   window.Memo1SetVisible(true);
 }
 
+// The settings a phase of a generation runs by: the stored ones as they are now, with the
+// alphabet of the population, which no setting applied during the run may change.
+WorldOptionsRecord PhaseOptions(const SettingsRecord& settings, const std::string& alphabet) {
+  WorldOptionsRecord options = settings.WorldOptions;
+  options.GeneticAlphabetType = alphabet;
+  return options;
+}
+
 // Times the phases of a generation for RunLimits::on_phase_timed.
 class PhaseClock {
  public:
@@ -98,7 +106,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
   if (rotated) Population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);
   const std::string alphabet = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
-  WorldOptions.GeneticAlphabetType = alphabet;
+  context.Settings.WorldOptions.GeneticAlphabetType = alphabet;
   if (!ParseGeneticAlphabet(alphabet)) {
     window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
     return RunOutcome::kRefused;
@@ -115,7 +123,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   window.SetMenuEnabled(MenuItem::kStop, true);
   control.StopRequested = false;
   DrawingSurface& surface = window.Surface();
-  LoadSprites(surface);
+  LoadSprites(surface, context.Settings.WorldOptions);
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   PrepareStatisticsFile(window);
   RepairLineageFile(LineageFile(), Population.CurrentGeneration);
@@ -147,10 +155,11 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     // the world has a stream of its own, so that a replay can build it again
     ReplayRecord evaluated;
     evaluated.generation = g;
-    evaluated.world_type = WorldOptions.WorldType;
+    const WorldOptionsRecord world_options = PhaseOptions(context.Settings, alphabet);
+    evaluated.world_type = world_options.WorldType;
     evaluated.world_seed = ProcessRandom().NextSeed();
     if (!BuildGenerationWorld(grid, window, evaluated.world_type, evaluated.world_seed)) {
-      window.ShowError("The world \"" + WorldOptions.WorldType +
+      window.ShowError("The world \"" + world_options.WorldType +
                        "\" has no free start cell after " + std::to_string(kMaxWorldBuilds) +
                        " builds; the run ends.");
       return RunOutcome::kFailed;
@@ -158,7 +167,8 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     DrawBarriers(surface, grid);
     clock.Done("world");
     evaluated.life_seeds = DrawLifeSeeds(ProcessRandom());
-    EvaluateGeneration(window, control, grid, records, g, *net, evaluated.life_seeds);
+    EvaluateGeneration(PhaseOptions(context.Settings, alphabet), window, control, grid, records, g,
+                       *net, evaluated.life_seeds);
     clock.Done("evaluation");
     if (control.StopRequested) {
       window.ShowMessage("User termination of run");
@@ -172,7 +182,10 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     window.ProgressBar1SetVisible(true);
     WriteGenerationReport(window, records, g);
     clock.Done("report");
-    BreedNewGeneration(records, g, control.BreedingThreads, window, ProcessRandom());
+    WorldOptionsRecord breeding_options = PhaseOptions(context.Settings, alphabet);
+    BreedNewGeneration(breeding_options, records, g, control.BreedingThreads, window,
+                       ProcessRandom());
+    context.Settings.WorldOptions.num_cross_lsystem = breeding_options.num_cross_lsystem;
     clock.Done("breeding");
     for (int n = 1; n <= kAnimats; ++n) {
       evaluated.food[static_cast<std::size_t>(n)] = records[n].FoodEaten;

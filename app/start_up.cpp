@@ -7,9 +7,9 @@ namespace ravlox {
 
 void StartUp(RunContext& context, const std::string& options_folder) {
   SeedProcessRandomFromClock();
-  SetDefaultWorldOptions();
-  SetOptionsFolder(options_folder);
-  LoadWorldOptions();
+  SetDefaultWorldOptions(context.Settings.WorldOptions);
+  SetOptionsFolder(context.Settings, options_folder);
+  LoadWorldOptions(context.Settings);
   context.RunControl.StopRequested = true;
 }
 

@@ -48,7 +48,7 @@ int Run(RunContext& context, const CommonOptions&) {
     return 0;
   }
   for (const ExperimentRun& run : experiment.runs) {
-    PrepareRunFolder(experiment, run);
+    PrepareRunFolder(context.Settings.WorldOptions, experiment, run);
     SeedProcessRandom(run.seed);
     QuietWindow window;
     window.input_answer = run.name;

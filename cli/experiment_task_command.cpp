@@ -45,10 +45,11 @@ int Run(RunContext& context, const CommonOptions& common) {
   const ExperimentRun& run = experiment.runs[static_cast<std::size_t>(i - 1)];
 
   // the run's own settings file alone, as `run --options` would read it
-  OptionsFile = experiment.SettingsFile(run);
-  if (!FileExists(OptionsFile)) throw FileError(OptionsFile, "is missing");
-  SetDefaultWorldOptions();
-  LoadWorldOptions();
+  SettingsRecord& settings = context.Settings;
+  settings.OptionsFile = experiment.SettingsFile(run);
+  if (!FileExists(settings.OptionsFile)) throw FileError(settings.OptionsFile, "is missing");
+  SetDefaultWorldOptions(settings.WorldOptions);
+  LoadWorldOptions(settings);
   SeedProcessRandom(run.seed);
   if (values.threads) {
     context.RunControl.EvaluationThreads = static_cast<int>(*values.threads);

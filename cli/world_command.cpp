@@ -35,7 +35,7 @@ void Declare(CLI::App& command) {
 }
 
 int Run(RunContext& context, const CommonOptions&) {
-  const std::string world_type = values.type.value_or(WorldOptions.WorldType);
+  const std::string world_type = values.type.value_or(context.Settings.WorldOptions.WorldType);
   ConsoleWindow window;
   // a Maze1 that gives up leaves an all-barrier grid, which is printed as it is
   BuildWorld(world_type, context.WorldGrid, ProcessRandom(), window);

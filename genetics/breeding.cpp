@@ -33,7 +33,8 @@ static_assert(4 + kElitistParents * kChildrenPerParent == kAnimats);
 
 using ChildPlans = std::array<ChildPlan, kAnimats + 1>;
 
-void StartPopulationWorkCopy(TextBuffer& out, int next_generation) {
+void StartPopulationWorkCopy(const WorldOptionsRecord& options, TextBuffer& out,
+                             int next_generation) {
   out.WriteLine("[Main]");
   out.Write("PopulationName=");
   out.WriteLine(Population.PopulationName);
@@ -41,7 +42,7 @@ void StartPopulationWorkCopy(TextBuffer& out, int next_generation) {
   out.WriteInt(next_generation);
   out.EndLine();
   out.Write("GeneticAlphabetType=");
-  out.WriteLine(WorldOptions.GeneticAlphabetType);
+  out.WriteLine(options.GeneticAlphabetType);
 }
 
 // Every child's partner rank and then its seed, in child order, from the process stream.
@@ -79,9 +80,9 @@ int ThreadCount(int threads) {
 // workers fill the work copy with them, each section at its place, from those files.
 class ChildMakers {
  public:
-  ChildMakers(const ChildPlans& plans, int g, int lsys_pieces, int threads,
-              const std::string& work_copy, std::uint64_t sections_start)
-      : plans_(plans), g_(g), lsys_pieces_(lsys_pieces), work_copy_(work_copy) {
+  ChildMakers(const WorldOptionsRecord& options, const ChildPlans& plans, int g, int lsys_pieces,
+              int threads, const std::string& work_copy, std::uint64_t sections_start)
+      : options_(options), plans_(plans), g_(g), lsys_pieces_(lsys_pieces), work_copy_(work_copy) {
     offsets_[1] = sections_start;
     for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
   }
@@ -144,7 +145,7 @@ class ChildMakers {
 
   void Work() {
     // every Matrix parent first, so that the children take alike long
-    if (GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
+    if (GeneticAlphabetOrMatrix(options_.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
       for (int c = next_parent_++; c <= kAnimats && !released_; c = next_parent_++) {
         const ChildPlan& plan = plans_[static_cast<std::size_t>(c)];
         if (plan.kind != ChildPlan::Kind::kCross) continue;
@@ -158,7 +159,7 @@ class ChildMakers {
       const auto index = static_cast<std::size_t>(c);
       std::exception_ptr error;
       try {
-        BreedChildGenotype(plans_[index], g_, lsys_pieces_, scratch, child, &parents_);
+        BreedChildGenotype(options_, plans_[index], g_, lsys_pieces_, scratch, child, &parents_);
         // on disk before the rotation marker can name it
         WriteSyncedTextFile(NextGenotypeFile(c), child.text);
       } catch (...) {
@@ -200,6 +201,7 @@ class ChildMakers {
     }
   }
 
+  const WorldOptionsRecord& options_;
   const ChildPlans& plans_;
   const int g_;
   const int lsys_pieces_;
@@ -262,8 +264,8 @@ int DrawPartnerRank(int k, int slot, Random& random) {
   return v;
 }
 
-void BreedNewGeneration(AnimatRecordTable& animats, int g, int threads, MainWindow& window,
-                        Random& random) {
+void BreedNewGeneration(WorldOptionsRecord& options, AnimatRecordTable& animats, int g, int threads,
+                        MainWindow& window, Random& random) {
   window.SetCaption("Ravlox - " + Population.PopulationName + " - Breeding new generation " +
                     std::to_string(g + 1));
   window.Memo2Append("----------------------------");
@@ -273,19 +275,19 @@ void BreedNewGeneration(AnimatRecordTable& animats, int g, int threads, MainWind
   // a new file: after a rotation the old one is also the population file
   TextWriter work_copy(Population.PopulationWorkCopy, TextWriter::Mode::kNewFile);
   TextBuffer main_section;
-  StartPopulationWorkCopy(main_section, g + 1);
+  StartPopulationWorkCopy(options, main_section, g + 1);
   work_copy.Write(main_section.Text());
   work_copy.Close();
-  const bool standard = WorldOptions.UseStandardGeneticAlgorithm;
+  const bool standard = options.UseStandardGeneticAlgorithm;
   window.Memo2Append(standard ? "Using Standard Genetic Algorithm"
                               : "Using Elitist Genetic Algorithm.");
   const ChildPlans plans = PlanChildren(ranks, standard, random);
-  WorldOptions.num_cross_lsystem = CrossoverModeNumber(WorldOptions.LSystemCrossoverMode);
-  const int lsys_pieces = CrossoverPieces(WorldOptions.num_cross_lsystem);
+  options.num_cross_lsystem = CrossoverModeNumber(options.LSystemCrossoverMode);
+  const int lsys_pieces = CrossoverPieces(options.num_cross_lsystem);
   int last_mutated = 0;
   {
-    ChildMakers makers(plans, g, lsys_pieces, ThreadCount(threads), Population.PopulationWorkCopy,
-                       main_section.Text().size());
+    ChildMakers makers(options, plans, g, lsys_pieces, ThreadCount(threads),
+                       Population.PopulationWorkCopy, main_section.Text().size());
     int failed = 0;
     for (int c = 1; c <= kAnimats && failed == 0; ++c) {
       if (!makers.Wait(c)) {

@@ -8,19 +8,22 @@
 #include "platform/random.h"
 #include "platform/text_writer.h"
 #include "settings/genetic_alphabet.h"
+#include "settings/world_options.h"
 
 namespace ravlox {
 
 // Each writes PopulationFile of generation 0 with 240 random genotypes.
 // Matrix, every entry random; the progress bar steps per animat.
-void CreateAllRandomMatrixPopulation(MainWindow& window, Random& random);
+void CreateAllRandomMatrixPopulation(const WorldOptionsRecord& options, MainWindow& window,
+                                     Random& random);
 // Matrix, by the layered connectivity type InitialPopulationNetworkConnectivity; steps.
-void CreateMatrixPopulation(MainWindow& window, Random& random);
+void CreateMatrixPopulation(const WorldOptionsRecord& options, MainWindow& window, Random& random);
 // Lsys, 15 lines per genotype; no progress.
-void CreateLsysPopulation(MainWindow& window, Random& random);
+void CreateLsysPopulation(const WorldOptionsRecord& options, MainWindow& window, Random& random);
 // Matrix grown from random L-systems through the work files in TempFolder(); steps and
 // processes pending events per animat.
-void CreateMatrixLsgPopulation(MainWindow& window, Random& random);
+void CreateMatrixLsgPopulation(const WorldOptionsRecord& options, MainWindow& window,
+                               Random& random);
 
 enum class CreatorProgress {
   kNone,           // neither the progress bar nor pending events

@@ -176,7 +176,7 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
   LayoutWorldView(surface_);
   Memo2->setPlainText(QString("\n") + kVersionCaption + "\n");
-  PrintWorldOptions(*this);
+  PrintWorldOptions(context_.Settings, *this);
 }
 
 void TForm1::FormResize() {
@@ -210,7 +210,8 @@ void TForm1::LoadFromFile1Click() {
 }
 
 void TForm1::ReplayAnimat1Click() {
-  if (!replay_window) replay_window = std::make_unique<ReplayWindow>(*this);
+  if (!replay_window)
+    replay_window = std::make_unique<ReplayWindow>(*this, context_.Settings.WorldOptions);
   replay_window->on_replaying = [this](bool replaying) { ShowReplayView(replaying); };
   RunCommand([this] { replay_window->ReplayAnimatCommand(*this, Population.PopulationFile); });
 }
@@ -325,9 +326,6 @@ void TForm1::UpdateMenu() {
         item == MenuItem::kNewRun1 || item == MenuItem::kOpen1 || item == MenuItem::kLoadFromFile1;
     action->setEnabled(enabled_[item] && !(locked && lockable));
   }
-  // the run's worker threads read the settings, so a dialog left open applies nothing
-  // until the command is over
-  if (form2_) form2_->Button1->setEnabled(!locked);
   if (replaying_) actions_[MenuItem::kStop]->setEnabled(true);
   const bool open = PopulationOpen();
   ReplayAnimat1->setEnabled(open && !locked &&

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/replay_command.h"
+#include "settings/world_options.h"
 
 class QLabel;
 class QSpinBox;
@@ -46,7 +47,8 @@ class ReplayWindow : public QWidget, public ReplayDisplay {
   static constexpr int kStartDelay = 30;
 
   // The panel is placed beside `main_window`.
-  explicit ReplayWindow(const QWidget& main_window);
+  // Sprites come from the graphics types of `options`.
+  ReplayWindow(const QWidget& main_window, const WorldOptionsRecord& options);
 
   // Replay Animat on this panel.
   void ReplayAnimatCommand(MainWindow& window, const std::string& population_file);
@@ -85,6 +87,7 @@ class ReplayWindow : public QWidget, public ReplayDisplay {
   void ShowBesideMainWindow();
 
   const QWidget& main_window_;
+  const WorldOptionsRecord& options_;
   void SaveVideoClick();
 
   bool replaying_ = false;

@@ -63,13 +63,12 @@ class AnimatCommandsTest : public ::testing::Test {
                          ("ravlox-animat-commands-" + std::to_string(::getpid())));
     fs::remove_all(*root_);
     fs::create_directories(*root_);
-    SetDefaultWorldOptions();
-    SetOptionsFolder((*root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = "Lsys";
-    WorldOptions.WorldType = "Pac-man1";
+    const auto context = std::make_unique<RunContext>();
+    SetOptionsFolder(context->Settings, (*root_ / "options").string());
+    context->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
+    context->Settings.WorldOptions.WorldType = "Pac-man1";
     SeedProcessRandom(11);
     Population = {};
-    const auto context = std::make_unique<RunContext>();
     testing::RecordingWindow window;
     window.minimised = true;  // the lives on worker threads
     window.input_answer = "pop";

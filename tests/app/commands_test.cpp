@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/replay.h"
 #include "app/replay_record.h"
 #include "app/rotation.h"
 #include "app/run_context.h"
@@ -35,10 +36,9 @@ class CommandsTest : public ::testing::Test {
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
-    SetDefaultWorldOptions();
-    SetOptionsFolder((root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = "Lsys";
-    WorldOptions.WorldType = "Pac-man1";
+    SetOptionsFolder(context_->Settings, (root_ / "options").string());
+    context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
+    context_->Settings.WorldOptions.WorldType = "Pac-man1";
     SeedProcessRandom(7);
     Population = {};
   }
@@ -53,9 +53,6 @@ class CommandsTest : public ::testing::Test {
   bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
-  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
-  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
-  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
   testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
@@ -139,7 +136,7 @@ TEST_F(CommandsTest, OpenRefusesBadAlphabetAndBadName) {
 // Breeding writes g + 1: the largest 32-bit generation is refused by Open, and a run that
 // reaches it ends there with the same message.
 TEST_F(CommandsTest, TheLastGenerationIsRefused) {
-  WorldOptions.Lifetime = 1;
+  context_->Settings.WorldOptions.Lifetime = 1;
   NewBeta();
   const std::string file = Population.PopulationFile;
   const std::string text = ReadWholeFile(file);
@@ -295,13 +292,57 @@ TEST_F(CommandsTest, BreedingAndOpenAfterARotationLeaveThePopulationFile) {
   ASSERT_EQ(ReadWholeFile(Population.PopulationFile), bred);
   AnimatRecordTable records;
   Random random(3);
-  BreedNewGeneration(records, 1, 0, window_, random);
+  BreedNewGeneration(context_->Settings.WorldOptions, records, 1, 0, window_, random);
   EXPECT_EQ(ReadWholeFile(Population.PopulationFile), bred);
   EXPECT_NE(ReadWholeFile(Population.PopulationWorkCopy), bred);
   window_.dialog_answer = Population.PopulationFile;
   ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(ReadWholeFile(Population.PopulationFile), bred);
   EXPECT_EQ(ReadWholeFile(Population.PopulationWorkCopy), bred);
+}
+
+// The food amount that a life's caption names, or -1 for a caption of no life of generation g.
+int CaptionFood(const std::string& caption, int g) {
+  if (caption.find(" - Generation " + std::to_string(g) + " - GNN Animat ") == std::string::npos)
+    return -1;
+  const std::string key = "Food amount is ";
+  return std::stoi(caption.substr(caption.find(key) + key.size()));
+}
+
+// Settings applied while a generation is evaluated leave that evaluation alone and reach the
+// phases after it: the breeding of the same generation, then the world and lives of the next.
+TEST_F(CommandsTest, SettingsAppliedDuringARunReachItsNextPhase) {
+  NewBeta();
+  WorldOptionsRecord& stored = context_->Settings.WorldOptions;
+  stored.Lifetime = 1;
+  bool applied = false;
+  window_.on_pending_events = [&] {
+    if (applied || window_.captions.empty() || CaptionFood(window_.captions.back(), 0) < 0) return;
+    stored.FoodPercent = 0;
+    stored.UseStandardGeneticAlgorithm = false;
+    stored.WorldType = "Maze2";
+    applied = true;
+  };
+  RunLimits two;
+  two.generations = 2;
+  ASSERT_EQ(StartCommand(*context_, window_, two), RunOutcome::kGenerationsDone);
+  ASSERT_TRUE(applied);
+  int lives[2] = {0, 0};
+  for (const std::string& caption : window_.captions) {
+    if (const int food = CaptionFood(caption, 0); food >= 0) {
+      EXPECT_GT(food, 0) << caption;
+      ++lives[0];
+    }
+    if (const int food = CaptionFood(caption, 1); food >= 0) {
+      EXPECT_EQ(food, 0) << caption;
+      ++lives[1];
+    }
+  }
+  EXPECT_EQ(lives[0], kAnimats);
+  EXPECT_EQ(lives[1], kAnimats);
+  EXPECT_FALSE(Has(window_.memo2_log, "Using Standard Genetic Algorithm"));
+  EXPECT_TRUE(Has(window_.memo2_log, "Using Elitist Genetic Algorithm."));
+  EXPECT_EQ(OpenReplay(Population.PopulationFile).record.world_type, "Maze2");
 }
 
 }  // namespace

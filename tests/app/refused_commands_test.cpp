@@ -58,10 +58,9 @@ class RefusedCommandsTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
     fs::create_directories(root_ / "old");
-    SetDefaultWorldOptions();
-    SetOptionsFolder((root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = "Lsys";
-    WorldOptions.Lifetime = 1;
+    SetOptionsFolder(context_->Settings, (root_ / "options").string());
+    context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
+    context_->Settings.WorldOptions.Lifetime = 1;
     SeedProcessRandom(11);
     Population = {};
     StartRefusal.reset();
@@ -73,7 +72,6 @@ class RefusedCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     DisarmFileFault();
-    SetDefaultWorldOptions();
     OpenPopulationLock.Release();
     StartRefusal.reset();
     fs::remove_all(root_);

@@ -66,10 +66,9 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
             ("ravlox-section-check-" + std::to_string(::getpid()) + "-" + GetParam().name);
     fs::remove_all(root_);
     fs::create_directories(root_);
-    SetDefaultWorldOptions();
-    SetOptionsFolder((root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = "Lsys";
-    WorldOptions.Lifetime = 1;
+    SetOptionsFolder(context_->Settings, (root_ / "options").string());
+    context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
+    context_->Settings.WorldOptions.Lifetime = 1;
     SeedProcessRandom(3);
     Population = {};
     window_.input_answer = "pop";
@@ -77,9 +76,6 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
     ASSERT_TRUE(NewRunCommand(*context_, window_));
   }
   void TearDown() override { fs::remove_all(root_); }
-  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
-  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
-  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
   testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();

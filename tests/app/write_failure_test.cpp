@@ -76,11 +76,10 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     root_ = base / ("ravlox-write-failure-" + std::to_string(::getpid()) + "-" + GetParam().name);
     fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
-    SetDefaultWorldOptions();
-    SetOptionsFolder((root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = GetParam().name;
-    WorldOptions.WorldType = "Pac-man1";
-    WorldOptions.Lifetime = 1;
+    SetOptionsFolder(context_->Settings, (root_ / "options").string());
+    context_->Settings.WorldOptions.GeneticAlphabetType = GetParam().name;
+    context_->Settings.WorldOptions.WorldType = "Pac-man1";
+    context_->Settings.WorldOptions.Lifetime = 1;
     context_->RunControl.EvaluationThreads = 2;
     SeedProcessRandom(5);
     Population = {};
@@ -145,9 +144,6 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     return problems;
   }
 
-  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
-  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
-  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
   testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
   PopulationValuesRecord population_;

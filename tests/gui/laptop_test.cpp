@@ -58,9 +58,9 @@ class LaptopTest : public QObject {
     context_ = std::make_unique<ravlox::RunContext>();
     ravlox::StartUp(*context_, ravlox::DefaultOptionsFolder());
     surface_ = std::make_unique<QtSurface>(771, 533);
-    ravlox::LoadSprites(*surface_);
+    ravlox::LoadSprites(*surface_, context_->Settings.WorldOptions);
     form1_ = std::make_unique<TForm1>(*context_, *surface_);
-    form2_ = std::make_unique<TForm2>();
+    form2_ = std::make_unique<TForm2>(context_->Settings);
     form1_->SetOptionsDialog(form2_.get());
     answers_ = DialogAnswers{};
     form1_->preset_answers = &answers_;

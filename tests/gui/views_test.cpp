@@ -84,8 +84,8 @@ class ViewsTest : public QObject {
     ravlox::GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
     const auto run = std::make_unique<ravlox::RunContext>();
     ravlox::StartUp(*run, ravlox::DefaultOptionsFolder());
-    ravlox::WorldOptions.GeneticAlphabetType = "Lsys";
-    ravlox::WorldOptions.WorldType = "Pac-man1";
+    run->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
+    run->Settings.WorldOptions.WorldType = "Pac-man1";
     ravlox::SeedProcessRandom(3);
     // one generation evaluated headless, as fast as the worker threads go
     ravlox::testing::RecordingWindow window;
@@ -102,13 +102,14 @@ class ViewsTest : public QObject {
   void init() {
     context_ = std::make_unique<ravlox::RunContext>();
     surface_ = std::make_unique<QtSurface>(771, 533);
-    ravlox::LoadSprites(*surface_);
+    ravlox::LoadSprites(*surface_, context_->Settings.WorldOptions);
     form1_ = std::make_unique<TForm1>(*context_, *surface_);
     answers_ = DialogAnswers{};
     form1_->preset_answers = &answers_;
     form1_->end_program = [] {};
     // the tests replay as fast as they can
-    form1_->replay_window = std::make_unique<ReplayWindow>(*form1_);
+    form1_->replay_window =
+        std::make_unique<ReplayWindow>(*form1_, context_->Settings.WorldOptions);
     form1_->replay_window->Delay->setValue(0);
   }
 
@@ -263,7 +264,7 @@ class ViewsTest : public QObject {
   }
 
   void replayStartsAtAWatchableDelay() {
-    const ReplayWindow fresh(*form1_);
+    const ReplayWindow fresh(*form1_, context_->Settings.WorldOptions);
     QCOMPARE(fresh.Delay->value(), 30);
   }
 
