@@ -68,7 +68,7 @@ bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
   FileLock lock = LockPopulation(made.PopulationFile, name, LockMode::kExclusive);
   replacing = true;
   Population = made;
-  OpenPopulationLock = std::move(lock);
+  context.OpenPopulationLock = std::move(lock);
   ClearRotationLeftovers(Population.PopulationFile, name);
   // a new file renamed into place: an old one of that name may also be the old run's work
   // copy, and a reader never finds the name missing
@@ -84,7 +84,7 @@ bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
   const WorldOptionsRecord& options = context.Settings.WorldOptions;
   const std::optional<GeneticAlphabet> alphabet = ParseGeneticAlphabet(options.GeneticAlphabetType);
   const std::string& connectivity = options.InitialPopulationNetworkConnectivity;
-  Random& random = ProcessRandom();
+  Random& random = context.RunRandom.Generator;
   if (alphabet == GeneticAlphabet::kMatrix && connectivity == "AllRandom") {
     CreateAllRandomMatrixPopulation(options, window, random);
   } else if (alphabet == GeneticAlphabet::kMatrix && connectivity == "MatrixLSG") {
@@ -122,14 +122,14 @@ bool NewRunCommand(RunContext& context, MainWindow& window) {
   bool replacing = false;
   try {
     if (!NewRun(context, window, replacing)) return false;
-    StartRefusal.reset();
+    context.StartRefusal.reset();
     return true;
   } catch (const std::exception& e) {
     window.ShowError(e.what());
     // a population made half-way is not one to run
     if (replacing) {
-      StartRefusal = e.what();
-      OpenPopulationLock.Release();
+      context.StartRefusal = e.what();
+      context.OpenPopulationLock.Release();
     }
     return false;
   }

@@ -65,8 +65,8 @@ bool Open(RunContext& context, MainWindow& window) {
         "Done creating temp gnn animat files.  Click menu item Run -> Start to start your run.");
   }
   window.SetMenuEnabled(MenuItem::kLoadFromFile1, true);
-  OpenPopulationLock = std::move(lock);
-  StartRefusal.reset();
+  context.OpenPopulationLock = std::move(lock);
+  context.StartRefusal.reset();
   return true;
 }
 
@@ -78,8 +78,8 @@ bool OpenCommand(RunContext& context, MainWindow& window) {
   } catch (const std::exception& e) {
     window.ShowError(e.what());
     // whatever the population values hold now, they no longer name a population to run
-    StartRefusal = e.what();
-    OpenPopulationLock.Release();
+    context.StartRefusal = e.what();
+    context.OpenPopulationLock.Release();
     return false;
   }
 }

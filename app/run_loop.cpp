@@ -93,8 +93,9 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   WorldGridRecord& grid = context.WorldGrid;
   AnimatRecordTable& records = context.AnimatRecords;
   RunControlRecord& control = context.RunControl;
-  if (StartRefusal) {
-    window.ShowMessage(*StartRefusal);
+  RunRandomRecord& random = context.RunRandom;
+  if (context.StartRefusal) {
+    window.ShowMessage(*context.StartRefusal);
     return RunOutcome::kRefused;
   }
   // held for the whole run; the process holds it already when this population was opened
@@ -141,8 +142,8 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
       return RunOutcome::kFailed;
     }
     // with a seed given, a generation's draws depend only on that seed and its number
-    if (ProcessRandomHasUserSeed())
-      ProcessRandom().Seed(MixSeed(ProcessRandomUserSeed(), static_cast<std::uint64_t>(g)));
+    if (random.UserSeed)
+      random.Generator.Seed(MixSeed(*random.UserSeed, static_cast<std::uint64_t>(g)));
     for (int n = 1; n <= kAnimats; ++n) {
       AnimatRecord& r = records[n];
       r.Number = static_cast<std::uint16_t>(n);
@@ -157,7 +158,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     evaluated.generation = g;
     const WorldOptionsRecord world_options = PhaseOptions(context.Settings, alphabet);
     evaluated.world_type = world_options.WorldType;
-    evaluated.world_seed = ProcessRandom().NextSeed();
+    evaluated.world_seed = random.Generator.NextSeed();
     if (!BuildGenerationWorld(grid, window, evaluated.world_type, evaluated.world_seed)) {
       window.ShowError("The world \"" + world_options.WorldType +
                        "\" has no free start cell after " + std::to_string(kMaxWorldBuilds) +
@@ -166,7 +167,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     }
     DrawBarriers(surface, grid);
     clock.Done("world");
-    evaluated.life_seeds = DrawLifeSeeds(ProcessRandom());
+    evaluated.life_seeds = DrawLifeSeeds(random.Generator);
     EvaluateGeneration(PhaseOptions(context.Settings, alphabet), window, control, grid, records, g,
                        *net, evaluated.life_seeds);
     clock.Done("evaluation");
@@ -184,7 +185,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     clock.Done("report");
     WorldOptionsRecord breeding_options = PhaseOptions(context.Settings, alphabet);
     BreedNewGeneration(breeding_options, records, g, control.BreedingThreads, window,
-                       ProcessRandom());
+                       random.Generator);
     context.Settings.WorldOptions.num_cross_lsystem = breeding_options.num_cross_lsystem;
     clock.Done("breeding");
     for (int n = 1; n <= kAnimats; ++n) {

@@ -6,7 +6,7 @@
 namespace ravlox {
 
 void StartUp(RunContext& context, const std::string& options_folder) {
-  SeedProcessRandomFromClock();
+  SeedRandomFromClock(context.RunRandom);
   SetDefaultWorldOptions(context.Settings.WorldOptions);
   SetOptionsFolder(context.Settings, options_folder);
   LoadWorldOptions(context.Settings);

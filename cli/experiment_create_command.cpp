@@ -49,7 +49,7 @@ int Run(RunContext& context, const CommonOptions&) {
   }
   for (const ExperimentRun& run : experiment.runs) {
     PrepareRunFolder(context.Settings.WorldOptions, experiment, run);
-    SeedProcessRandom(run.seed);
+    SeedRandom(context.RunRandom, run.seed);
     QuietWindow window;
     window.input_answer = run.name;
     window.dialog_answer = experiment.PopulationFile(run);

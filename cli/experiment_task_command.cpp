@@ -50,7 +50,7 @@ int Run(RunContext& context, const CommonOptions& common) {
   if (!FileExists(settings.OptionsFile)) throw FileError(settings.OptionsFile, "is missing");
   SetDefaultWorldOptions(settings.WorldOptions);
   LoadWorldOptions(settings);
-  SeedProcessRandom(run.seed);
+  SeedRandom(context.RunRandom, run.seed);
   if (values.threads) {
     context.RunControl.EvaluationThreads = static_cast<int>(*values.threads);
     context.RunControl.BreedingThreads = static_cast<int>(*values.threads);

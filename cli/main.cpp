@@ -105,13 +105,13 @@ std::string MismatchMessage(const std::string& what) {
 }
 
 // The settings start-up, then the command-line overrides and the seed.
-void ApplyCommonOptions(SettingsRecord& settings, const CommonOptions& common) {
-  StartSettings(settings, common.options_file, common.sets);
+void ApplyCommonOptions(RunContext& context, const CommonOptions& common) {
+  StartSettings(context.Settings, common.options_file, common.sets);
   if (common.seed) {
-    SeedProcessRandom(
-        static_cast<std::uint64_t>(ParseLong(*common.seed, "--seed", 0, 9223372036854775807L)));
+    SeedRandom(context.RunRandom, static_cast<std::uint64_t>(
+                                      ParseLong(*common.seed, "--seed", 0, 9223372036854775807L)));
   } else {
-    SeedProcessRandomFromClock();
+    SeedRandomFromClock(context.RunRandom);
   }
 }
 
@@ -219,7 +219,7 @@ int Main(int argc, char** argv) {
       common = Merge(common, after[group]);
     common = Merge(common, after[named]);
     const auto context = std::make_unique<RunContext>();
-    ApplyCommonOptions(context->Settings, common);
+    ApplyCommonOptions(*context, common);
     return command->run(*context, common);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "ravlox-cli: %s; %s\n", e.what(), UsageLine(named).c_str());

@@ -38,7 +38,7 @@ int Run(RunContext& context, const CommonOptions&) {
   const std::string world_type = values.type.value_or(context.Settings.WorldOptions.WorldType);
   ConsoleWindow window;
   // a Maze1 that gives up leaves an all-barrier grid, which is printed as it is
-  BuildWorld(world_type, context.WorldGrid, ProcessRandom(), window);
+  BuildWorld(world_type, context.WorldGrid, context.RunRandom.Generator, window);
 
   std::string text;
   text.reserve((kPlayfieldWidth + 1) * kPlayfieldHeight + 64);

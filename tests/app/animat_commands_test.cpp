@@ -67,7 +67,7 @@ class AnimatCommandsTest : public ::testing::Test {
     SetOptionsFolder(context->Settings, (*root_ / "options").string());
     context->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     context->Settings.WorldOptions.WorldType = "Pac-man1";
-    SeedProcessRandom(11);
+    SeedRandom(context->RunRandom, 11);
     Population = {};
     testing::RecordingWindow window;
     window.minimised = true;  // the lives on worker threads

@@ -39,7 +39,7 @@ class CommandsTest : public ::testing::Test {
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
     context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     context_->Settings.WorldOptions.WorldType = "Pac-man1";
-    SeedProcessRandom(7);
+    SeedRandom(context_->RunRandom, 7);
     Population = {};
   }
   void TearDown() override { fs::remove_all(root_); }

@@ -61,10 +61,8 @@ class RefusedCommandsTest : public ::testing::Test {
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
     context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     context_->Settings.WorldOptions.Lifetime = 1;
-    SeedProcessRandom(11);
+    SeedRandom(context_->RunRandom, 11);
     Population = {};
-    StartRefusal.reset();
-    OpenPopulationLock.Release();
     window_.input_answer = "beta";
     window_.dialog_answer = (root_ / "runs" / "alpha").string();
     ASSERT_TRUE(NewRunCommand(*context_, window_));
@@ -72,8 +70,7 @@ class RefusedCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     DisarmFileFault();
-    OpenPopulationLock.Release();
-    StartRefusal.reset();
+    context_->OpenPopulationLock.Release();
     fs::remove_all(root_);
   }
 

@@ -69,7 +69,7 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
     context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     context_->Settings.WorldOptions.Lifetime = 1;
-    SeedProcessRandom(3);
+    SeedRandom(context_->RunRandom, 3);
     Population = {};
     window_.input_answer = "pop";
     window_.dialog_answer = (root_ / "pop").string();

@@ -81,7 +81,7 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     context_->Settings.WorldOptions.WorldType = "Pac-man1";
     context_->Settings.WorldOptions.Lifetime = 1;
     context_->RunControl.EvaluationThreads = 2;
-    SeedProcessRandom(5);
+    SeedRandom(context_->RunRandom, 5);
     Population = {};
     window_.input_answer = "pop";
     window_.dialog_answer = (root_ / "runs" / "pop").string();
@@ -103,7 +103,7 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
   // One Start of one generation; `at_evaluated` runs when the evaluation is done.
   RunOutcome StartOneGeneration(const std::function<void()>& at_evaluated) {
     Population = population_;
-    SeedProcessRandom(5);
+    SeedRandom(context_->RunRandom, 5);
     RunLimits one;
     one.generations = 1;
     one.on_phase_timed = [&](const char* phase, double) {

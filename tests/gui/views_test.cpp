@@ -86,7 +86,7 @@ class ViewsTest : public QObject {
     ravlox::StartUp(*run, ravlox::DefaultOptionsFolder());
     run->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     run->Settings.WorldOptions.WorldType = "Pac-man1";
-    ravlox::SeedProcessRandom(3);
+    ravlox::SeedRandom(run->RunRandom, 3);
     // one generation evaluated headless, as fast as the worker threads go
     ravlox::testing::RecordingWindow window;
     window.minimised = true;

@@ -69,7 +69,7 @@ class ReplayFramesTest : public ::testing::Test {
     options.WorldBarrierGraphicsType = "Water1";
     graphics_ = options;
     GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
-    SeedProcessRandom(3);
+    SeedRandom(context->RunRandom, 3);
     Population = {};
     testing::RecordingWindow window;
     window.minimised = true;

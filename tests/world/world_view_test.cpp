@@ -210,16 +210,14 @@ TEST_F(GridDrawingTest, BarriersClearFirstThenDrawColumnByColumn) {
   }
 }
 
-TEST_F(GridDrawingTest, BarrierPicturesVaryAndLeaveTheProcessGeneratorAlone) {
+TEST_F(GridDrawingTest, BarrierPicturesVary) {
   for (int x = 1; x <= kPlayfieldWidth; ++x) grid_->At(x, 40).Kind = CellBarrier;
-  Random before = ProcessRandom();
   DrawBarriers(surface_, *grid_);
   std::vector<bool> seen(15, false);
   for (const auto& call : surface_.calls) {
     if (call.op == "image") seen[call.image] = true;
   }
   for (int handle = 6; handle <= 13; ++handle) EXPECT_TRUE(seen[handle]) << handle;
-  EXPECT_EQ(before.NextSeed(), ProcessRandom().NextSeed());
 }
 
 TEST_F(GridDrawingTest, FoodOnFoodCellsOnlyWithoutClearing) {
