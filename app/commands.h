@@ -9,16 +9,17 @@ namespace ravlox {
 
 class MainWindow;
 struct AnimatRecordTable;
+struct RunContext;
 
 // Start-up before the window opens: the generator seeded from the clock, the settings
 // loaded from `options_folder` (created if missing), StopRequested set. Raises on failure.
-void StartUp(const std::string& options_folder);
+void StartUp(RunContext& context, const std::string& options_folder);
 
 // New Run: asks for a name and a file, creates the population and its files. True when
 // the population was made.
-bool NewRunCommand(MainWindow& window);
+bool NewRunCommand(RunContext& context, MainWindow& window);
 // Open: asks for a population file and prepares it for Start. True when Start may run.
-bool OpenCommand(MainWindow& window);
+bool OpenCommand(RunContext& context, MainWindow& window);
 
 enum class RunOutcome {
   kRefused,          // the population cannot be run (bad alphabet, failed Open, in use);
@@ -40,7 +41,9 @@ struct RunLimits {
   std::function<void(const char* phase, double seconds)> on_phase_timed;
 };
 
-// Start: the run loop; returns when the run is stopped, done, or an error ends it.
-RunOutcome StartCommand(MainWindow& window, const RunLimits& limits = {});
+// Start: the run loop; returns when the run is stopped, done, or an error ends it. Each
+// phase of a generation (world, evaluation, breeding) runs by a copy of the stored settings
+// taken at its start, so settings applied during a run reach it at its next phase.
+RunOutcome StartCommand(RunContext& context, MainWindow& window, const RunLimits& limits = {});
 
 }  // namespace ravlox

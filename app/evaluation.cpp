@@ -25,8 +25,6 @@
 
 namespace ravlox {
 
-int EvaluationThreads = 0;
-
 namespace {
 
 std::string Caption(int generation, int animat, int food_amount, int best_count, int best_animat) {
@@ -41,8 +39,10 @@ std::string Caption(int generation, int animat, int food_amount, int best_count,
 }
 
 // The sequential evaluation, drawing as it goes.
-void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
-                   int generation, NeuronNet& net, const LifeSeeds& seeds, std::string_view text) {
+void EvaluateDrawn(const WorldOptionsRecord& options, MainWindow& window,
+                   const RunControlRecord& control, WorldGridRecord& grid,
+                   AnimatRecordTable& records, int generation, NeuronNet& net,
+                   const LifeSeeds& seeds, std::string_view text) {
   DrawingSurface& surface = window.Surface();
   TextReader population(text, Population.PopulationFile);
   int best_count = 0;
@@ -51,17 +51,17 @@ void EvaluateDrawn(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable&
   for (int i = 1; i <= kAnimats; ++i) {
     Random life(seeds[static_cast<std::size_t>(i)]);
     AnimatRecord& animat = records[i];
-    DevelopAnimatBrain(net, population, i,
-                       GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType), TempFolder(),
-                       LsysWorkFiles::kWrite);
-    const int food_amount = LayFood(grid, life);
+    DevelopAnimatBrain(net, population, i, GeneticAlphabetOrMatrix(options.GeneticAlphabetType),
+                       TempFolder(), LsysWorkFiles::kWrite);
+    const int food_amount = LayFood(options, grid, life);
     DrawFood(surface, grid);
     window.SetCaption(Caption(generation, i, food_amount, best_count, best_animat));
     PlaceAtStart(grid, animat, life);
     DrawAnimat(surface, animat.X, animat.Y, animat.Heading);
-    const bool lived = LiveLife(grid, records, i, net, [&](int old_x, int old_y) {
+    const bool lived = LiveLife(options, grid, records, i, net, [&](int old_x, int old_y) {
       return ShowLifeStep(
-          window, animat, old_x, old_y, [] { return StopRequested; }, [] { return StepDelay; });
+          window, animat, old_x, old_y, [&] { return control.StopRequested; },
+          [&] { return control.StepDelay; });
     });
     if (!lived) return;
     if (animat.FoodEaten > best_count) {
@@ -80,6 +80,7 @@ constexpr int kLivesPerWorker = kMaxBrainGroup;
 constexpr int kMatrixLivesPerWorker = 2;
 
 struct ParallelLives {
+  const WorldOptionsRecord* options;
   const MappedFile* file;
   std::string_view text;
   const SectionOffsets* sections;
@@ -114,10 +115,10 @@ struct ParallelLives {
     file->Release(start, (*sections)[index + 1] - start);
     *life.grid = *world;
     Random random((*seeds)[index]);
-    food_amounts[index] = LayFood(*life.grid, random);
+    food_amounts[index] = LayFood(*options, *life.grid, random);
     PlaceAtStart(*life.grid, (*records)[i], random);
     life.step = 0;
-    return LifeGoesOn((*records)[i], 0);
+    return LifeGoesOn(*options, (*records)[i], 0);
   }
 
   void Step(Life* const lives[], const int animats[], int count) {
@@ -129,15 +130,17 @@ struct ParallelLives {
       nets[g] = lives[g]->net.get();
       steps[g] = ++lives[g]->step;
     }
-    StepAnimats(grids, *records, animats, nets, steps, count);
+    StepAnimats(grids, *records, animats, nets, steps, count, options->JuvenilePeriod);
   }
 
-  bool Ended(const Life& life, int i) const { return !LifeGoesOn((*records)[i], life.step); }
+  bool Ended(const Life& life, int i) const { return !LifeGoesOn(*options, (*records)[i], life.step);
+  }
 };
 
 // The evaluation on worker threads; false when the file's sections are not in the plain
 // order that lets each life read its own section, and nothing was changed.
-bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
+bool EvaluateOnThreads(const WorldOptionsRecord& options, MainWindow& window,
+                       RunControlRecord& control, WorldGridRecord& grid, AnimatRecordTable& records,
                        int generation, const LifeSeeds& seeds, const MappedFile& file,
                        const SectionOffsets& sections) {
   const AnimatRecordTable before = records;
@@ -145,13 +148,14 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
   // the search for the sections read it all; each life reads its own section again
   file.Release(0, text.size());
   ParallelLives lives;
+  lives.options = &options;
   lives.file = &file;
   lives.text = text;
   lives.sections = &sections;
   lives.world = &grid;
   lives.records = &records;
   lives.seeds = &seeds;
-  lives.alphabet = GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType);
+  lives.alphabet = GeneticAlphabetOrMatrix(options.GeneticAlphabetType);
   const int group =
       lives.alphabet == GeneticAlphabet::kLsys ? kLivesPerWorker : kMatrixLivesPerWorker;
   // the lives are reported in animat order, as the sequential evaluation reports them
@@ -165,11 +169,11 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
   // the window stays responsive, and a Stop reaches every running life within a step
   calls.poll = [&] {
     window.ProcessPendingEvents();
-    return !StopRequested;
+    return !control.StopRequested;
   };
   using Life = ParallelLives::Life;
   const ParallelForEnd end = GroupedParallelFor<kLivesPerWorker, Life>(
-      kAnimats, WorkerThreads(EvaluationThreads), group,
+      kAnimats, WorkerThreads(control.EvaluationThreads), group,
       [&](Life& life, int i) { return lives.Begin(life, i); },
       [&](Life* const held[], const int animats[], int count) { lives.Step(held, animats, count); },
       [&](const Life& life, int i) { return lives.Ended(life, i); }, calls);
@@ -179,8 +183,8 @@ bool EvaluateOnThreads(MainWindow& window, WorldGridRecord& grid, AnimatRecordTa
     records = before;
     return false;
   }
-  if (StopRequested || end.stopped) {
-    StopRequested = true;
+  if (control.StopRequested || end.stopped) {
+    control.StopRequested = true;
     return true;
   }
   // what the sequential evaluation shows and leaves behind, in animat order
@@ -220,8 +224,10 @@ bool HasFreeStartCell(const WorldGridRecord& grid) {
   return false;
 }
 
-void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordTable& records,
-                        int generation, NeuronNet& net, const LifeSeeds& seeds) {
+void EvaluateGeneration(const WorldOptionsRecord& options, MainWindow& window,
+                        RunControlRecord& control, WorldGridRecord& grid,
+                        AnimatRecordTable& records, int generation, NeuronNet& net,
+                        const LifeSeeds& seeds) {
   // the start search would never end in a world without a start cell
   if (!HasFreeStartCell(grid)) throw std::runtime_error("The world has no free start cell");
   // the file is open (mapped) for the whole generation, and read once
@@ -229,10 +235,12 @@ void EvaluateGeneration(MainWindow& window, WorldGridRecord& grid, AnimatRecordT
   // a section missing, repeated or out of order would let the animats after it grow from
   // the wrong text, with no error
   const SectionOffsets sections = CheckSections(population.Text(), Population.PopulationFile);
-  if (WorkerThreads(EvaluationThreads) > 1 && window.IsMinimised() && StepDelay == 0 &&
-      EvaluateOnThreads(window, grid, records, generation, seeds, population, sections))
+  if (WorkerThreads(control.EvaluationThreads) > 1 && window.IsMinimised() &&
+      control.StepDelay == 0 &&
+      EvaluateOnThreads(options, window, control, grid, records, generation, seeds, population,
+                        sections))
     return;
-  EvaluateDrawn(window, grid, records, generation, net, seeds, population.Text());
+  EvaluateDrawn(options, window, control, grid, records, generation, net, seeds, population.Text());
 }
 
 }  // namespace ravlox

@@ -10,9 +10,9 @@
 namespace ravlox {
 
 // Clears the food and occupants and lays new food; the number of food items laid.
-inline int LayFood(WorldGridRecord& grid, Random& life) {
+inline int LayFood(const WorldOptionsRecord& options, WorldGridRecord& grid, Random& life) {
   ClearFoodAndOccupants(grid);
-  return PlaceFood(grid, WorldOptions.FoodPercent, life);
+  return PlaceFood(grid, options.FoodPercent, life);
 }
 
 // A random free start cell and heading, and the animat placed there. The world must
@@ -29,21 +29,21 @@ inline void PlaceAtStart(WorldGridRecord& grid, AnimatRecord& animat, Random& li
 
 // True while a life that has taken `step` steps goes on: it is not yet old and has eaten
 // within the last StarvationLimit steps.
-inline bool LifeGoesOn(const AnimatRecord& animat, int step) {
-  return step < WorldOptions.Lifetime && step - animat.LastMealStep < StarvationLimit;
+inline bool LifeGoesOn(const WorldOptionsRecord& options, const AnimatRecord& animat, int step) {
+  return step < options.Lifetime && step - animat.LastMealStep < StarvationLimit;
 }
 
 // Steps animat `i` until its life ends; after each step `after_step(old_x, old_y)` runs
 // and may end the life early by returning false. True when the life ran to its end.
 template <class AfterStep>
-bool LiveLife(WorldGridRecord& grid, AnimatRecordTable& records, int i, NeuronNet& net,
-              AfterStep&& after_step) {
+bool LiveLife(const WorldOptionsRecord& options, WorldGridRecord& grid, AnimatRecordTable& records,
+              int i, NeuronNet& net, AfterStep&& after_step) {
   AnimatRecord& animat = records[i];
   int step = 0;
-  while (LifeGoesOn(animat, step)) {
+  while (LifeGoesOn(options, animat, step)) {
     ++step;
     const int old_x = animat.X, old_y = animat.Y;
-    StepAnimat(grid, records, i, net, step);
+    StepAnimat(grid, records, i, net, step, options.JuvenilePeriod);
     if (!after_step(old_x, old_y)) return false;
   }
   return true;

@@ -10,7 +10,7 @@
 #include "app/population_lock.h"
 #include "app/population_name.h"
 #include "app/rotation.h"
-#include "app/run_control.h"
+#include "app/run_context.h"
 #include "app/version.h"
 #include "brain/animat_record.h"
 #include "genetics/genotype_files.h"
@@ -31,10 +31,10 @@ namespace {
 constexpr const char* kPopulationFilter = "Neural population files (*.npf)|*.npf";
 
 // False when the command ended before it began to replace the population values.
-bool NewRun(MainWindow& window, bool& replacing) {
+bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
   DrawingSurface& surface = window.Surface();
   LayoutWorldView(surface);
-  StopRequested = true;
+  context.RunControl.StopRequested = true;
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   const std::string name =
       window.InputBox("Population name entry box", "Enter a name for your new population", "");
@@ -68,7 +68,7 @@ bool NewRun(MainWindow& window, bool& replacing) {
   FileLock lock = LockPopulation(made.PopulationFile, name, LockMode::kExclusive);
   replacing = true;
   Population = made;
-  OpenPopulationLock = std::move(lock);
+  context.OpenPopulationLock = std::move(lock);
   ClearRotationLeftovers(Population.PopulationFile, name);
   // a new file renamed into place: an old one of that name may also be the old run's work
   // copy, and a reader never finds the name missing
@@ -81,18 +81,18 @@ bool NewRun(MainWindow& window, bool& replacing) {
     statistics.Close();
   }
 
-  const std::optional<GeneticAlphabet> alphabet =
-      ParseGeneticAlphabet(WorldOptions.GeneticAlphabetType);
-  const std::string& connectivity = WorldOptions.InitialPopulationNetworkConnectivity;
-  Random& random = ProcessRandom();
+  const WorldOptionsRecord& options = context.Settings.WorldOptions;
+  const std::optional<GeneticAlphabet> alphabet = ParseGeneticAlphabet(options.GeneticAlphabetType);
+  const std::string& connectivity = options.InitialPopulationNetworkConnectivity;
+  Random& random = context.RunRandom.Generator;
   if (alphabet == GeneticAlphabet::kMatrix && connectivity == "AllRandom") {
-    CreateAllRandomMatrixPopulation(window, random);
+    CreateAllRandomMatrixPopulation(options, window, random);
   } else if (alphabet == GeneticAlphabet::kMatrix && connectivity == "MatrixLSG") {
-    CreateMatrixLsgPopulation(window, random);
+    CreateMatrixLsgPopulation(options, window, random);
   } else if (alphabet == GeneticAlphabet::kLsys) {
-    CreateLsysPopulation(window, random);
+    CreateLsysPopulation(options, window, random);
   } else {
-    CreateMatrixPopulation(window, random);
+    CreateMatrixPopulation(options, window, random);
   }
   window.Memo2Append("Done creating new random population.");
   ExtractAllGenotypes(window);
@@ -118,18 +118,18 @@ void ExtractAllGenotypes(MainWindow& window) {
   }
 }
 
-bool NewRunCommand(MainWindow& window) {
+bool NewRunCommand(RunContext& context, MainWindow& window) {
   bool replacing = false;
   try {
-    if (!NewRun(window, replacing)) return false;
-    StartRefusal.reset();
+    if (!NewRun(context, window, replacing)) return false;
+    context.StartRefusal.reset();
     return true;
   } catch (const std::exception& e) {
     window.ShowError(e.what());
     // a population made half-way is not one to run
     if (replacing) {
-      StartRefusal = e.what();
-      OpenPopulationLock.Release();
+      context.StartRefusal = e.what();
+      context.OpenPopulationLock.Release();
     }
     return false;
   }

@@ -8,7 +8,7 @@
 #include "app/main_window.h"
 #include "app/population_lock.h"
 #include "app/rotation.h"
-#include "app/run_control.h"
+#include "app/run_context.h"
 #include "genetics/genotype_match.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -21,8 +21,8 @@ namespace ravlox {
 namespace {
 
 // False when the dialog was cancelled; every refusal raises.
-bool Open(MainWindow& window) {
-  StopRequested = true;
+bool Open(RunContext& context, MainWindow& window) {
+  context.RunControl.StopRequested = true;
   auto chosen = window.OpenDialog("Choose neural population file",
                                   "Neural population files (*.npf)|*.npf", "");
   if (!chosen) return false;
@@ -40,8 +40,9 @@ bool Open(MainWindow& window) {
   LinkOrCopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
   Population.PopulationName = name;
-  WorldOptions.GeneticAlphabetType = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
-  if (!ParseGeneticAlphabet(WorldOptions.GeneticAlphabetType))
+  std::string& alphabet = context.Settings.WorldOptions.GeneticAlphabetType;
+  alphabet = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
+  if (!ParseGeneticAlphabet(alphabet))
     throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   const int generation = main.ReadInt("Main", "PopulationGeneration", 1);
   if (auto problem = UncountableGeneration(Population.PopulationFile, generation))
@@ -64,21 +65,21 @@ bool Open(MainWindow& window) {
         "Done creating temp gnn animat files.  Click menu item Run -> Start to start your run.");
   }
   window.SetMenuEnabled(MenuItem::kLoadFromFile1, true);
-  OpenPopulationLock = std::move(lock);
-  StartRefusal.reset();
+  context.OpenPopulationLock = std::move(lock);
+  context.StartRefusal.reset();
   return true;
 }
 
 }  // namespace
 
-bool OpenCommand(MainWindow& window) {
+bool OpenCommand(RunContext& context, MainWindow& window) {
   try {
-    return Open(window);
+    return Open(context, window);
   } catch (const std::exception& e) {
     window.ShowError(e.what());
     // whatever the population values hold now, they no longer name a population to run
-    StartRefusal = e.what();
-    OpenPopulationLock.Release();
+    context.StartRefusal = e.what();
+    context.OpenPopulationLock.Release();
     return false;
   }
 }

@@ -7,9 +7,6 @@
 
 namespace ravlox {
 
-FileLock OpenPopulationLock;
-std::optional<std::string> StartRefusal;
-
 namespace {
 
 std::string NameIn(const std::string& population_file) {

@@ -4,7 +4,6 @@
 // lie in the temp folder: one named after the population, so two population files naming
 // one population share it, and one after the population file, which New Run rewrites.
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,13 +29,5 @@ FileLock LockNamedPopulation(const std::string& population_file, LockMode mode, 
 // New Run over an existing population file: the lock of the population that the file
 // names, when that is not `new_name`; holds nothing when the file names none.
 FileLock LockReplacedPopulation(const std::string& population_file, const std::string& new_name);
-
-// The lock of the population that the last New Run or Open made ready, held until the
-// next one, so that no other process works on it between the commands of this one.
-extern FileLock OpenPopulationLock;
-
-// Set when an Open or New Run failed after it began to replace the population values:
-// Start then shows this message and runs nothing. Cleared when one succeeds.
-extern std::optional<std::string> StartRefusal;
 
 }  // namespace ravlox

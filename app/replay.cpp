@@ -66,6 +66,8 @@ bool ReplayLives(const ReplaySource& source, MainWindow& window, int first, int 
   }
   auto net = AllocateNeuronNet();
   auto records = std::make_unique<AnimatRecordTable>();
+  // the fixed run parameters are never stored, so a run has the built-in ones
+  const WorldOptionsRecord fixed;
   TextReader population(source.previous_file);
   const std::string temp_folder = FolderOf(source.previous_file);
   for (int i = 1; i <= last; ++i) {
@@ -78,11 +80,11 @@ bool ReplayLives(const ReplaySource& source, MainWindow& window, int first, int 
     animat = AnimatRecord{};
     animat.Number = static_cast<std::uint16_t>(i);
     Random life(record.life_seeds[static_cast<std::size_t>(i)]);
-    LayFood(*grid, life);
+    LayFood(fixed, *grid, life);
     PlaceAtStart(*grid, animat, life);
     if (!observe({i, 0, animat, animat.X, animat.Y, *net, *grid})) return false;
     int step = 0;
-    const bool lived = LiveLife(*grid, *records, i, *net, [&](int old_x, int old_y) {
+    const bool lived = LiveLife(fixed, *grid, *records, i, *net, [&](int old_x, int old_y) {
       return observe({i, ++step, animat, old_x, old_y, *net, *grid});
     });
     if (!lived) return false;

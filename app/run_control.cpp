@@ -5,23 +5,20 @@
 
 namespace ravlox {
 
-bool StopRequested = true;
-int StepDelay = 0;
-
-void StopClick() {
-  StopRequested = true;
+void StopClick(RunControlRecord& control) {
+  control.StopRequested = true;
 }
 
-void AddDelay1Click() {
-  StepDelay = StepDelay == 0 ? 50 : StepDelay + 10;
+void AddDelay1Click(int& step_delay) {
+  step_delay = step_delay == 0 ? 50 : step_delay + 10;
 }
 
-void ReduceDelay1Click() {
-  StepDelay = StepDelay > 20 ? StepDelay - 10 : StepDelay / 2;
+void ReduceDelay1Click(int& step_delay) {
+  step_delay = step_delay > 20 ? step_delay - 10 : step_delay / 2;
 }
 
-void RemoveDelay1Click() {
-  StepDelay = 0;
+void RemoveDelay1Click(int& step_delay) {
+  step_delay = 0;
 }
 
 void WaitDelay(MainWindow& window, int milliseconds) {

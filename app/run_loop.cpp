@@ -13,7 +13,7 @@
 #include "app/population_lock.h"
 #include "app/replay_record.h"
 #include "app/rotation.h"
-#include "app/run_control.h"
+#include "app/run_context.h"
 #include "app/version.h"
 #include "brain/animat_record.h"
 #include "brain/neuron_net.h"
@@ -65,6 +65,14 @@ void PrepareStatisticsFile(MainWindow& window) {
   window.Memo1SetVisible(true);
 }
 
+// The settings a phase of a generation runs by: the stored ones as they are now, with the
+// alphabet of the population, which no setting applied during the run may change.
+WorldOptionsRecord PhaseOptions(const SettingsRecord& settings, const std::string& alphabet) {
+  WorldOptionsRecord options = settings.WorldOptions;
+  options.GeneticAlphabetType = alphabet;
+  return options;
+}
+
 // Times the phases of a generation for RunLimits::on_phase_timed.
 class PhaseClock {
  public:
@@ -81,9 +89,13 @@ class PhaseClock {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
-  if (StartRefusal) {
-    window.ShowMessage(*StartRefusal);
+RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimits& limits) {
+  WorldGridRecord& grid = context.WorldGrid;
+  AnimatRecordTable& records = context.AnimatRecords;
+  RunControlRecord& control = context.RunControl;
+  RunRandomRecord& random = context.RunRandom;
+  if (context.StartRefusal) {
+    window.ShowMessage(*context.StartRefusal);
     return RunOutcome::kRefused;
   }
   // held for the whole run; the process holds it already when this population was opened
@@ -95,7 +107,7 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
   if (rotated) Population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);
   const std::string alphabet = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
-  WorldOptions.GeneticAlphabetType = alphabet;
+  context.Settings.WorldOptions.GeneticAlphabetType = alphabet;
   if (!ParseGeneticAlphabet(alphabet)) {
     window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
     return RunOutcome::kRefused;
@@ -110,13 +122,13 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
   window.SetMenuEnabled(MenuItem::kNewRun1, false);
   window.SetMenuEnabled(MenuItem::kOpen1, false);
   window.SetMenuEnabled(MenuItem::kStop, true);
-  StopRequested = false;
+  control.StopRequested = false;
   DrawingSurface& surface = window.Surface();
-  LoadSprites(surface);
+  LoadSprites(surface, context.Settings.WorldOptions);
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   PrepareStatisticsFile(window);
   RepairLineageFile(LineageFile(), Population.CurrentGeneration);
-  ResetGrid(WorldGrid, CellBarrier);
+  ResetGrid(grid, CellBarrier);
   auto net = AllocateNeuronNet();
 
   for (int done = 0;; ++done) {
@@ -130,10 +142,10 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
       return RunOutcome::kFailed;
     }
     // with a seed given, a generation's draws depend only on that seed and its number
-    if (ProcessRandomHasUserSeed())
-      ProcessRandom().Seed(MixSeed(ProcessRandomUserSeed(), static_cast<std::uint64_t>(g)));
+    if (random.UserSeed)
+      random.Generator.Seed(MixSeed(*random.UserSeed, static_cast<std::uint64_t>(g)));
     for (int n = 1; n <= kAnimats; ++n) {
-      AnimatRecord& r = AnimatRecords[n];
+      AnimatRecord& r = records[n];
       r.Number = static_cast<std::uint16_t>(n);
       r.FoodEaten = 0;
       r.Bumps = 0;
@@ -144,20 +156,22 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     // the world has a stream of its own, so that a replay can build it again
     ReplayRecord evaluated;
     evaluated.generation = g;
-    evaluated.world_type = WorldOptions.WorldType;
-    evaluated.world_seed = ProcessRandom().NextSeed();
-    if (!BuildGenerationWorld(WorldGrid, window, evaluated.world_type, evaluated.world_seed)) {
-      window.ShowError("The world \"" + WorldOptions.WorldType +
+    const WorldOptionsRecord world_options = PhaseOptions(context.Settings, alphabet);
+    evaluated.world_type = world_options.WorldType;
+    evaluated.world_seed = random.Generator.NextSeed();
+    if (!BuildGenerationWorld(grid, window, evaluated.world_type, evaluated.world_seed)) {
+      window.ShowError("The world \"" + world_options.WorldType +
                        "\" has no free start cell after " + std::to_string(kMaxWorldBuilds) +
                        " builds; the run ends.");
       return RunOutcome::kFailed;
     }
-    DrawBarriers(surface, WorldGrid);
+    DrawBarriers(surface, grid);
     clock.Done("world");
-    evaluated.life_seeds = DrawLifeSeeds(ProcessRandom());
-    EvaluateGeneration(window, WorldGrid, AnimatRecords, g, *net, evaluated.life_seeds);
+    evaluated.life_seeds = DrawLifeSeeds(random.Generator);
+    EvaluateGeneration(PhaseOptions(context.Settings, alphabet), window, control, grid, records, g,
+                       *net, evaluated.life_seeds);
     clock.Done("evaluation");
-    if (StopRequested) {
+    if (control.StopRequested) {
       window.ShowMessage("User termination of run");
       return RunOutcome::kStopped;
     }
@@ -167,28 +181,31 @@ RunOutcome RunGenerations(MainWindow& window, const RunLimits& limits) {
     window.Memo2Clear();
     window.ProgressBar1SetPosition(0);
     window.ProgressBar1SetVisible(true);
-    WriteGenerationReport(window, AnimatRecords, g);
+    WriteGenerationReport(window, records, g);
     clock.Done("report");
-    BreedNewGeneration(AnimatRecords, g, window, ProcessRandom());
+    WorldOptionsRecord breeding_options = PhaseOptions(context.Settings, alphabet);
+    BreedNewGeneration(breeding_options, records, g, control.BreedingThreads, window,
+                       random.Generator);
+    context.Settings.WorldOptions.num_cross_lsystem = breeding_options.num_cross_lsystem;
     clock.Done("breeding");
     for (int n = 1; n <= kAnimats; ++n) {
-      evaluated.food[static_cast<std::size_t>(n)] = AnimatRecords[n].FoodEaten;
-      evaluated.bumps[static_cast<std::size_t>(n)] = AnimatRecords[n].Bumps;
+      evaluated.food[static_cast<std::size_t>(n)] = records[n].FoodEaten;
+      evaluated.bumps[static_cast<std::size_t>(n)] = records[n].Bumps;
     }
     RotatePopulationFiles(evaluated);
     clock.Done("rotation");
     Population.CurrentGeneration = g + 1;
     HideReport(window);
-    if (limits.on_generation_done) limits.on_generation_done(g, AnimatRecords);
+    if (limits.on_generation_done) limits.on_generation_done(g, records);
   }
 }
 
 }  // namespace
 
-RunOutcome StartCommand(MainWindow& window, const RunLimits& limits) {
+RunOutcome StartCommand(RunContext& context, MainWindow& window, const RunLimits& limits) {
   RunOutcome outcome;
   try {
-    outcome = RunGenerations(window, limits);
+    outcome = RunGenerations(context, window, limits);
   } catch (const PopulationInUse& e) {
     window.ShowMessage(e.what());
     outcome = RunOutcome::kRefused;

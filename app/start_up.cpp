@@ -1,16 +1,16 @@
 #include "app/commands.h"
-#include "app/run_control.h"
+#include "app/run_context.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
 
-void StartUp(const std::string& options_folder) {
-  SeedProcessRandomFromClock();
-  SetDefaultWorldOptions();
-  SetOptionsFolder(options_folder);
-  LoadWorldOptions();
-  StopRequested = true;
+void StartUp(RunContext& context, const std::string& options_folder) {
+  SeedRandomFromClock(context.RunRandom);
+  SetDefaultWorldOptions(context.Settings.WorldOptions);
+  SetOptionsFolder(context.Settings, options_folder);
+  LoadWorldOptions(context.Settings);
+  context.RunControl.StopRequested = true;
 }
 
 }  // namespace ravlox

@@ -28,6 +28,9 @@
 namespace ravlox {
 namespace {
 
+// the built-in juvenile period of the settings
+const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+
 int RandomValue(Random& random) {
   const int r = random.Below(100);
   if (r < 20) return 100;
@@ -229,7 +232,6 @@ std::unique_ptr<NeuronNet> RandomBrain(int percent) {
 }
 
 void BM_BrainStep(benchmark::State& state) {
-  SetDefaultWorldOptions();
   auto net = RandomBrain(static_cast<int>(state.range(0)));
   Random random(3);
   float senses[kSenseValues];
@@ -237,8 +239,8 @@ void BM_BrainStep(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     // a whole life's steps, so both learning passes are measured in their share
-    step = step % WorldOptions.Lifetime + 1;
-    benchmark::DoNotOptimize(BrainStep(*net, senses, step));
+    step = step % WorldOptionsRecord{}.Lifetime + 1;
+    benchmark::DoNotOptimize(BrainStep(*net, senses, step, kJuvenilePeriod));
   }
   state.counters["connectivity_%"] = static_cast<double>(state.range(0));
 }

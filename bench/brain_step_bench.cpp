@@ -28,6 +28,9 @@
 namespace ravlox {
 namespace {
 
+// the built-in juvenile period of the settings
+const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+
 constexpr int kNetworks = 12;
 constexpr int kStepsPerNetwork = 1500;  // juvenile and adult learning both in their share
 
@@ -73,7 +76,7 @@ class ReferenceKernel {
     }
     int bits = 0;
     for (int k = kFirstMotorNeuron; k <= NeuronCount; ++k) bits = 2 * bits + (out_[k] > 0.0f);
-    const bool juvenile = step <= WorldOptions.JuvenilePeriod;
+    const bool juvenile = step <= kJuvenilePeriod;
     const double eta = juvenile ? JuvenileLearningRate(step) : kAdultLearningRate;
     for (const Learner& l : juvenile ? juvenile_ : adult_) {
       const double y = out_[l.neuron];
@@ -110,7 +113,6 @@ struct Networks {
 
 const Networks& BenchNetworks() {
   static const Networks networks = [] {
-    SetDefaultWorldOptions();
     Networks made;
     std::string path;
     std::filesystem::path folder;
@@ -121,13 +123,14 @@ const Networks& BenchNetworks() {
       char name[] = "/tmp/ravlox-step-bench-XXXXXX";
       folder = ::mkdtemp(name);
       std::filesystem::create_directories(folder / "_temp");
-      WorldOptions.GeneticAlphabetType = "Matrix";
+      WorldOptionsRecord options;
+      options.GeneticAlphabetType = "Matrix";
       Population.PopulationName = "bench";
       Population.PopulationFolder = folder.string() + "/";
       Population.PopulationFile = Population.PopulationFolder + "bench.npf";
       testing::RecordingWindow window;
       Random random(1);
-      CreateAllRandomMatrixPopulation(window, random);
+      CreateAllRandomMatrixPopulation(options, window, random);
       path = Population.PopulationFile;
       made.source = "a new AllRandom population";
     }
@@ -165,7 +168,8 @@ void BM_BrainStepToReference(benchmark::State& state) {
       std::vector<int> bits(kStepsPerNetwork);
       const Clock::time_point t0 = Clock::now();
       for (int step = 1; step <= kStepsPerNetwork; ++step) {
-        BrainStep(*net, &senses[static_cast<std::size_t>(step - 1) * kSenseValues], step);
+        BrainStep(*net, &senses[static_cast<std::size_t>(step - 1) * kSenseValues], step,
+                  kJuvenilePeriod);
         bits[static_cast<std::size_t>(step - 1)] = MotorBits(*net);
       }
       const Clock::time_point t1 = Clock::now();

@@ -33,12 +33,12 @@ double Seconds(Clock::time_point from) {
 // A population folder under /tmp, removed when the program ends.
 struct BenchFolder {
   std::filesystem::path path;
+  WorldOptionsRecord options;  // the settings of the bench's population
   BenchFolder() {
     char name[] = "/tmp/ravlox-genetics-bench-XXXXXX";
     path = ::mkdtemp(name);
     std::filesystem::create_directories(path / "_temp");
-    SetDefaultWorldOptions();
-    WorldOptions.GeneticAlphabetType = "Matrix";
+    options.GeneticAlphabetType = "Matrix";
     Population.PopulationName = "bench";
     Population.PopulationFolder = path.string() + "/";
     Population.PopulationFile = Population.PopulationFolder + "bench.npf";
@@ -81,7 +81,7 @@ void Report(benchmark::State& state, std::uintmax_t bytes, double text_seconds) 
 void CreatePopulation() {
   testing::RecordingWindow window;
   Random random(1);
-  CreateAllRandomMatrixPopulation(window, random);
+  CreateAllRandomMatrixPopulation(Folder().options, window, random);
 }
 
 void BM_CreateAllRandomMatrixPopulation(benchmark::State& state) {
@@ -110,7 +110,7 @@ void BM_BreedMatrixGeneration(benchmark::State& state) {
   Random random(2);
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    BreedNewGeneration(animats, 1, window, random);
+    BreedNewGeneration(Folder().options, animats, 1, 0, window, random);
     const double seconds = Seconds(start);
     Report(state, std::filesystem::file_size(Population.PopulationWorkCopy), seconds);
   }

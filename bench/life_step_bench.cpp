@@ -34,6 +34,9 @@
 namespace ravlox {
 namespace {
 
+// the built-in juvenile period of the settings
+const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+
 constexpr int kSampleEvery = 10;  // animats 5, 15, ..., 235
 
 struct RecordedLife {
@@ -61,18 +64,17 @@ long CountLinks(const NeuronNet& net, bool (*selected)(char)) {
 
 const Recording& Lives() {
   static const Recording recording = [] {
-    SetDefaultWorldOptions();
     Recording made;
     const char* given = std::getenv("RAVLOX_BENCH_POPULATION");
     if (!given) return made;
     made.source = given;
     const std::string alphabet =
         IniFile::LoadSection(given, "Main").ReadText("Main", "GeneticAlphabetType", "");
-    WorldOptions.GeneticAlphabetType = alphabet;
+    WorldOptionsRecord options;
     testing::RecordingWindow window;
     auto world = std::make_unique<WorldGridRecord>();
     Random world_random(1);
-    BuildWorld(WorldOptions.WorldType, *world, world_random, window);
+    BuildWorld(options.WorldType, *world, world_random, window);
     auto grid = std::make_unique<WorldGridRecord>();
     auto records = std::make_unique<AnimatRecordTable>();
     auto net = AllocateNeuronNet();
@@ -91,15 +93,15 @@ const Recording& Lives() {
       animat = AnimatRecord{};
       animat.Number = static_cast<std::uint16_t>(n);
       Random random(static_cast<std::uint64_t>(n) * 7919);
-      LayFood(*grid, random);
+      LayFood(options, *grid, random);
       PlaceAtStart(*grid, animat, random);
       // the life as the evaluation steps it, its senses kept
-      while (LifeGoesOn(animat, life.steps)) {
+      while (LifeGoesOn(options, animat, life.steps)) {
         ++life.steps;
         life.senses.resize(static_cast<std::size_t>(life.steps) * kSenseValues);
         float* senses = &life.senses[static_cast<std::size_t>(life.steps - 1) * kSenseValues];
         ReadSenses(*grid, animat.X, animat.Y, animat.Heading, senses);
-        StepAnimat(*grid, *records, n, *net, life.steps);
+        StepAnimat(*grid, *records, n, *net, life.steps, kJuvenilePeriod);
       }
       made.lives.push_back(std::move(life));
     }
@@ -145,7 +147,7 @@ double ReplayGroup(const Recording& r, std::size_t first, int count,
       lives[n++] = g;
     }
     BrainDecision decisions[kMaxBrainGroup];
-    BrainSteps(group, senses, steps, decisions, n);
+    BrainSteps(group, senses, steps, decisions, n, kJuvenilePeriod);
     for (int g = 0; g < n; ++g)
       bits[first + static_cast<std::size_t>(lives[g])].push_back(MotorBits(*group[g]));
   }
@@ -177,7 +179,7 @@ void BM_RecordedLives(benchmark::State& state) {
   long steps = 0, juvenile_steps = 0;
   double connection_steps = 0, learning_link_steps = 0, neuron_steps = 0;
   for (const RecordedLife& life : r.lives) {
-    const long juvenile = std::min(life.steps, WorldOptions.JuvenilePeriod);
+    const long juvenile = std::min(life.steps, kJuvenilePeriod);
     steps += life.steps;
     juvenile_steps += juvenile;
     connection_steps += static_cast<double>(life.links) * life.steps;
@@ -207,7 +209,7 @@ void BM_RecordedLives(benchmark::State& state) {
         const Clock::time_point t0 = Clock::now();
         PropagateNetwork(*net, &life.senses[static_cast<std::size_t>(step - 1) * kSenseValues]);
         const Clock::time_point t1 = Clock::now();
-        if (step <= WorldOptions.JuvenilePeriod)
+        if (step <= kJuvenilePeriod)
           ApplyJuvenileLearning(*net, step);
         else
           ApplyAdultLearning(*net);

@@ -27,7 +27,4 @@ struct AnimatRecordTable {
   const AnimatRecord& operator[](int n) const { return records[static_cast<std::size_t>(n)]; }
 };
 
-// The process-wide table.
-extern AnimatRecordTable AnimatRecords;
-
 }  // namespace ravlox

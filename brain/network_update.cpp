@@ -106,8 +106,8 @@ void LoadSenses(NeuronNet& net, const float senses[kSenseValues]) {
   }
 }
 
-void Learn(NeuronNet& net, int step) {
-  if (step <= WorldOptions.JuvenilePeriod) {
+void Learn(NeuronNet& net, int step, int juvenile_period) {
+  if (step <= juvenile_period) {
     ApplyJuvenileLearning(net, step);
   } else {
     ApplyAdultLearning(net);
@@ -177,15 +177,16 @@ void ApplyAdultLearning(NeuronNet& net) {
   LearnOja(net, kAdultLearningRate, net.adult);
 }
 
-BrainDecision BrainStep(NeuronNet& net, const float senses[kSenseValues], int step) {
+BrainDecision BrainStep(NeuronNet& net, const float senses[kSenseValues], int step,
+                        int juvenile_period) {
   PropagateNetwork(net, senses);
   const std::array<int, 6> bits = ReadMotorOutputs(net);
-  Learn(net, step);
+  Learn(net, step, juvenile_period);
   return MotorDecision(bits);
 }
 
 void BrainSteps(NeuronNet* const nets[], const float* const senses[], const int steps[],
-                BrainDecision decisions[], int count) {
+                BrainDecision decisions[], int count, int juvenile_period) {
   for (int g = 0; g < count; ++g) LoadSenses(*nets[g], senses[g]);
   switch (count) {
     case 1:
@@ -203,7 +204,7 @@ void BrainSteps(NeuronNet* const nets[], const float* const senses[], const int 
   }
   for (int g = 0; g < count; ++g) {
     const std::array<int, 6> bits = ReadMotorOutputs(*nets[g]);
-    Learn(*nets[g], steps[g]);
+    Learn(*nets[g], steps[g], juvenile_period);
     decisions[g] = MotorDecision(bits);
   }
 }

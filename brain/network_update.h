@@ -14,8 +14,10 @@ struct BrainDecision {
   int TurnCode = 0;  // 0..3
 };
 
-// One life step (step counts from 1): propagate, read the motors, learn, decide.
-BrainDecision BrainStep(NeuronNet& net, const float senses[kSenseValues], int step);
+// One life step (step counts from 1): propagate, read the motors, learn (juvenile learning
+// up to step `juvenile_period`, adult learning after it), decide.
+BrainDecision BrainStep(NeuronNet& net, const float senses[kSenseValues], int step,
+                        int juvenile_period);
 
 // The most brains BrainSteps steps together.
 constexpr int kMaxBrainGroup = 4;
@@ -23,7 +25,7 @@ constexpr int kMaxBrainGroup = 4;
 // side by side, neuron by neuron, each in its own order, so every result is the one that
 // BrainStep gives alone; the independent sums keep the adder busy.
 void BrainSteps(NeuronNet* const nets[], const float* const senses[], const int steps[],
-                BrainDecision decisions[], int count);
+                BrainDecision decisions[], int count, int juvenile_period);
 
 // Senses into neurons 1..26, then UpdateNeuron for 27..256 in increasing order.
 void PropagateNetwork(NeuronNet& net, const float senses[kSenseValues]);

@@ -127,15 +127,15 @@ void Act(WorldGridRecord& grid, AnimatRecordTable& animats, int animat,
 }  // namespace
 
 void StepAnimat(WorldGridRecord& grid, AnimatRecordTable& animats, int animat, NeuronNet& net,
-                int step) {
+                int step, int juvenile_period) {
   const AnimatRecord& record = animats[animat];
   float senses[kSenseValues];
   ReadSenses(grid, record.X, record.Y, record.Heading, senses);
-  Act(grid, animats, animat, BrainStep(net, senses, step), step);
+  Act(grid, animats, animat, BrainStep(net, senses, step, juvenile_period), step);
 }
 
 void StepAnimats(WorldGridRecord* const grids[], AnimatRecordTable& animats, const int animat[],
-                 NeuronNet* const nets[], const int steps[], int count) {
+                 NeuronNet* const nets[], const int steps[], int count, int juvenile_period) {
   float senses[kMaxBrainGroup][kSenseValues];
   const float* sense_rows[kMaxBrainGroup] = {};
   for (int g = 0; g < count; ++g) {
@@ -144,7 +144,7 @@ void StepAnimats(WorldGridRecord* const grids[], AnimatRecordTable& animats, con
     sense_rows[g] = senses[g];
   }
   BrainDecision decisions[kMaxBrainGroup] = {};
-  BrainSteps(nets, sense_rows, steps, decisions, count);
+  BrainSteps(nets, sense_rows, steps, decisions, count, juvenile_period);
   for (int g = 0; g < count; ++g) Act(*grids[g], animats, animat[g], decisions[g], steps[g]);
 }
 

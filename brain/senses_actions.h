@@ -38,14 +38,15 @@ void PlaceAnimat(WorldGridRecord& grid, AnimatRecord& animat);
 // Tries a move to (x, y): a barrier counts a bump, a free cell is entered and its food eaten.
 void MoveAnimat(WorldGridRecord& grid, AnimatRecordTable& animats, int animat, int x, int y,
                 int step);
-// One life step: sense, brain step, move, turn.
+// One life step: sense, brain step (juvenile learning up to step `juvenile_period`), move,
+// turn.
 void StepAnimat(WorldGridRecord& grid, AnimatRecordTable& animats, int animat, NeuronNet& net,
-                int step);
+                int step, int juvenile_period);
 
 // One life step of each of `count` (1..kMaxBrainGroup) animats, each in a world and with a
 // brain of its own (entry g of each table), their brains stepped together; each animat
 // ends as StepAnimat alone would leave it.
 void StepAnimats(WorldGridRecord* const grids[], AnimatRecordTable& animats, const int animat[],
-                 NeuronNet* const nets[], const int steps[], int count);
+                 NeuronNet* const nets[], const int steps[], int count, int juvenile_period);
 
 }  // namespace ravlox

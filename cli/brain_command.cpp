@@ -49,7 +49,7 @@ void Declare(CLI::App& command) {
           "(default: text)");
 }
 
-int Run(const CommonOptions&) {
+int Run(RunContext&, const CommonOptions&) {
   const std::string format = values.format.value_or("text");
   if (!values.file) throw UsageError("no population file given");
   if (!values.animat) throw UsageError("--animat N is required");

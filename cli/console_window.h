@@ -3,6 +3,7 @@
 // appended, message boxes to stderr; nothing is drawn. On a terminal, one line on stderr
 // follows the evaluation and the progress bar.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,7 @@ class ConsoleWindow : public MainWindow {
   std::string input_answer;                  // the input box's answer
   std::optional<std::string> dialog_answer;  // the file dialog's answer
   // Called at every pending-events point, e.g. to turn a signal into Stop.
-  void (*on_pending_events)() = nullptr;
+  std::function<void()> on_pending_events;
 
   ConsoleWindow();
   void Memo2Append(std::string_view line) override;

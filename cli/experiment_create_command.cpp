@@ -33,7 +33,7 @@ void Declare(CLI::App& command) {
   AddText(command, "DIR", values.dir, "", "the folder to lay the experiment's runs out in");
 }
 
-int Run(const CommonOptions&) {
+int Run(RunContext& context, const CommonOptions&) {
   if (!values.file || !values.dir) {
     throw UsageError("the experiment file and the folder are required");
   }
@@ -48,12 +48,12 @@ int Run(const CommonOptions&) {
     return 0;
   }
   for (const ExperimentRun& run : experiment.runs) {
-    PrepareRunFolder(experiment, run);
-    SeedProcessRandom(run.seed);
+    PrepareRunFolder(context.Settings.WorldOptions, experiment, run);
+    SeedRandom(context.RunRandom, run.seed);
     QuietWindow window;
     window.input_answer = run.name;
     window.dialog_answer = experiment.PopulationFile(run);
-    if (!NewRunCommand(window)) {
+    if (!NewRunCommand(context, window)) {
       std::fprintf(stderr, "Run %s could not be created; the experiment is incomplete.\n",
                    run.name.c_str());
       return 1;

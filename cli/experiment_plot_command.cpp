@@ -21,7 +21,7 @@ void Declare(CLI::App& command) {
   DeclarePictureOptions(command, values.picture);
 }
 
-int Run(const CommonOptions& common) {
+int Run(RunContext&, const CommonOptions& common) {
   if (!values.dir) throw UsageError("the experiment folder is required");
   return RenderPicture("band", *values.dir, values.picture, common);
 }

@@ -103,7 +103,7 @@ void Declare(CLI::App& command) {
                  "free slots)");
 }
 
-int Run(const CommonOptions&) {
+int Run(RunContext&, const CommonOptions&) {
   if (!values.dir) throw UsageError("the experiment folder is required");
   const std::optional<long>& jobs = values.jobs;
   const std::optional<long>& threads = values.threads;

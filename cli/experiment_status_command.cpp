@@ -21,7 +21,7 @@ void Declare(CLI::App& command) {
   AddText(command, "DIR", values.dir, "", "the experiment folder");
 }
 
-int Run(const CommonOptions&) {
+int Run(RunContext&, const CommonOptions&) {
   if (!values.dir) throw UsageError("the experiment folder is required");
   const Experiment experiment = OpenExperiment(*values.dir);
   const int target = experiment.file.generations;

@@ -78,7 +78,7 @@ void Declare(CLI::App& command) {
                    "write the job script, print it and the sbatch command, submit nothing");
 }
 
-int Run(const CommonOptions&) {
+int Run(RunContext&, const CommonOptions&) {
   if (!values.dir) throw UsageError("the experiment folder is required");
   const std::string& dir = *values.dir;
   const bool dry_run = values.dry_run;

@@ -24,7 +24,7 @@ void Declare(CLI::App& command) {
           "write the summary into this file (default: stdout)");
 }
 
-int Run(const CommonOptions&) {
+int Run(RunContext&, const CommonOptions&) {
   if (!values.dir) throw UsageError("the experiment folder is required");
   const Experiment experiment = OpenExperiment(*values.dir);
   const std::string text = SummaryText(experiment, SummariseExperiment(experiment));

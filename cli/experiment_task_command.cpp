@@ -35,7 +35,7 @@ void Declare(CLI::App& command) {
                  "worker threads for the lives and the breeding (default: all cores)");
 }
 
-int Run(const CommonOptions& common) {
+int Run(RunContext& context, const CommonOptions& common) {
   if (!values.dir || !values.index) {
     throw UsageError("the experiment folder and the run's index are required");
   }
@@ -45,22 +45,26 @@ int Run(const CommonOptions& common) {
   const ExperimentRun& run = experiment.runs[static_cast<std::size_t>(i - 1)];
 
   // the run's own settings file alone, as `run --options` would read it
-  OptionsFile = experiment.SettingsFile(run);
-  if (!FileExists(OptionsFile)) throw FileError(OptionsFile, "is missing");
-  SetDefaultWorldOptions();
-  LoadWorldOptions();
-  SeedProcessRandom(run.seed);
-  if (values.threads) EvaluationThreads = BreedingThreads = static_cast<int>(*values.threads);
+  SettingsRecord& settings = context.Settings;
+  settings.OptionsFile = experiment.SettingsFile(run);
+  if (!FileExists(settings.OptionsFile)) throw FileError(settings.OptionsFile, "is missing");
+  SetDefaultWorldOptions(settings.WorldOptions);
+  LoadWorldOptions(settings);
+  SeedRandom(context.RunRandom, run.seed);
+  if (values.threads) {
+    context.RunControl.EvaluationThreads = static_cast<int>(*values.threads);
+    context.RunControl.BreedingThreads = static_cast<int>(*values.threads);
+  }
 
   InstallStopSignals();
   ConsoleWindow window;
   window.verbose = common.verbose;
   window.dialog_answer = experiment.PopulationFile(run);
-  window.on_pending_events = CheckStopSignal;
-  if (!OpenCommand(window)) return 1;
+  window.on_pending_events = [&context] { CheckStopSignal(context.RunControl); };
+  if (!OpenCommand(context, window)) return 1;
   RunLimits limits;
   limits.until_generation = experiment.file.generations;
-  switch (StartCommand(window, limits)) {
+  switch (StartCommand(context, window, limits)) {
     case RunOutcome::kGenerationsDone:
       return 0;
     case RunOutcome::kStopped:

@@ -34,7 +34,7 @@ void Declare(CLI::App& command) {
                  "generations of the family tree with --format dot (default: 5)");
 }
 
-int Run(const CommonOptions&) {
+int Run(RunContext&, const CommonOptions&) {
   if (!values.file) throw UsageError("the population file is required");
   if (!values.animat) throw UsageError("--animat N is required");
   const std::string format = values.format.value_or("text");

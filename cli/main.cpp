@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_context.h"
 #include "app/version.h"
 #include "cli/command_line.h"
 #include "cli/registry.h"
@@ -104,13 +105,13 @@ std::string MismatchMessage(const std::string& what) {
 }
 
 // The settings start-up, then the command-line overrides and the seed.
-void ApplyCommonOptions(const CommonOptions& common) {
-  StartSettings(common.options_file, common.sets);
+void ApplyCommonOptions(RunContext& context, const CommonOptions& common) {
+  StartSettings(context.Settings, common.options_file, common.sets);
   if (common.seed) {
-    SeedProcessRandom(
-        static_cast<std::uint64_t>(ParseLong(*common.seed, "--seed", 0, 9223372036854775807L)));
+    SeedRandom(context.RunRandom, static_cast<std::uint64_t>(
+                                      ParseLong(*common.seed, "--seed", 0, 9223372036854775807L)));
   } else {
-    SeedProcessRandomFromClock();
+    SeedRandomFromClock(context.RunRandom);
   }
 }
 
@@ -217,8 +218,9 @@ int Main(int argc, char** argv) {
     if (const std::string group(GroupOf(named)); !group.empty())
       common = Merge(common, after[group]);
     common = Merge(common, after[named]);
-    ApplyCommonOptions(common);
-    return command->run(common);
+    const auto context = std::make_unique<RunContext>();
+    ApplyCommonOptions(*context, common);
+    return command->run(*context, common);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "ravlox-cli: %s; %s\n", e.what(), UsageLine(named).c_str());
     return 2;

@@ -24,7 +24,7 @@ void Declare(CLI::App& command) {
           "the population file to create, PATH.npf; its folder holds the rest (required)");
 }
 
-int Run(const CommonOptions& common) {
+int Run(RunContext& context, const CommonOptions& common) {
   if (!values.name) throw UsageError("--name is required");
   if (!values.file) throw UsageError("--file is required");
   ConsoleWindow window;
@@ -35,7 +35,7 @@ int Run(const CommonOptions& common) {
     std::fprintf(stderr, "No population name given; nothing was created.\n");
     return 1;
   }
-  return NewRunCommand(window) ? 0 : 1;
+  return NewRunCommand(context, window) ? 0 : 1;
 }
 
 const CommandRegistration registration(

@@ -10,9 +10,9 @@ namespace {
 
 void Declare(CLI::App&) {}
 
-int Run(const CommonOptions&) {
+int Run(RunContext& context, const CommonOptions&) {
   ConsoleWindow window;
-  PrintWorldOptions(window);
+  PrintWorldOptions(context.Settings, window);
   return 0;
 }
 

@@ -21,7 +21,7 @@ void Declare(CLI::App& command) {
   DeclarePictureOptions(command, values.picture);
 }
 
-int Run(const CommonOptions& common) {
+int Run(RunContext&, const CommonOptions& common) {
   if (!values.file) throw UsageError("no statistics file given");
   return RenderPicture("plot", *values.file, values.picture, common);
 }

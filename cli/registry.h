@@ -16,7 +16,7 @@
 //     AddWholeNumber(command, "--animat", values.animat, 1, 240, "the animat");
 //   }
 //
-//   int Run(const CommonOptions& common) {    // after the common options are applied
+//   int Run(RunContext& context, const CommonOptions& common) {  // after the common options
 //     if (!values.file) throw UsageError("no population file given");
 //     ...
 //     return 0;                               // the exit code
@@ -33,6 +33,7 @@
 #include <CLI/App.hpp>
 #include <vector>
 
+#include "app/run_context.h"
 #include "cli/command_line.h"
 
 namespace ravlox::cli {
@@ -42,7 +43,7 @@ struct Command {
   const char* usage;    // the arguments after the name, for the usage lines
   const char* summary;  // what the command does, for the help
   void (*declare)(CLI::App& command);
-  int (*run)(const CommonOptions& common);
+  int (*run)(RunContext& context, const CommonOptions& common);
 };
 
 std::vector<Command>& Commands();

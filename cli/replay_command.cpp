@@ -61,7 +61,7 @@ int RunVideo(const CommonOptions& common) {
                      common);
 }
 
-int Run(const CommonOptions& common) {
+int Run(RunContext&, const CommonOptions& common) {
   if (!values.file) throw UsageError("no population file given");
   if (!values.animat) throw UsageError("--animat N is required");
   if (values.video) return RunVideo(common);

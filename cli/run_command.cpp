@@ -65,16 +65,19 @@ void Declare(CLI::App& command) {
   command.add_flag("--timing", values.timing, "print the time of each phase on stderr");
 }
 
-int Run(const CommonOptions& common) {
+int Run(RunContext& context, const CommonOptions& common) {
   if (!values.file) throw UsageError("the population file is required");
 
-  if (values.threads) EvaluationThreads = BreedingThreads = static_cast<int>(*values.threads);
+  if (values.threads) {
+    context.RunControl.EvaluationThreads = static_cast<int>(*values.threads);
+    context.RunControl.BreedingThreads = static_cast<int>(*values.threads);
+  }
   InstallStopSignals();
   ConsoleWindow window;
   window.verbose = common.verbose;
   window.dialog_answer = std::filesystem::absolute(*values.file).lexically_normal().string();
-  window.on_pending_events = CheckStopSignal;
-  if (!OpenCommand(window)) {
+  window.on_pending_events = [&context] { CheckStopSignal(context.RunControl); };
+  if (!OpenCommand(context, window)) {
     std::puts("Run ended: an error; the population was not opened.");
     return 1;
   }
@@ -98,7 +101,7 @@ int Run(const CommonOptions& common) {
       std::fprintf(stderr, "%s %.3f s\n", phase, seconds);
     };
   }
-  switch (StartCommand(window, limits)) {
+  switch (StartCommand(context, window, limits)) {
     case RunOutcome::kGenerationsDone:
       return EndRun(asked, 0);
     case RunOutcome::kStopped:

@@ -5,19 +5,19 @@
 
 namespace ravlox::cli {
 
-void StartSettings(const std::optional<std::string>& options_file,
+void StartSettings(SettingsRecord& settings, const std::optional<std::string>& options_file,
                    const std::vector<std::string>& sets) {
-  SetDefaultWorldOptions();
+  SetDefaultWorldOptions(settings.WorldOptions);
   if (options_file) {
-    OptionsFile = *options_file;
+    settings.OptionsFile = *options_file;
   } else {
-    SetOptionsFolder(DefaultOptionsFolder());
+    SetOptionsFolder(settings, DefaultOptionsFolder());
   }
-  LoadWorldOptions();
+  LoadWorldOptions(settings);
   for (const std::string& set : sets) {
     std::size_t eq = set.find('=');
     if (eq == std::string::npos) throw UsageError("--set needs KEY=VALUE, got \"" + set + "\"");
-    if (!SetWorldOption(set.substr(0, eq), set.substr(eq + 1)))
+    if (!SetWorldOption(settings.WorldOptions, set.substr(0, eq), set.substr(eq + 1)))
       throw UsageError("unknown setting \"" + set.substr(0, eq) + "\"");
   }
 }

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "settings/world_options.h"
+
 namespace ravlox::cli {
 
 // Raises UsageError for an override that is not KEY=VALUE or names no setting.
-void StartSettings(const std::optional<std::string>& options_file,
+void StartSettings(SettingsRecord& settings, const std::optional<std::string>& options_file,
                    const std::vector<std::string>& sets);
 
 }  // namespace ravlox::cli

@@ -25,8 +25,8 @@ void InstallStopSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-void CheckStopSignal() {
-  if (stop_signal) StopClick();
+void CheckStopSignal(RunControlRecord& control) {
+  if (stop_signal) StopClick(control);
 }
 
 }  // namespace ravlox::cli

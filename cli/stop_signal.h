@@ -3,6 +3,10 @@
 
 #include <csignal>
 
+namespace ravlox {
+struct RunControlRecord;
+}
+
 namespace ravlox::cli {
 
 // Set by the first SIGINT or SIGTERM after InstallStopSignals; stays set.
@@ -14,6 +18,6 @@ void InstallStopSignals();
 
 // Turns a signal into the Stop command at the next point where the run looks at events;
 // the flag stays set, so a signal that came while the population was opened still stops.
-void CheckStopSignal();
+void CheckStopSignal(RunControlRecord& control);
 
 }  // namespace ravlox::cli

@@ -34,22 +34,22 @@ void Declare(CLI::App& command) {
           "WorldType setting)");
 }
 
-int Run(const CommonOptions&) {
-  const std::string world_type = values.type.value_or(WorldOptions.WorldType);
+int Run(RunContext& context, const CommonOptions&) {
+  const std::string world_type = values.type.value_or(context.Settings.WorldOptions.WorldType);
   ConsoleWindow window;
   // a Maze1 that gives up leaves an all-barrier grid, which is printed as it is
-  BuildWorld(world_type, WorldGrid, ProcessRandom(), window);
+  BuildWorld(world_type, context.WorldGrid, context.RunRandom.Generator, window);
 
   std::string text;
   text.reserve((kPlayfieldWidth + 1) * kPlayfieldHeight + 64);
   for (int y = 1; y <= kPlayfieldHeight; ++y) {
     for (int x = 1; x <= kPlayfieldWidth; ++x) {
-      text += WorldGrid.At(x, y).Kind == CellBarrier ? '#' : '.';
+      text += context.WorldGrid.At(x, y).Kind == CellBarrier ? '#' : '.';
     }
     text += '\n';
   }
-  text += "StartClearance=" + std::to_string(StartClearance) + "\n";
-  text += "FreeStartCells=" + std::to_string(CountFreeStartCells(WorldGrid)) + "\n";
+  text += "StartClearance=" + std::to_string(context.WorldGrid.StartClearance) + "\n";
+  text += "FreeStartCells=" + std::to_string(CountFreeStartCells(context.WorldGrid)) + "\n";
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }

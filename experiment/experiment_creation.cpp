@@ -17,10 +17,11 @@ FolderState CheckExperimentFolder(const std::string& folder, const std::string& 
   return FolderState::kEmpty;
 }
 
-void PrepareRunFolder(const Experiment& experiment, const ExperimentRun& run) {
+void PrepareRunFolder(WorldOptionsRecord& options, const Experiment& experiment,
+                      const ExperimentRun& run) {
   CreateFolders(experiment.RunFolder(run));
-  ApplyRunSettings(experiment.file, run);
-  WriteFileAtomically(experiment.SettingsFile(run), StoredSettingsText());
+  ApplyRunSettings(options, experiment.file, run);
+  WriteFileAtomically(experiment.SettingsFile(run), StoredSettingsText(options));
 }
 
 void FinishExperimentFolder(const Experiment& experiment, const std::string& text) {

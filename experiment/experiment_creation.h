@@ -15,8 +15,9 @@ enum class FolderState {
 // Whether `folder` can take the experiment file whose text is `text`; raises FileError
 // when it holds another experiment.
 FolderState CheckExperimentFolder(const std::string& folder, const std::string& text);
-// The run's folder and its settings file, with WorldOptions set for the run.
-void PrepareRunFolder(const Experiment& experiment, const ExperimentRun& run);
+// The run's folder and its settings file, with `options` set for the run.
+void PrepareRunFolder(WorldOptionsRecord& options, const Experiment& experiment,
+                      const ExperimentRun& run);
 // The manifest, then the copy of the experiment file, which marks the folder complete.
 void FinishExperimentFolder(const Experiment& experiment, const std::string& text);
 

@@ -85,11 +85,12 @@ std::string ManifestText(const ExperimentFile& file, const std::vector<Experimen
   return text;
 }
 
-void ApplyRunSettings(const ExperimentFile& file, const ExperimentRun& run) {
-  SetDefaultWorldOptions();
-  for (const auto& [key, value] : file.fixed) SetWorldOption(key, value);
+void ApplyRunSettings(WorldOptionsRecord& options, const ExperimentFile& file,
+                      const ExperimentRun& run) {
+  SetDefaultWorldOptions(options);
+  for (const auto& [key, value] : file.fixed) SetWorldOption(options, key, value);
   for (std::size_t k = 0; k < file.varied.size(); ++k) {
-    SetWorldOption(file.varied[k].key, run.values[k]);
+    SetWorldOption(options, file.varied[k].key, run.values[k]);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "experiment/experiment_file.h"
+#include "settings/world_options.h"
 
 namespace ravlox {
 
@@ -40,9 +41,10 @@ std::vector<ExperimentRun> PlanRuns(const ExperimentFile& file);
 // Header "run folder condition replicate seed" and the varied keys, then one line per run;
 // tab-separated, CR LF.
 std::string ManifestText(const ExperimentFile& file, const std::vector<ExperimentRun>& runs);
-// WorldOptions for the run: the built-in values, the fixed settings, the run's values; each
+// `options` for the run: the built-in values, the fixed settings, the run's values; each
 // by the settings file's value rules.
-void ApplyRunSettings(const ExperimentFile& file, const ExperimentRun& run);
+void ApplyRunSettings(WorldOptionsRecord& options, const ExperimentFile& file,
+                      const ExperimentRun& run);
 
 // The experiment in `folder`, from its copy of the experiment file; raises FileError when
 // the folder holds none.

@@ -38,11 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace ravlox;
   const std::string_view text = fuzz::AsText(data, size);
   const IniFile ini = IniFile::FromText(text);
+  SettingsRecord settings;
   for (const char* key : kKeys) {
     if (auto value = ini.Value("Main", key)) {
       if (value->size() > 2047) __builtin_trap();
       ParseIniInt(*value);
-      SetWorldOption(key, *value);
+      SetWorldOption(settings.WorldOptions, key, *value);
     }
   }
   // a key set and the text written again reads back as set, and the other keys keep theirs
@@ -54,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string path = fuzz::ScratchFolder() + "WorldOptions.ini";
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), text.size());
-  SetDefaultWorldOptions();
-  OptionsFile = path;
-  fuzz::ExpectSoundAnswer(path, [] { LoadWorldOptions(); });
+  SetDefaultWorldOptions(settings.WorldOptions);
+  settings.OptionsFile = path;
+  fuzz::ExpectSoundAnswer(path, [&settings] { LoadWorldOptions(settings); });
   testing::RecordingWindow window;
-  PrintWorldOptions(window);
+  PrintWorldOptions(settings, window);
   return 0;
 }

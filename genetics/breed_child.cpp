@@ -16,20 +16,18 @@
 namespace ravlox {
 
 namespace {
-bool IsLsys() {
-  return GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType) == GeneticAlphabet::kLsys;
-}
-
 // The cross, and the mutation for slots 3 and 4, of two parents read before, formatted
 // once at the end: the text that crossing and then mutating through texts gives.
-void MakeMatrixChild(const MatrixParent& parent1, const MatrixParent& parent2, bool mutate, int g,
-                     Random& random, MadeChild& child) {
+void MakeMatrixChild(const WorldOptionsRecord& options, const MatrixParent& parent1,
+                     const MatrixParent& parent2, bool mutate, int g, Random& random,
+                     MadeChild& child) {
   thread_local std::vector<MatrixEntry> entries(kConnectionEntries);
-  CrossMatrixEntries(parent1, parent2, entries.data(), random);
-  child.mutated = mutate && MutatesInGeneration(g);
+  CrossMatrixEntries(parent1, parent2, options.num_cross, entries.data(), random);
+  child.mutated = mutate && MutatesInGeneration(options, g);
   if (child.mutated) {
-    const MutationRates rates = MutationRatesFor(g);
-    for (MatrixEntry& e : entries) MutateMatrixEntry(e.flag, e.value, rates.P1, rates.P2, random);
+    const MutationRates rates = MutationRatesFor(options, g);
+    for (MatrixEntry& e : entries)
+      MutateMatrixEntry(options, e.flag, e.value, rates.P1, rates.P2, random);
   }
   TextBuffer out;
   out.Text().swap(child.text);
@@ -42,15 +40,16 @@ void MakeMatrixChild(const MatrixParent& parent1, const MatrixParent& parent2, b
 
 }  // namespace
 
-void BreedChildGenotype(const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch,
-                        MadeChild& child, MatrixParents* matrix_parents) {
-  const bool lsys = IsLsys();
+void BreedChildGenotype(const WorldOptionsRecord& options, const ChildPlan& plan, int g,
+                        int lsys_pieces, TextBuffer& scratch, MadeChild& child,
+                        MatrixParents* matrix_parents) {
+  const bool lsys = GeneticAlphabetOrMatrix(options.GeneticAlphabetType) == GeneticAlphabet::kLsys;
   Random random(plan.seed);
   if (!lsys && matrix_parents && plan.kind == ChildPlan::Kind::kCross) {
     const MatrixParent* parent1 = matrix_parents->Get(plan.parent1);
     const MatrixParent* parent2 = parent1 ? matrix_parents->Get(plan.parent2) : nullptr;
     if (parent2) {
-      MakeMatrixChild(*parent1, *parent2, plan.slot > 2, g, random, child);
+      MakeMatrixChild(options, *parent1, *parent2, plan.slot > 2, g, random, child);
       return;
     }
   }
@@ -63,25 +62,25 @@ void BreedChildGenotype(const ChildPlan& plan, int g, int lsys_pieces, TextBuffe
     if (lsys)
       CrossoverLsysGenotypes(parent1, parent2, lsys_pieces, scratch, random);
     else
-      CrossoverMatrixGenotypes(parent1, parent2, scratch, nullptr, random);
+      CrossoverMatrixGenotypes(parent1, parent2, options.num_cross, scratch, nullptr, random);
     mutate = plan.slot > 2;
   } else {
     scratch.Text() = CopyParentGenotype(plan.parent1);
     mutate = plan.kind == ChildPlan::Kind::kMutatedCopy;
   }
-  if (!mutate || !MutatesInGeneration(g)) {
+  if (!mutate || !MutatesInGeneration(options, g)) {
     child.text.swap(scratch.Text());
     return;
   }
   TextBuffer mutated;
   mutated.Text().swap(child.text);
   mutated.Clear();
-  const MutationRates rates = MutationRatesFor(g);
+  const MutationRates rates = MutationRatesFor(options, g);
   const std::string& name = ChildWorkFile();
   if (lsys)
-    MutateLsysGenotype(scratch.Text(), name, mutated, rates, random);
+    MutateLsysGenotype(options, scratch.Text(), name, mutated, rates, random);
   else
-    MutateMatrixGenotype(scratch.Text(), name, mutated, rates, nullptr, random);
+    MutateMatrixGenotype(options, scratch.Text(), name, mutated, rates, nullptr, random);
   child.text.swap(mutated.Text());
   child.mutated = true;
 }

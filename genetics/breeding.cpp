@@ -18,8 +18,6 @@
 
 namespace ravlox {
 
-int BreedingThreads = 0;
-
 namespace {
 
 constexpr int kStandardParents = 60;
@@ -30,7 +28,8 @@ static_assert(4 + kElitistParents * kChildrenPerParent == kAnimats);
 
 using ChildPlans = std::array<ChildPlan, kAnimats + 1>;
 
-void StartPopulationWorkCopy(TextBuffer& out, int next_generation) {
+void StartPopulationWorkCopy(const WorldOptionsRecord& options, TextBuffer& out,
+                             int next_generation) {
   out.WriteLine("[Main]");
   out.Write("PopulationName=");
   out.WriteLine(Population.PopulationName);
@@ -38,7 +37,7 @@ void StartPopulationWorkCopy(TextBuffer& out, int next_generation) {
   out.WriteInt(next_generation);
   out.EndLine();
   out.Write("GeneticAlphabetType=");
-  out.WriteLine(WorldOptions.GeneticAlphabetType);
+  out.WriteLine(options.GeneticAlphabetType);
 }
 
 // Every child's partner rank and then its seed, in child order, from the process stream.
@@ -77,12 +76,12 @@ struct ChildScratch {
 // at its place, from those files. A failed child stops the making of later ones, and their
 // files are removed, as if the children had been made one after another. Returns the last
 // mutated child, or 0.
-int MakeChildren(const ChildPlans& plans, int g, int lsys_pieces, MainWindow& window,
+int MakeChildren(const WorldOptionsRecord& options, const ChildPlans& plans, int g,
+                 int lsys_pieces, int threads, ProgressWindow& window,
                  std::uint64_t sections_start) {
-  const int threads = WorkerThreads(BreedingThreads);
   MatrixParents parents;
   // every Matrix parent first, so that the children take alike long
-  if (GeneticAlphabetOrMatrix(WorldOptions.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
+  if (GeneticAlphabetOrMatrix(options.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
     const ParallelForEnd read = ParallelFor(kAnimats, threads, [&](NoWorkerState&, int c) {
       const ChildPlan& plan = plans[static_cast<std::size_t>(c)];
       if (plan.kind != ChildPlan::Kind::kCross) return;
@@ -111,7 +110,7 @@ int MakeChildren(const ChildPlans& plans, int g, int lsys_pieces, MainWindow& wi
       kAnimats, threads,
       [&](ChildScratch& worker, int c) {
         const auto index = static_cast<std::size_t>(c);
-        BreedChildGenotype(plans[index], g, lsys_pieces, worker.scratch, worker.child, &parents);
+        BreedChildGenotype(options, plans[index], g, lsys_pieces, worker.scratch, worker.child, &parents);
         // on disk before the rotation marker can name it
         WriteSyncedTextFile(NextGenotypeFile(c), worker.child.text);
         sizes[index] = worker.child.text.size();
@@ -175,7 +174,8 @@ int DrawPartnerRank(int k, int slot, Random& random) {
   return v;
 }
 
-void BreedNewGeneration(AnimatRecordTable& animats, int g, ProgressWindow& window, Random& random) {
+void BreedNewGeneration(WorldOptionsRecord& options, AnimatRecordTable& animats, int g, int threads,
+                        ProgressWindow& window, Random& random) {
   window.SetCaption("Ravlox - " + Population.PopulationName + " - Breeding new generation " +
                     std::to_string(g + 1));
   window.Memo2Append("----------------------------");
@@ -185,16 +185,17 @@ void BreedNewGeneration(AnimatRecordTable& animats, int g, ProgressWindow& windo
   // a new file: after a rotation the old one is also the population file
   TextWriter work_copy(Population.PopulationWorkCopy, TextWriter::Mode::kNewFile);
   TextBuffer main_section;
-  StartPopulationWorkCopy(main_section, g + 1);
+  StartPopulationWorkCopy(options, main_section, g + 1);
   work_copy.Write(main_section.Text());
   work_copy.Close();
-  const bool standard = WorldOptions.UseStandardGeneticAlgorithm;
+  const bool standard = options.UseStandardGeneticAlgorithm;
   window.Memo2Append(standard ? "Using Standard Genetic Algorithm"
                               : "Using Elitist Genetic Algorithm.");
   const ChildPlans plans = PlanChildren(ranks, standard, random);
-  WorldOptions.num_cross_lsystem = CrossoverModeNumber(WorldOptions.LSystemCrossoverMode);
-  const int lsys_pieces = CrossoverPieces(WorldOptions.num_cross_lsystem);
-  const int last_mutated = MakeChildren(plans, g, lsys_pieces, window, main_section.Text().size());
+  options.num_cross_lsystem = CrossoverModeNumber(options.LSystemCrossoverMode);
+  const int lsys_pieces = CrossoverPieces(options.num_cross_lsystem);
+  const int last_mutated = MakeChildren(options, plans, g, lsys_pieces, WorkerThreads(threads),
+                                        window, main_section.Text().size());
   // the work files end as the last child, and the last mutation, leave them
   CopyFile(NextGenotypeFile(kAnimats), ChildWorkFile());
   if (last_mutated > 0) CopyFile(NextGenotypeFile(last_mutated), MutationWorkFile());

@@ -41,35 +41,39 @@ void WriteInitialPopulation(ProgressWindow& window, std::string_view first_line,
   out.Close();
 }
 
-void CreateAllRandomMatrixPopulation(ProgressWindow& window, Random& random) {
-  WriteInitialPopulation(window, kFirstLine, GeneticAlphabet::kMatrix, CreatorProgress::kStep,
-                         [&](TextWriter& out, int) { WriteAllRandomMatrixGenotype(out, random); });
-}
-
-void CreateMatrixPopulation(ProgressWindow& window, Random& random) {
-  const ConnectivitySwitches switches =
-      ConnectivityFromName(WorldOptions.InitialPopulationNetworkConnectivity);
+void CreateAllRandomMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
+                                     Random& random) {
   WriteInitialPopulation(
       window, kFirstLine, GeneticAlphabet::kMatrix, CreatorProgress::kStep,
-      [&](TextWriter& out, int) { WriteLayeredMatrixGenotype(out, switches, random); });
+      [&](TextWriter& out, int) { WriteAllRandomMatrixGenotype(options, out, random); });
 }
 
-void CreateLsysPopulation(ProgressWindow& window, Random& random) {
+void CreateMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& window, Random& random) {
+  const ConnectivitySwitches switches =
+      ConnectivityFromName(options, options.InitialPopulationNetworkConnectivity);
+  WriteInitialPopulation(
+      window, kFirstLine, GeneticAlphabet::kMatrix, CreatorProgress::kStep,
+      [&](TextWriter& out, int) { WriteLayeredMatrixGenotype(options, out, switches, random); });
+}
+
+void CreateLsysPopulation(const WorldOptionsRecord& options, ProgressWindow& window, Random& random) {
   WriteInitialPopulation(
       window, kFirstLine, GeneticAlphabet::kLsys, CreatorProgress::kNone,
-      [&](TextWriter& out, int) { WriteLsysGenotype(out, DrawLsysGenotype(random)); });
+      [&](TextWriter& out, int) { WriteLsysGenotype(out, DrawLsysGenotype(options, random)); });
 }
 
-void CreateMatrixLsgPopulation(ProgressWindow& window, Random& random) {
+void CreateMatrixLsgPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
+                               Random& random) {
   // the streams are large; one pair serves every animat
   auto flags = std::make_unique<GrammarStreams>();
   auto values = std::make_unique<GrammarStreams>();
   const std::string temp_folder = TempFolder();
-  WriteInitialPopulation(
-      window, "  Creating Initial Population (Matrix from Lsys) . . .", GeneticAlphabet::kMatrix,
-      CreatorProgress::kStepAndEvents, [&](TextWriter& out, int) {
-        WriteMatrixLsgGenotype(out, DrawLsysGenotype(random), temp_folder, *flags, *values);
-      });
+  WriteInitialPopulation(window, "  Creating Initial Population (Matrix from Lsys) . . .",
+                         GeneticAlphabet::kMatrix, CreatorProgress::kStepAndEvents,
+                         [&](TextWriter& out, int) {
+                           WriteMatrixLsgGenotype(out, DrawLsysGenotype(options, random),
+                                                  temp_folder, *flags, *values);
+                         });
 }
 
 }  // namespace ravlox

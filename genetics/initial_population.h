@@ -8,19 +8,22 @@
 #include "platform/random.h"
 #include "platform/text_writer.h"
 #include "settings/genetic_alphabet.h"
+#include "settings/world_options.h"
 
 namespace ravlox {
 
 // Each writes PopulationFile of generation 0 with 240 random genotypes.
 // Matrix, every entry random; the progress bar steps per animat.
-void CreateAllRandomMatrixPopulation(ProgressWindow& window, Random& random);
+void CreateAllRandomMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
+                                     Random& random);
 // Matrix, by the layered connectivity type InitialPopulationNetworkConnectivity; steps.
-void CreateMatrixPopulation(ProgressWindow& window, Random& random);
+void CreateMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& window, Random& random);
 // Lsys, 15 lines per genotype; no progress.
-void CreateLsysPopulation(ProgressWindow& window, Random& random);
+void CreateLsysPopulation(const WorldOptionsRecord& options, ProgressWindow& window, Random& random);
 // Matrix grown from random L-systems through the work files in TempFolder(); steps and
 // processes pending events per animat.
-void CreateMatrixLsgPopulation(ProgressWindow& window, Random& random);
+void CreateMatrixLsgPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
+                               Random& random);
 
 enum class CreatorProgress {
   kNone,           // neither the progress bar nor pending events

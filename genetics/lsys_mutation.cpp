@@ -7,8 +7,9 @@
 
 namespace ravlox {
 
-void MutateGrammar(TextReader& in, TextBuffer& out, int p, Random& random) {
-  const double scale = WorldOptions.LsysMutationScale;
+void MutateGrammar(const WorldOptionsRecord& options, TextReader& in, TextBuffer& out, int p,
+                   Random& random) {
+  const double scale = options.LsysMutationScale;
   for (int line = 0; line < kGrammarLines; ++line) {
     const double weight = 8 - line;
     for (int position = 0; position < GrammarLineLength(line); ++position) {
@@ -24,10 +25,10 @@ void MutateGrammar(TextReader& in, TextBuffer& out, int p, Random& random) {
   }
 }
 
-int MutateValueTableEntry(int value, int p2, Random& random) {
+int MutateValueTableEntry(const WorldOptionsRecord& options, int value, int p2, Random& random) {
   if (DrawPerTenThousand(random) > p2) return value;
-  const int rhcp = WorldOptions.rhcp_bias;
-  const int racp = WorldOptions.racp_bias;
+  const int rhcp = options.rhcp_bias;
+  const int racp = options.racp_bias;
   if (value == 0 || value == 100) return random.Chance(rhcp) ? random.HardWeight() : value;
   const int x = random.Below(100) + 1;
   const int y = random.Below(100) + 1;
@@ -35,13 +36,14 @@ int MutateValueTableEntry(int value, int p2, Random& random) {
   return y <= racp ? random.HardWeight() : value;
 }
 
-void MutateLsysGenotype(std::string_view child_text, const std::string& name, TextBuffer& out,
-                        const MutationRates& rates, Random& random) {
+void MutateLsysGenotype(const WorldOptionsRecord& options, std::string_view child_text,
+                        const std::string& name, TextBuffer& out, const MutationRates& rates,
+                        Random& random) {
   TextReader child(child_text, name);
-  MutateGrammar(child, out, rates.P1, random);
-  MutateGrammar(child, out, rates.P2, random);
+  MutateGrammar(options, child, out, rates.P1, random);
+  MutateGrammar(options, child, out, rates.P2, random);
   for (int i = 0; i < kValueTableSize; ++i) {
-    out.WriteInt(MutateValueTableEntry(child.ReadInt(), rates.P2, random));
+    out.WriteInt(MutateValueTableEntry(options, child.ReadInt(), rates.P2, random));
     out.Put(' ');
   }
   child.SkipLine();

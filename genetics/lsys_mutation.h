@@ -15,13 +15,15 @@ namespace ravlox {
 // Copies one grammar (seven lines) from `in` to `out`, redrawing each symbol of line L
 // (0..6) from its line's alphabet when p >= (8 - L) * r * LsysMutationScale for a draw r in
 // 1..10,000.
-void MutateGrammar(TextReader& in, TextBuffer& out, int p, Random& random);
+void MutateGrammar(const WorldOptionsRecord& options, TextReader& in, TextBuffer& out, int p,
+                   Random& random);
 // One value of the value table with the rate p2.
-int MutateValueTableEntry(int value, int p2, Random& random);
+int MutateValueTableEntry(const WorldOptionsRecord& options, int value, int p2, Random& random);
 
 // Writes into `out` the Lsys genotype `child` (read as the file `name`) mutated with the
 // given rates, in the 50-line layout.
-void MutateLsysGenotype(std::string_view child, const std::string& name, TextBuffer& out,
-                        const MutationRates& rates, Random& random);
+void MutateLsysGenotype(const WorldOptionsRecord& options, std::string_view child,
+                        const std::string& name, TextBuffer& out, const MutationRates& rates,
+                        Random& random);
 
 }  // namespace ravlox

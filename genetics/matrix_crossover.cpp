@@ -29,8 +29,7 @@ void CrossEntry(TextReader& parent1, TextReader& parent2, bool first, TextBuffer
 // The segments of a cross: copy(first, count) takes the next `count` entries from the
 // parent the coin chose; after_segment runs after every segment of a segmented cross.
 template <class Copy, class AfterSegment>
-void CrossSegments(Random& random, Copy&& copy, AfterSegment&& after_segment) {
-  const int num_cross = WorldOptions.num_cross;
+void CrossSegments(int num_cross, Random& random, Copy&& copy, AfterSegment&& after_segment) {
   const int length = CrossoverSegmentLength(num_cross);
   if (length == 0) {
     for (int entry = 0; entry < kConnectionEntries; ++entry) copy(CoinChoosesFirst(random), 1);
@@ -54,13 +53,13 @@ int CrossoverSegmentLength(int num_cross) {
   return static_cast<int>(std::max(1L, rounded));
 }
 
-void CrossoverMatrixGenotypes(TextReader& parent1, TextReader& parent2, TextBuffer& child,
-                              ProgressWindow* window, Random& random) {
+void CrossoverMatrixGenotypes(TextReader& parent1, TextReader& parent2, int num_cross,
+                              TextBuffer& child, ProgressWindow* window, Random& random) {
   parent1.SkipLine();
   parent2.SkipLine();
   child.WriteLine("256");
   CrossSegments(
-      random,
+      num_cross, random,
       [&](bool first, int count) {
         for (int i = 0; i < count; ++i) CrossEntry(parent1, parent2, first, child);
       },
@@ -70,11 +69,11 @@ void CrossoverMatrixGenotypes(TextReader& parent1, TextReader& parent2, TextBuff
   WriteGenotypeTrailer(child, kBredEndOfMatrixLine);
 }
 
-void CrossMatrixEntries(const MatrixParent& parent1, const MatrixParent& parent2,
+void CrossMatrixEntries(const MatrixParent& parent1, const MatrixParent& parent2, int num_cross,
                         MatrixEntry child[], Random& random) {
   int entry = 0;
   CrossSegments(
-      random,
+      num_cross, random,
       [&](bool first, int count) {
         const MatrixParent& from = first ? parent1 : parent2;
         const std::uint8_t* codes = from.Codes();

@@ -9,9 +9,10 @@
 
 namespace ravlox {
 
-void MutateMatrixEntry(int& flag, int& value, int p1, int p2, Random& random) {
+void MutateMatrixEntry(const WorldOptionsRecord& options, int& flag, int& value, int p1, int p2,
+                       Random& random) {
   if (DrawPerTenThousand(random) <= p1) {
-    const int bias = WorldOptions.rcp_bias;
+    const int bias = options.rcp_bias;
     if (flag == 0) {
       if (random.Chance(bias)) flag = 1;
     } else if (random.Chance(100 - bias)) {
@@ -19,7 +20,7 @@ void MutateMatrixEntry(int& flag, int& value, int p1, int p2, Random& random) {
     }
   }
   if (DrawPerTenThousand(random) <= p2) {
-    const int switch_percent = WorldOptions.WeightSwitchPercent;
+    const int switch_percent = options.WeightSwitchPercent;
     if (value == 0 || value == 100) {
       if (random.Chance(switch_percent)) {
         value = random.HardWeight();
@@ -30,16 +31,17 @@ void MutateMatrixEntry(int& flag, int& value, int p1, int p2, Random& random) {
         else if (value == 0 && s <= switch_percent)
           value = 100;
       }
-    } else if (random.Chance(100 - WorldOptions.rhcp_bias)) {
-      value = random.Chance(WorldOptions.racp_bias) ? 100 : 0;
+    } else if (random.Chance(100 - options.rhcp_bias)) {
+      value = random.Chance(options.racp_bias) ? 100 : 0;
     } else {
       value = random.HardWeight();
     }
   }
 }
 
-void MutateMatrixGenotype(std::string_view child_text, const std::string& name, TextBuffer& out,
-                          const MutationRates& rates, ProgressWindow* window, Random& random) {
+void MutateMatrixGenotype(const WorldOptionsRecord& options, std::string_view child_text,
+                          const std::string& name, TextBuffer& out, const MutationRates& rates,
+                          ProgressWindow* window, Random& random) {
   TextReader child(child_text, name);
   out.WriteInt(child.ReadInt());
   out.EndLine();
@@ -47,7 +49,7 @@ void MutateMatrixGenotype(std::string_view child_text, const std::string& name, 
   for (int entry = 0; entry < kConnectionEntries; ++entry) {
     int flag, value;
     child.ReadIntPairLine(flag, value);
-    MutateMatrixEntry(flag, value, rates.P1, rates.P2, random);
+    MutateMatrixEntry(options, flag, value, rates.P1, rates.P2, random);
     WriteConnectionEntry(out, flag, value);
     if (window) window->ProcessPendingEvents();
   }

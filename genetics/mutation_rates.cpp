@@ -21,14 +21,14 @@ int ScaledRate(int factor, int stored) {
 
 }  // namespace
 
-bool MutatesInGeneration(int g) {
-  const int interval = WorldOptions.MutationInterval;
+bool MutatesInGeneration(const WorldOptionsRecord& options, int g) {
+  const int interval = options.MutationInterval;
   return interval <= 1 || g % interval == 0;
 }
 
-MutationRates MutationRatesFor(int g) {
+MutationRates MutationRatesFor(const WorldOptionsRecord& options, int g) {
   const int factor = g % 16 == 0 ? 4 : (g % 8 == 0 ? 2 : 1);
-  return {ScaledRate(factor, WorldOptions.m_f_g1), ScaledRate(factor, WorldOptions.m_f_g2)};
+  return {ScaledRate(factor, options.m_f_g1), ScaledRate(factor, options.m_f_g2)};
 }
 
 int DrawPerTenThousand(Random& random) {

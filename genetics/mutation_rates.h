@@ -2,6 +2,7 @@
 // The generation-dependent mutation rates, in chances out of 10,000.
 
 #include "platform/random.h"
+#include "settings/world_options.h"
 
 namespace ravlox {
 
@@ -11,11 +12,11 @@ struct MutationRates {
 };
 
 // False in generations that are not a multiple of MutationInterval.
-bool MutatesInGeneration(int g);
+bool MutatesInGeneration(const WorldOptionsRecord& options, int g);
 // m_f_g1 and m_f_g2, four times in generations divisible by 16, twice in the other
 // generations divisible by 8; a negative product gives 0, one beyond every draw's range
 // the top of that range.
-MutationRates MutationRatesFor(int g);
+MutationRates MutationRatesFor(const WorldOptionsRecord& options, int g);
 
 // A draw r uniform in 1..10,000.
 int DrawPerTenThousand(Random& random);

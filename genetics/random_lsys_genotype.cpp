@@ -40,18 +40,18 @@ void WriteGrammar(TextWriter& out, const LsysGrammar& grammar) {
 
 }  // namespace
 
-LsysGenotype DrawLsysGenotype(Random& random) {
+LsysGenotype DrawLsysGenotype(const WorldOptionsRecord& options, Random& random) {
   LsysGenotype genotype;
   DrawGrammarRules(genotype.connection, random);
   for (char& letter : genotype.connection.terminal) {
-    letter = random.Chance(WorldOptions.init_cp)
+    letter = random.Chance(options.init_cp)
                  ? static_cast<char>('a' + random.Below(16))
                  : kSparseTerminals[static_cast<std::size_t>(
                        random.Below(static_cast<int>(kSparseTerminals.size())))];
   }
   DrawGrammarRules(genotype.value, random);
   DrawLine(genotype.value.terminal, kGrammarLines - 1, random);
-  for (int& value : genotype.value_table) value = RandomConnectionValue(random);
+  for (int& value : genotype.value_table) value = RandomConnectionValue(options, random);
   return genotype;
 }
 

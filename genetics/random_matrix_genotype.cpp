@@ -62,16 +62,17 @@ EntryRule DenseRule(const ConnectivitySwitches& s, int j, int k) {
 
 }  // namespace
 
-ConnectivitySwitches ConnectivityFromName(std::string_view name) {
+ConnectivitySwitches ConnectivityFromName(const WorldOptionsRecord& options,
+                                          std::string_view name) {
   ConnectivitySwitches s;
   s.Layered = IsOneOf(name, {"OneLayer", "OneLayerAndOutput", "TwoLayer", "TwoLayerAndOutput",
                              "OneLayerSparse", "TwoLayerSparse"});
   s.TwoLayers = IsOneOf(name, {"TwoLayer", "TwoLayerAndOutput", "TwoLayerSparse"});
   s.Sparse = IsOneOf(name, {"OneLayerSparse", "TwoLayerSparse"});
   s.ToOutput = IsOneOf(name, {"OneLayerAndOutput", "TwoLayerAndOutput"});
-  s.LayerLateralConnections = WorldOptions.LayerLateralConnections;
-  s.FeedbackLinks = WorldOptions.FeedbackLinks;
-  s.MotorLinksFromHidden = WorldOptions.MotorLinksFromHidden;
+  s.LayerLateralConnections = options.LayerLateralConnections;
+  s.FeedbackLinks = options.FeedbackLinks;
+  s.MotorLinksFromHidden = options.MotorLinksFromHidden;
   return s;
 }
 
@@ -79,24 +80,26 @@ EntryRule LayeredEntryRule(const ConnectivitySwitches& switches, int j, int k) {
   return switches.Sparse ? SparseRule(switches, j, k) : DenseRule(switches, j, k);
 }
 
-void WriteAllRandomMatrixGenotype(TextWriter& out, Random& random) {
+void WriteAllRandomMatrixGenotype(const WorldOptionsRecord& options, TextWriter& out,
+                                  Random& random) {
   out.WriteLine("256");
   for (int entry = 0; entry < kConnectionEntries; ++entry) {
-    const int flag = RandomConnectionFlag(random);
-    WriteConnectionEntry(out, flag, RandomConnectionValue(random));
+    const int flag = RandomConnectionFlag(options, random);
+    WriteConnectionEntry(out, flag, RandomConnectionValue(options, random));
   }
   WriteGenotypeTrailer(out, kCreatedEndOfMatrixLine);
 }
 
-void WriteLayeredMatrixGenotype(TextWriter& out, const ConnectivitySwitches& switches,
-                                Random& random) {
+void WriteLayeredMatrixGenotype(const WorldOptionsRecord& options, TextWriter& out,
+                                const ConnectivitySwitches& switches, Random& random) {
   out.WriteLine("256");
   for (int j = 1; j <= kGenotypeNeurons; ++j) {
     for (int k = 1; k <= kGenotypeNeurons; ++k) {
       const EntryRule rule = LayeredEntryRule(switches, j, k);
-      const int flag = rule.flag == FlagRule::kRandom ? RandomConnectionFlag(random)
+      const int flag = rule.flag == FlagRule::kRandom ? RandomConnectionFlag(options, random)
                                                       : (rule.flag == FlagRule::kOne ? 1 : 0);
-      WriteConnectionEntry(out, flag, rule.random_value ? RandomConnectionValue(random) : 0);
+      WriteConnectionEntry(out, flag,
+                           rule.random_value ? RandomConnectionValue(options, random) : 0);
     }
   }
   WriteGenotypeTrailer(out, kCreatedEndOfMatrixLine);

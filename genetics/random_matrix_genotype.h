@@ -5,6 +5,7 @@
 
 #include "platform/random.h"
 #include "platform/text_writer.h"
+#include "settings/world_options.h"
 
 namespace ravlox {
 
@@ -21,7 +22,7 @@ struct ConnectivitySwitches {
 
 // The switches of a connectivity name (none for a name outside the lists) with the
 // layer settings taken from WorldOptions.
-ConnectivitySwitches ConnectivityFromName(std::string_view name);
+ConnectivitySwitches ConnectivityFromName(const WorldOptionsRecord& options, std::string_view name);
 
 // What the first matching rule makes of entry (j, k): a fixed or random flag, then a
 // value of 0 or a random value.
@@ -33,8 +34,9 @@ struct EntryRule {
 EntryRule LayeredEntryRule(const ConnectivitySwitches& switches, int j, int k);
 
 // "256", the 65536 entries and the two-blank trailer.
-void WriteAllRandomMatrixGenotype(TextWriter& out, Random& random);
-void WriteLayeredMatrixGenotype(TextWriter& out, const ConnectivitySwitches& switches,
-                                Random& random);
+void WriteAllRandomMatrixGenotype(const WorldOptionsRecord& options, TextWriter& out,
+                                  Random& random);
+void WriteLayeredMatrixGenotype(const WorldOptionsRecord& options, TextWriter& out,
+                                const ConnectivitySwitches& switches, Random& random);
 
 }  // namespace ravlox

@@ -15,6 +15,7 @@
 
 #include "app/commands.h"
 #include "app/replay_record.h"
+#include "app/run_context.h"
 #include "app/run_control.h"
 #include "app/version.h"
 #include "genetics/population_values.h"
@@ -84,7 +85,7 @@ class WorldView : public QWidget {
   std::function<void()> on_resize_;
 };
 
-TForm1::TForm1(QtSurface& surface) : surface_(surface) {
+TForm1::TForm1(RunContext& context, QtSurface& surface) : context_(context), surface_(surface) {
   setObjectName("Form1");
   setWindowTitle(kVersionCaption);
   end_program = [] { QCoreApplication::exit(0); };
@@ -175,7 +176,7 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
   LayoutWorldView(surface_);
   Memo2->setPlainText(QString("\n") + kVersionCaption + "\n");
-  PrintWorldOptions(*this);
+  PrintWorldOptions(context_.Settings, *this);
 }
 
 void TForm1::FormResize() {
@@ -195,21 +196,22 @@ void TForm1::RunCommand(const std::function<void()>& command) {
 }
 
 void TForm1::NewRun1Click() {
-  RunCommand([this] { NewRunCommand(*this); });
+  RunCommand([this] { NewRunCommand(context_, *this); });
 }
 void TForm1::Open1Click() {
-  RunCommand([this] { OpenCommand(*this); });
+  RunCommand([this] { OpenCommand(context_, *this); });
 }
 void TForm1::LoadFromFile1Click() {
   RunCommand([this] {
     running_start_ = true;
-    StartCommand(*this);
+    StartCommand(context_, *this);
     running_start_ = false;
   });
 }
 
 void TForm1::ReplayAnimat1Click() {
-  if (!replay_window) replay_window = std::make_unique<ReplayWindow>(*this);
+  if (!replay_window)
+    replay_window = std::make_unique<ReplayWindow>(*this, context_.Settings.WorldOptions);
   replay_window->on_replaying = [this](bool replaying) { ShowReplayView(replaying); };
   RunCommand([this] { replay_window->ReplayAnimatCommand(*this, Population.PopulationFile); });
 }
@@ -291,7 +293,7 @@ void TForm1::StopClick() {
   if (replaying_) {
     replay_window->RequestStop();
   } else {
-    ravlox::StopClick();
+    ravlox::StopClick(context_.RunControl);
   }
 }
 // During a replay the delay commands change the replay's own delay.
@@ -299,21 +301,21 @@ void TForm1::AddDelay1Click() {
   if (replaying_) {
     replay_window->ChangeDelay(&ravlox::AddDelay1Click);
   } else {
-    ravlox::AddDelay1Click();
+    ravlox::AddDelay1Click(context_.RunControl.StepDelay);
   }
 }
 void TForm1::RemoveDelay1Click() {
   if (replaying_) {
     replay_window->ChangeDelay(&ravlox::RemoveDelay1Click);
   } else {
-    ravlox::RemoveDelay1Click();
+    ravlox::RemoveDelay1Click(context_.RunControl.StepDelay);
   }
 }
 void TForm1::ReduceDelay1Click() {
   if (replaying_) {
     replay_window->ChangeDelay(&ravlox::ReduceDelay1Click);
   } else {
-    ravlox::ReduceDelay1Click();
+    ravlox::ReduceDelay1Click(context_.RunControl.StepDelay);
   }
 }
 
@@ -324,9 +326,6 @@ void TForm1::UpdateMenu() {
         item == MenuItem::kNewRun1 || item == MenuItem::kOpen1 || item == MenuItem::kLoadFromFile1;
     action->setEnabled(enabled_[item] && !(locked && lockable));
   }
-  // the run's worker threads read the settings, so a dialog left open applies nothing
-  // until the command is over
-  if (form2_) form2_->Button1->setEnabled(!locked);
   if (replaying_) actions_[MenuItem::kStop]->setEnabled(true);
   const bool open = PopulationOpen();
   ReplayAnimat1->setEnabled(open && !locked &&

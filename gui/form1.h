@@ -18,6 +18,10 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 
+namespace ravlox {
+struct RunContext;
+}
+
 namespace ravlox::gui {
 
 class BrainWindow;
@@ -29,8 +33,9 @@ class WorldView;
 
 class TForm1 : public QMainWindow, public MainWindow {
  public:
-  // The sprites are already loaded into `surface`, which the window keeps showing.
-  explicit TForm1(QtSurface& surface);
+  // The sprites are already loaded into `surface`, which the window keeps showing; the
+  // commands work on `context`.
+  TForm1(RunContext& context, QtSurface& surface);
   ~TForm1() override;
   // The options dialog, created after the main window.
   void SetOptionsDialog(TForm2* form2) { form2_ = form2; }
@@ -112,6 +117,7 @@ class TForm1 : public QMainWindow, public MainWindow {
   void UpdateMenu();
   bool PopulationOpen() const;
 
+  RunContext& context_;
   QtSurface& surface_;
   WorldView* view_;
   TForm2* form2_ = nullptr;

@@ -149,7 +149,7 @@ int FitWidth(QLabel* label, int width) {
 
 }  // namespace
 
-TForm2::TForm2() {
+TForm2::TForm2(SettingsRecord& settings) : settings_(settings) {
   setObjectName("Form2");
   setWindowTitle("Ravlox - Options");
   setFont(QFont("Segoe UI", 9));
@@ -235,8 +235,9 @@ TForm2::TForm2() {
 
 void TForm2::ScrollBarChange(int number) {
   const int position = scroll_bars_[number - 1]->value();
-  const std::string text =
-      kScrollBars[number - 1].hundredths ? FormatHundredths(position) : std::to_string(position);
+  const std::string text = kScrollBars[number - 1].hundredths
+                               ? FormatHundredths(position, settings_.DecimalSeparator)
+                               : std::to_string(position);
   value_labels_[number - 1]->setText(QString::fromStdString(text + "%"));
   value_labels_[number - 1]->adjustSize();
 }
@@ -244,7 +245,7 @@ void TForm2::ScrollBarChange(int number) {
 void TForm2::ShowFromSettingsFile(const QScreen* screen) {
   IniFile ini;
   try {
-    ini = IniFile::Load(OptionsFile);
+    ini = IniFile::Load(settings_.OptionsFile);
   } catch (const std::exception& e) {
     ShowError(e.what());
     return;
@@ -303,7 +304,7 @@ void TForm2::ShowError(const std::string& text) {
 
 bool TForm2::Write(const char* key, const std::string& value) {
   try {
-    WriteIniValue(OptionsFile, kSection, key, value);
+    WriteIniValue(settings_.OptionsFile, kSection, key, value);
     return true;
   } catch (const std::exception& e) {
     ShowError(e.what());
@@ -321,7 +322,7 @@ std::optional<std::string> TForm2::Selected(int combo_number) {
 }
 
 void TForm2::Button1Click() {
-  WorldOptionsRecord& o = WorldOptions;
+  WorldOptionsRecord& o = settings_.WorldOptions;
   for (int n = 1; n <= 8; ++n) {
     const ScrollBarControl& s = kScrollBars[n - 1];
     o.*s.field = scroll_bars_[n - 1]->value();

@@ -1,6 +1,6 @@
 #pragma once
 // TForm2, the options dialog: not modal; filled from the settings file by the Options
-// command, written back by Apply.
+// command, written back by Apply, at any time: a run takes the settings at its next phase.
 
 #include <QWidget>
 #include <array>
@@ -16,11 +16,16 @@ class QScreen;
 class QScrollArea;
 class QScrollBar;
 
+namespace ravlox {
+struct SettingsRecord;
+}
+
 namespace ravlox::gui {
 
 class TForm2 : public QWidget {
  public:
-  TForm2();
+  // Reads and writes the stored settings of `settings`.
+  explicit TForm2(SettingsRecord& settings);
 
   // The client area of the design, which holds every control at its place.
   static constexpr QSize kClientSize{888, 879};
@@ -54,6 +59,7 @@ class TForm2 : public QWidget {
   // The dialog at the design's size, or as much of it as the screen has room for, centred.
   void FitTo(const QRect& available);
 
+  SettingsRecord& settings_;
   std::array<QScrollBar*, 8> scroll_bars_{};
   std::array<QLabel*, 8> value_labels_{};
   std::array<QComboBox*, 8> combo_boxes_{};

@@ -5,8 +5,10 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "app/commands.h"
+#include "app/run_context.h"
 #include "gui/form1.h"
 #include "gui/form2.h"
 #include "gui/qt_surface.h"
@@ -40,19 +42,20 @@ int main(int argc, char** argv) {
   // the program ends through Exit, after any running command has returned
   QApplication::setQuitOnLastWindowClosed(false);
 
-  ravlox::DecimalSeparator = LocaleDecimalSeparator();
+  const auto context = std::make_unique<ravlox::RunContext>();
+  context->Settings.DecimalSeparator = LocaleDecimalSeparator();
   ravlox::GraphicsFolder =
       ravlox::FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
   ravlox::gui::QtSurface surface(771, 533);
   try {
-    ravlox::StartUp(ravlox::DefaultOptionsFolder());
-    ravlox::LoadSprites(surface);
+    ravlox::StartUp(*context, ravlox::DefaultOptionsFolder());
+    ravlox::LoadSprites(surface, context->Settings.WorldOptions);
   } catch (const std::exception& e) {
     return StartUpFailed(e.what());
   }
 
-  ravlox::gui::TForm1 form1(surface);
-  ravlox::gui::TForm2 form2;
+  ravlox::gui::TForm1 form1(*context, surface);
+  ravlox::gui::TForm2 form2(context->Settings);
   form1.SetOptionsDialog(&form2);
   form1.show();
   const int result = QApplication::exec();

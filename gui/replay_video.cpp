@@ -15,7 +15,7 @@ std::string CornerText(int step, int food, int bumps) {
          std::to_string(bumps);
 }
 
-ReplayFramePainter::ReplayFramePainter(bool with_brain)
+ReplayFramePainter::ReplayFramePainter(const WorldOptionsRecord& options, bool with_brain)
     : world_(kVideoWorldWidth, kVideoWorldHeight) {
   int width = kVideoWorldWidth;
   if (with_brain) {
@@ -24,7 +24,7 @@ ReplayFramePainter::ReplayFramePainter(bool with_brain)
   }
   frame_ = QImage(width, kVideoWorldHeight, QImage::Format_RGB32);
   LayoutWorldView(world_);
-  LoadSprites(world_);
+  LoadSprites(world_, options);
 }
 
 ReplayFramePainter::~ReplayFramePainter() = default;
@@ -60,8 +60,8 @@ const QImage& ReplayFramePainter::Draw(const ReplayStep& moment) {
   return frame_;
 }
 
-void ReplayFrames(const ReplaySource& source, MainWindow& window, int animat, int every,
-                  bool with_brain,
+void ReplayFrames(const WorldOptionsRecord& options, const ReplaySource& source, MainWindow& window,
+                  int animat, int every, bool with_brain,
                   const std::function<void(const QImage& picture, int frames)>& frame) {
   // the first pass finds how long the life is, so that its last step gets a frame
   int last_step = 0;
@@ -70,23 +70,25 @@ void ReplayFrames(const ReplaySource& source, MainWindow& window, int animat, in
     return true;
   });
   const int frames = FrameCount(last_step, every);
-  ReplayFramePainter painter(with_brain);
+  ReplayFramePainter painter(options, with_brain);
   ReplayLives(source, window, animat, animat, [&](const ReplayStep& moment) {
     if (IsFrameStep(moment.step, last_step, every)) frame(painter.Draw(moment), frames);
     return true;
   });
 }
 
-void WriteReplayVideo(const ReplaySource& source, MainWindow& window, int animat, int every,
-                      bool with_brain, const std::string& out,
+void WriteReplayVideo(const WorldOptionsRecord& options, const ReplaySource& source,
+                      MainWindow& window, int animat, int every, bool with_brain,
+                      const std::string& out,
                       const std::function<void(int done, int frames)>& progress) {
   std::optional<VideoEncoder> encoder;
   int done = 0;
-  ReplayFrames(source, window, animat, every, with_brain, [&](const QImage& picture, int frames) {
-    if (!encoder) encoder.emplace(out, picture.width(), picture.height(), 30);
-    encoder->Write(picture);
-    progress(++done, frames);
-  });
+  ReplayFrames(options, source, window, animat, every, with_brain,
+               [&](const QImage& picture, int frames) {
+                 if (!encoder) encoder.emplace(out, picture.width(), picture.height(), 30);
+                 encoder->Write(picture);
+                 progress(++done, frames);
+               });
   encoder->Finish();
 }
 

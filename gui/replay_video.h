@@ -10,6 +10,7 @@
 
 #include "app/replay.h"
 #include "gui/qt_surface.h"
+#include "settings/world_options.h"
 
 namespace ravlox::gui {
 
@@ -21,7 +22,7 @@ constexpr int kVideoWorldHeight = 640;
 
 class ReplayFramePainter {
  public:
-  explicit ReplayFramePainter(bool with_brain);
+  ReplayFramePainter(const WorldOptionsRecord& options, bool with_brain);
   ~ReplayFramePainter();
 
   int Width() const { return frame_.width(); }
@@ -51,14 +52,15 @@ inline int FrameCount(int last_step, int every) {
 // Lives the animat again and calls `frame` with the picture of every frame step and the
 // number of frames in all. LoadSprites and LayoutWorldView are done for the painter's
 // world view first.
-void ReplayFrames(const ReplaySource& source, MainWindow& window, int animat, int every,
-                  bool with_brain,
+void ReplayFrames(const WorldOptionsRecord& options, const ReplaySource& source, MainWindow& window,
+                  int animat, int every, bool with_brain,
                   const std::function<void(const QImage& picture, int frames)>& frame);
 
 // The replay as a video at 30 frames a second (see VideoEncoder), `progress` called
 // after every frame with the frames done and in all.
-void WriteReplayVideo(const ReplaySource& source, MainWindow& window, int animat, int every,
-                      bool with_brain, const std::string& out,
+void WriteReplayVideo(const WorldOptionsRecord& options, const ReplaySource& source,
+                      MainWindow& window, int animat, int every, bool with_brain,
+                      const std::string& out,
                       const std::function<void(int done, int frames)>& progress);
 
 }  // namespace ravlox::gui

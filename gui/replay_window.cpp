@@ -72,7 +72,8 @@ void NeuronGrid::paintEvent(QPaintEvent*) {
   }
 }
 
-ReplayWindow::ReplayWindow(const QWidget& main_window) : main_window_(main_window) {
+ReplayWindow::ReplayWindow(const QWidget& main_window, const WorldOptionsRecord& options)
+    : main_window_(main_window), options_(options) {
   setObjectName("ReplayWindow");
   setWindowTitle("Replay Animat");
   setWindowFlag(Qt::Tool);
@@ -117,12 +118,10 @@ ReplayWindow::ReplayWindow(const QWidget& main_window) : main_window_(main_windo
   layout->addStretch();
 }
 
-void ReplayWindow::ChangeDelay(void (*delay_command)()) {
-  const int run_delay = StepDelay;
-  StepDelay = Delay->value();
-  delay_command();
-  Delay->setValue(StepDelay);
-  StepDelay = run_delay;
+void ReplayWindow::ChangeDelay(void (*delay_command)(int& step_delay)) {
+  int delay = Delay->value();
+  delay_command(delay);
+  Delay->setValue(delay);
 }
 
 void ReplayWindow::ShowBesideMainWindow() {
@@ -151,7 +150,7 @@ void ReplayWindow::SaveVideoTo(const QString& file) {
   try {
     const ReplaySource source = OpenReplay(video_population_);
     WriteReplayVideo(
-        source, *video_window_, video_animat_, 1, true, file.toStdString(),
+        options_, source, *video_window_, video_animat_, 1, true, file.toStdString(),
         [this](int done, int frames) {
           Outcome->setText(QString("Saving the video: frame %1 of %2").arg(done).arg(frames));
           video_window_->ProcessPendingEvents();
@@ -163,7 +162,7 @@ void ReplayWindow::SaveVideoTo(const QString& file) {
   // the video had a view geometry and sprites of its own
   LayoutWorldView(video_window_->Surface());
   try {
-    LoadSprites(video_window_->Surface());
+    LoadSprites(video_window_->Surface(), options_);
   } catch (const std::exception& e) {
     video_window_->ShowError(e.what());
   }

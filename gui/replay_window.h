@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/replay_command.h"
+#include "settings/world_options.h"
 
 class QLabel;
 class QSpinBox;
@@ -46,7 +47,8 @@ class ReplayWindow : public QWidget, public ReplayDisplay {
   static constexpr int kStartDelay = 30;
 
   // The panel is placed beside `main_window`.
-  explicit ReplayWindow(const QWidget& main_window);
+  // Sprites come from the graphics types of `options`.
+  ReplayWindow(const QWidget& main_window, const WorldOptionsRecord& options);
 
   // Replay Animat on this panel.
   void ReplayAnimatCommand(MainWindow& window, const std::string& population_file);
@@ -54,7 +56,7 @@ class ReplayWindow : public QWidget, public ReplayDisplay {
   void RequestStop() { stop_requested_ = true; }
   bool Replaying() const { return replaying_; }
   // Applies a command of the Delay menu to the replay's delay, leaving the run's alone.
-  void ChangeDelay(void (*delay_command)());
+  void ChangeDelay(void (*delay_command)(int& step_delay));
   // "Save video...": the last replayed life as a video in this file, the neurons beside
   // the world; errors are shown in a message box.
   void SaveVideoTo(const QString& file);
@@ -85,6 +87,7 @@ class ReplayWindow : public QWidget, public ReplayDisplay {
   void ShowBesideMainWindow();
 
   const QWidget& main_window_;
+  const WorldOptionsRecord& options_;
   void SaveVideoClick();
 
   bool replaying_ = false;

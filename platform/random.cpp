@@ -4,16 +4,6 @@
 
 namespace ravlox {
 
-namespace {
-Random process_random;
-bool has_user_seed = false;
-std::uint64_t user_seed = 0;
-}  // namespace
-
-Random& ProcessRandom() {
-  return process_random;
-}
-
 std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t n) {
   // splitmix64 of the pair, so that neighbouring numbers give unrelated seeds
   std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (n + 1);
@@ -22,23 +12,15 @@ std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t n) {
   return z ^ (z >> 31);
 }
 
-void SeedProcessRandomFromClock() {
-  has_user_seed = false;
-  process_random.Seed(static_cast<std::uint64_t>(
+void SeedRandomFromClock(RunRandomRecord& random) {
+  random.UserSeed.reset();
+  random.Generator.Seed(static_cast<std::uint64_t>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-void SeedProcessRandom(std::uint64_t seed) {
-  has_user_seed = true;
-  user_seed = seed;
-  process_random.Seed(seed);
-}
-
-bool ProcessRandomHasUserSeed() {
-  return has_user_seed;
-}
-std::uint64_t ProcessRandomUserSeed() {
-  return user_seed;
+void SeedRandom(RunRandomRecord& random, std::uint64_t seed) {
+  random.UserSeed = seed;
+  random.Generator.Seed(seed);
 }
 
 }  // namespace ravlox

@@ -2,6 +2,7 @@
 // Random draws: the basic draw is a uniform integer in 0..n-1.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace ravlox {
@@ -47,13 +48,15 @@ class Random {
 // A seed made from a seed and a number, e.g. the user's seed and a generation.
 std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t n);
 
-// The one process-wide generator.
-Random& ProcessRandom();
+// The generator of a run's draws, and the seed the user gave, if any; with one, the run
+// reseeds the generator per generation from it.
+struct RunRandomRecord {
+  Random Generator;
+  std::optional<std::uint64_t> UserSeed;
+};
+
 // Seeds it from the clock (runs are not reproducible) or from a seed the user gave.
-void SeedProcessRandomFromClock();
-void SeedProcessRandom(std::uint64_t seed);
-// True when the user gave a seed; the run then reseeds per generation from it.
-bool ProcessRandomHasUserSeed();
-std::uint64_t ProcessRandomUserSeed();
+void SeedRandomFromClock(RunRandomRecord& random);
+void SeedRandom(RunRandomRecord& random, std::uint64_t seed);
 
 }  // namespace ravlox

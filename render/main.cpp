@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "gui/fitness_plot.h"
 #include "gui/replay_video.h"
 #include "platform/files.h"
+#include "settings/world_options.h"
 #include "view/world_view.h"
 
 namespace ravlox::render {
@@ -47,7 +49,7 @@ int SavePicture(const QImage& image, const std::string& path) {
 }
 
 // FILE.dat OUT.png WIDTH HEIGHT: the fitness plot of a statistics file.
-int DrawFitnessPlot(const Arguments& args) {
+int DrawFitnessPlot(const SettingsRecord&, const Arguments& args) {
   const std::vector<StatisticsRow> rows = ReadStatisticsFile(args[0]);
   const QString title =
       "Fitness of " + QFileInfo(QString::fromStdString(args[0])).completeBaseName();
@@ -57,7 +59,7 @@ int DrawFitnessPlot(const Arguments& args) {
 }
 
 // DIR OUT.png WIDTH HEIGHT: the band plot of an experiment.
-int DrawBandPlot(const Arguments& args) {
+int DrawBandPlot(const SettingsRecord&, const Arguments& args) {
   const Experiment experiment = OpenExperiment(args[0]);
   const QImage image = gui::RenderExperimentPlot(
       experiment, SummariseExperiment(experiment),
@@ -67,14 +69,14 @@ int DrawBandPlot(const Arguments& args) {
 }
 
 // FILE.npf ANIMAT OUT EVERY world|brain: the replay of an animat's life as a video.
-int DrawReplayVideo(const Arguments& args) {
+int DrawReplayVideo(const SettingsRecord& settings, const Arguments& args) {
   const int animat = cli::ParseAnimatOption(args[1], "the animat");
   const int every = Number(args[3], "--every", 1, 8000);
   const ReplaySource source = OpenReplay(args[0]);
   cli::ConsoleWindow window;
   cli::ProgressLine progress(stderr, ::isatty(STDERR_FILENO) == 1);
-  gui::WriteReplayVideo(source, window, animat, every, args[4] == "brain", args[2],
-                        [&](int done, int frames) {
+  gui::WriteReplayVideo(settings.WorldOptions, source, window, animat, every, args[4] == "brain",
+                        args[2], [&](int done, int frames) {
                           if (done == 1)
                             progress.Begin("animat " + args[1] + ": video", frames, "frames");
                           progress.Show(done);
@@ -87,7 +89,7 @@ struct Picture {
   const char* name;
   const char* arguments;  // for the usage line
   std::size_t count;      // of the arguments
-  int (*draw)(const Arguments& args);
+  int (*draw)(const SettingsRecord& settings, const Arguments& args);
 };
 
 const Picture kPictures[] = {
@@ -142,8 +144,9 @@ int Main(int argc, char** argv) {
   QApplication application(qt_argc, argv);
   GraphicsFolder = FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
   try {
-    cli::StartSettings(options_file, sets);
-    return picture->draw(args);
+    const auto settings = std::make_unique<SettingsRecord>();
+    cli::StartSettings(*settings, options_file, sets);
+    return picture->draw(*settings, args);
   } catch (const cli::UsageError& e) {
     return Usage(e.what());
   } catch (const std::exception& e) {

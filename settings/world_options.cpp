@@ -13,12 +13,6 @@
 
 namespace ravlox {
 
-WorldOptionsRecord WorldOptions;
-std::string OptionsFolder;
-std::string OptionsFile;
-std::string OptionsFileProblem;
-char DecimalSeparator = '.';
-
 namespace {
 
 constexpr const char* kSection = "Main";
@@ -57,37 +51,37 @@ const StoredSetting kStoredSettings[] = {
 
 // Reads one setting into WorldOptions by the file's value rules, its built-in value when
 // the key is missing.
-void ReadSetting(const IniFile& ini, const StoredSetting& setting) {
+void ReadSetting(WorldOptionsRecord& options, const IniFile& ini, const StoredSetting& setting) {
   static const WorldOptionsRecord defaults;
   std::visit(
       [&](auto field) {
-        using Value = std::remove_reference_t<decltype(WorldOptions.*field)>;
+        using Value = std::remove_reference_t<decltype(options.*field)>;
         if constexpr (std::is_same_v<Value, int>) {
-          WorldOptions.*field = ini.ReadInt(kSection, setting.key, defaults.*field);
+          options.*field = ini.ReadInt(kSection, setting.key, defaults.*field);
         } else if constexpr (std::is_same_v<Value, bool>) {
-          WorldOptions.*field = ini.ReadBool(kSection, setting.key, defaults.*field);
+          options.*field = ini.ReadBool(kSection, setting.key, defaults.*field);
         } else {
-          WorldOptions.*field = ini.ReadText(kSection, setting.key, defaults.*field);
+          options.*field = ini.ReadText(kSection, setting.key, defaults.*field);
         }
       },
       setting.field);
 }
 
 // A number with two decimals in the user's decimal separator.
-std::string TwoDecimals(double value) {
+std::string TwoDecimals(double value, char decimal_separator) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", value);
   std::string s = text;
   for (char& c : s) {
-    if (c == '.') c = DecimalSeparator;
+    if (c == '.') c = decimal_separator;
   }
   return s;
 }
 
 }  // namespace
 
-void SetDefaultWorldOptions() {
-  WorldOptions = WorldOptionsRecord{};
+void SetDefaultWorldOptions(WorldOptionsRecord& options) {
+  options = WorldOptionsRecord{};
 }
 
 std::string DefaultOptionsFolder() {
@@ -97,33 +91,35 @@ std::string DefaultOptionsFolder() {
   return JoinPath(JoinPath(home && *home ? home : ".", ".config"), "Ravlox");
 }
 
-void SetOptionsFolder(const std::string& folder) {
-  OptionsFolder = folder;
-  if (!FolderExists(OptionsFolder)) CreateFolders(OptionsFolder);
-  OptionsFile = JoinPath(OptionsFolder, "WorldOptions.ini");
+void SetOptionsFolder(SettingsRecord& settings, const std::string& folder) {
+  settings.OptionsFolder = folder;
+  if (!FolderExists(folder)) CreateFolders(folder);
+  settings.OptionsFile = JoinPath(folder, "WorldOptions.ini");
 }
 
-void LoadWorldOptions() {
-  OptionsFileProblem.clear();
+void LoadWorldOptions(SettingsRecord& settings) {
+  const std::string& file = settings.OptionsFile;
+  settings.OptionsFileProblem.clear();
   IniFile ini;
   try {
     std::string text;
-    if (FileExists(OptionsFile) || FolderExists(OptionsFile)) text = ReadWholeFile(OptionsFile);
+    if (FileExists(file) || FolderExists(file)) text = ReadWholeFile(file);
     if (text.find('\0') != std::string::npos)
-      throw FileError(OptionsFile, "it holds NUL characters, so it is not text");
+      throw FileError(file, "it holds NUL characters, so it is not text");
     ini = IniFile::FromText(text);
   } catch (const FileError& e) {
-    OptionsFileProblem = std::string(e.what()) + "; the defaults are used.";
+    settings.OptionsFileProblem = std::string(e.what()) + "; the defaults are used.";
   }
-  for (const StoredSetting& setting : kStoredSettings) ReadSetting(ini, setting);
+  for (const StoredSetting& setting : kStoredSettings)
+    ReadSetting(settings.WorldOptions, ini, setting);
 }
 
-bool SetWorldOption(const std::string& key, const std::string& value) {
+bool SetWorldOption(WorldOptionsRecord& options, const std::string& key, const std::string& value) {
   // one line of an INI file, read with the same rules as the settings file
   const IniFile ini = IniFile::FromText("[Main]\n" + key + "=" + value + "\n");
   for (const StoredSetting& setting : kStoredSettings) {
     if (key == setting.key) {
-      ReadSetting(ini, setting);
+      ReadSetting(options, ini, setting);
       return true;
     }
   }
@@ -143,18 +139,18 @@ std::optional<std::string> StoredSettingKey(std::string_view key) {
   return std::nullopt;
 }
 
-std::string StoredSettingsText() {
+std::string StoredSettingsText(const WorldOptionsRecord& options) {
   std::string text = "[Main]\r\n";
   for (const StoredSetting& setting : kStoredSettings) {
     text += setting.key;
     text += '=';
     std::visit(
         [&](auto field) {
-          using Value = std::remove_reference_t<decltype(WorldOptions.*field)>;
+          using Value = std::remove_cvref_t<decltype(options.*field)>;
           if constexpr (std::is_same_v<Value, std::string>) {
-            text += WorldOptions.*field;
+            text += options.*field;
           } else {
-            text += std::to_string(static_cast<int>(WorldOptions.*field));
+            text += std::to_string(static_cast<int>(options.*field));
           }
         },
         setting.field);
@@ -163,15 +159,16 @@ std::string StoredSettingsText() {
   return text;
 }
 
-std::string FormatHundredths(int value) {
-  return TwoDecimals(value / 100.0);
+std::string FormatHundredths(int value, char decimal_separator) {
+  return TwoDecimals(value / 100.0, decimal_separator);
 }
 
-void PrintWorldOptions(ProgressWindow& window) {
-  const WorldOptionsRecord& o = WorldOptions;
+void PrintWorldOptions(const SettingsRecord& settings, ProgressWindow& window) {
+  const WorldOptionsRecord& o = settings.WorldOptions;
+  const char separator = settings.DecimalSeparator;
   auto line = [&](const std::string& text) { window.Memo2Append(text); };
   auto num = [](int v) { return std::to_string(v); };
-  if (!OptionsFileProblem.empty()) line(OptionsFileProblem);
+  if (!settings.OptionsFileProblem.empty()) line(settings.OptionsFileProblem);
   line("Current World Options");
   line("-------------------------");
   line("WorldType = " + o.WorldType);
@@ -179,13 +176,13 @@ void PrintWorldOptions(ProgressWindow& window) {
   line("WorldFoodGraphicsType = " + o.WorldFoodGraphicsType);
   line("WorldBarrierGraphicsType = " + o.WorldBarrierGraphicsType);
   line("rcp_bias = " + num(o.rcp_bias) + "%");
-  line("m_f_g1 = " + FormatHundredths(o.m_f_g1) + "%");
-  line("m_f_g2 = " + FormatHundredths(o.m_f_g2) + "%");
+  line("m_f_g1 = " + FormatHundredths(o.m_f_g1, separator) + "%");
+  line("m_f_g2 = " + FormatHundredths(o.m_f_g2, separator) + "%");
   line("rhcp_bias = " + num(o.rhcp_bias) + "%");
   line("racp_bias = " + num(o.racp_bias) + "%");
   line("GeneticAlphabetType " + o.GeneticAlphabetType);
   line("Number crossovers Lsys mode = " + o.LSystemCrossoverMode);
-  line("L- System Mutation Scaling Factor = " + TwoDecimals(o.LsysMutationScale) + "%");
+  line("L- System Mutation Scaling Factor = " + TwoDecimals(o.LsysMutationScale, separator) + "%");
   line("num_cross = " + num(o.num_cross));
   line("Initial Population Network Connectivity " + o.InitialPopulationNetworkConnectivity);
   line("init_acp = " + num(o.init_acp) + "%");

@@ -42,37 +42,40 @@ struct WorldOptionsRecord {
   bool MotorLinksFromHidden = false;
 };
 
-// The process-wide settings, read directly by every subsystem.
-extern WorldOptionsRecord WorldOptions;
-// Where WorldOptions.ini lives; set by the settings start-up.
-extern std::string OptionsFolder;
-extern std::string OptionsFile;
-// The user's decimal separator, used where the listing and the dialog show decimals.
-extern char DecimalSeparator;
+// The settings of one program: the values, where they are stored, and how they are shown.
+struct SettingsRecord {
+  WorldOptionsRecord WorldOptions;
+  // Where WorldOptions.ini lives; set by the settings start-up.
+  std::string OptionsFolder;
+  std::string OptionsFile;
+  // The user's decimal separator, used where the listing and the dialog show decimals.
+  char DecimalSeparator = '.';
+  // Empty, or the log line telling why the settings file was not read and the defaults
+  // used.
+  std::string OptionsFileProblem;
+};
 
 // Sets every field to its built-in value.
-void SetDefaultWorldOptions();
+void SetDefaultWorldOptions(WorldOptionsRecord& options);
 // $XDG_CONFIG_HOME/Ravlox, or $HOME/.config/Ravlox when that is unset or empty.
 std::string DefaultOptionsFolder();
 // Forms OptionsFolder (creating it and its parents) and OptionsFile; raises on failure.
-void SetOptionsFolder(const std::string& folder);
+void SetOptionsFolder(SettingsRecord& settings, const std::string& folder);
 // Reads every stored setting from OptionsFile; a missing file or key gives the default.
 // A file that cannot be read as text gives every default and sets OptionsFileProblem.
-void LoadWorldOptions();
-// Empty, or the log line telling why the settings file was not read and the defaults used.
-extern std::string OptionsFileProblem;
+void LoadWorldOptions(SettingsRecord& settings);
 // Sets one stored setting from a text with the file's value rules; false for an unknown
 // key.
-bool SetWorldOption(const std::string& key, const std::string& value);
+bool SetWorldOption(WorldOptionsRecord& options, const std::string& key, const std::string& value);
 // The spelling of a stored setting's key, matched ignoring case as the settings file
 // matches it; nothing for an unknown key.
 std::optional<std::string> StoredSettingKey(std::string_view key);
 // Every stored setting of WorldOptions as a settings file: "[Main]", then key=value lines
 // in the order the file is read, each ending in CR LF.
-std::string StoredSettingsText();
+std::string StoredSettingsText(const WorldOptionsRecord& options);
 // Appends the "Current World Options" listing to Memo2, after OptionsFileProblem if any.
-void PrintWorldOptions(ProgressWindow& window);
+void PrintWorldOptions(const SettingsRecord& settings, ProgressWindow& window);
 // v / 100 with two decimals and the user's decimal separator ("0.50").
-std::string FormatHundredths(int value);
+std::string FormatHundredths(int value, char decimal_separator);
 
 }  // namespace ravlox

@@ -75,10 +75,10 @@ void LayoutWorldView(const DrawingSurface& surface) {
   CellPixelHeight = RoundHalfEven(CellHeight) + 1;
 }
 
-void LoadSprites(DrawingSurface& surface) {
+void LoadSprites(DrawingSurface& surface, const WorldOptionsRecord& options) {
   // a fresh, empty set first: a failing file leaves the images after it empty
   Sprites = SpriteSet{};
-  const WorldOptionsRecord& o = WorldOptions;
+  const WorldOptionsRecord& o = options;
 
   const char* const* animat_files = nullptr;
   static constexpr const char* kBug[] = {"herb_north.png", "herb_east.png", "herb_south.png",

@@ -8,6 +8,7 @@
 namespace ravlox {
 
 struct WorldGridRecord;
+struct WorldOptionsRecord;
 
 // View geometry, computed by LayoutWorldView.
 extern float CellWidth;      // pixels per column: client width / 100
@@ -30,7 +31,7 @@ CellRect CellRectangle(int x, int y);
 void LayoutWorldView(const DrawingSurface& surface);
 // A fresh set of fourteen images, filled from the files the graphics settings name;
 // raises the error of the first file that cannot be read.
-void LoadSprites(DrawingSurface& surface);
+void LoadSprites(DrawingSurface& surface, const WorldOptionsRecord& options);
 void ClearWorldView(DrawingSurface& surface);
 // Black, then a randomly chosen barrier picture on every barrier cell of the playfield.
 void DrawBarriers(DrawingSurface& surface, const WorldGridRecord& grid);

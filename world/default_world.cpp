@@ -30,7 +30,7 @@ void BuildDefaultWorld(WorldGridRecord& grid, Random& random) {
       for (int y = block.Y1; y <= block.Y2; ++y) grid.At(x, y).Kind = CellBarrier;
     }
   }
-  StartClearance = 4;
+  grid.StartClearance = 4;
 }
 
 }  // namespace ravlox

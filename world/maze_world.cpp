@@ -106,7 +106,7 @@ bool BuildMaze1World(WorldGridRecord& grid, Random& random, ProgressWindow& wind
   MazeState maze(kMaze1.columns, kMaze1.rows);
   if (!GrowMaze(maze, random, window)) return false;
   RenderMaze1(grid, maze);
-  StartClearance = 1;
+  grid.StartClearance = 1;
   return true;
 }
 
@@ -115,7 +115,7 @@ bool BuildMaze2World(WorldGridRecord& grid, Random& random, ProgressWindow& wind
   MazeState maze(kMaze2.columns, kMaze2.rows);
   if (!GrowMaze(maze, random, window)) return false;
   RenderMaze2(grid, maze);
-  StartClearance = 4;
+  grid.StartClearance = 4;
   return true;
 }
 

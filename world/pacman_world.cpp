@@ -90,7 +90,7 @@ void BuildPacmanWorld(WorldGridRecord& grid, Random& random) {
   ResetGrid(grid, CellFree);
   const bool horizontal = random.Below(2) == 0;
   DivideRegion(grid, random, 1, 1, kPlayfieldWidth, kPlayfieldHeight, horizontal);
-  StartClearance = 4;
+  grid.StartClearance = 4;
 }
 
 }  // namespace ravlox

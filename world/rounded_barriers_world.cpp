@@ -85,7 +85,7 @@ void LayBlob(WorldGridRecord& grid, Random& random, const Blob& blob) {
 void BuildRoundedBarriersWorld(WorldGridRecord& grid, Random& random) {
   ResetGrid(grid, CellFree);
   for (const Blob& blob : kBlobs) LayBlob(grid, random, blob);
-  StartClearance = 4;
+  grid.StartClearance = 4;
 }
 
 }  // namespace ravlox

@@ -1,6 +1,6 @@
 #pragma once
 // The world layouts. Each builder resets the grid, lays out its barriers and sets
-// StartClearance; the run loop calls one of them per generation, chosen by WorldType.
+// the grid's StartClearance; the run loop calls one of them per generation, chosen by WorldType.
 
 #include <string>
 

@@ -4,9 +4,6 @@
 
 namespace ravlox {
 
-WorldGridRecord WorldGrid;
-int StartClearance = 2;
-
 void ResetGrid(WorldGridRecord& grid, int ground_kind) {
   for (auto& column : grid.cells) {
     for (WorldCell& cell : column) cell = WorldCell{CellBarrier, 0, 0};
@@ -42,7 +39,7 @@ int PlaceFood(WorldGridRecord& grid, int percent, Random& random) {
 
 bool IsCellFree(const WorldGridRecord& grid, int x, int y) {
   if (grid.At(x, y).Kind == CellBarrier) return false;
-  const int c = StartClearance;
+  const int c = grid.StartClearance;
   for (int i = x - c; i <= x + c; ++i) {
     for (int j = y - c; j <= y + c; ++j) {
       if (grid.At(i, j).Kind == CellBarrier) return false;

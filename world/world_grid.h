@@ -27,24 +27,22 @@ struct WorldCell {
 // Indexed by column x (-5..105), then row y (-5..85); a column's cells lie together.
 struct WorldGridRecord {
   WorldCell cells[kGridColumns][kGridRows];
+  // Half-width of the barrier-free square an animat needs around its start cell; set by
+  // the world builders.
+  int StartClearance = 2;
 
   WorldCell& At(int x, int y) { return cells[x - kGridMinX][y - kGridMinY]; }
   const WorldCell& At(int x, int y) const { return cells[x - kGridMinX][y - kGridMinY]; }
 };
 
-// The one world of the process.
-extern WorldGridRecord WorldGrid;
-// Half-width of the barrier-free square an animat needs around its start cell.
-extern int StartClearance;
-
 // Every cell becomes a barrier with no occupant and no food; then every playfield cell
-// gets the ground kind.
+// gets the ground kind. StartClearance keeps its value.
 void ResetGrid(WorldGridRecord& grid, int ground_kind);
 // Sets Food and Occupant of every cell to 0; Kind stays.
 void ClearFoodAndOccupants(WorldGridRecord& grid);
 // Food on each free playfield cell with the given chance, column by column; the count.
 int PlaceFood(WorldGridRecord& grid, int percent, Random& random);
-// True when (x, y) and every cell within StartClearance of it is open ground.
+// True when (x, y) and every cell within the grid's StartClearance of it is open ground.
 bool IsCellFree(const WorldGridRecord& grid, int x, int y);
 
 }  // namespace ravlox

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/commands.h"
 #include "app/replay.h"
 #include "app/replay_command.h"
+#include "app/run_context.h"
 #include "app/run_control.h"
 #include "brain/network_dot.h"
 #include "brain/neuron_net.h"
@@ -61,20 +63,20 @@ class AnimatCommandsTest : public ::testing::Test {
                          ("ravlox-animat-commands-" + std::to_string(::getpid())));
     fs::remove_all(*root_);
     fs::create_directories(*root_);
-    SetDefaultWorldOptions();
-    SetOptionsFolder((*root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = "Lsys";
-    WorldOptions.WorldType = "Pac-man1";
-    SeedProcessRandom(11);
+    const auto context = std::make_unique<RunContext>();
+    SetOptionsFolder(context->Settings, (*root_ / "options").string());
+    context->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
+    context->Settings.WorldOptions.WorldType = "Pac-man1";
+    SeedRandom(context->RunRandom, 11);
     Population = {};
     testing::RecordingWindow window;
     window.minimised = true;  // the lives on worker threads
     window.input_answer = "pop";
     window.dialog_answer = (*root_ / "pop").string();
-    ASSERT_TRUE(NewRunCommand(window));
+    ASSERT_TRUE(NewRunCommand(*context, window));
     RunLimits one;
     one.generations = 1;
-    ASSERT_EQ(StartCommand(window, one), RunOutcome::kGenerationsDone);
+    ASSERT_EQ(StartCommand(*context, window, one), RunOutcome::kGenerationsDone);
     population_ = new std::string(Population.PopulationFile);
   }
   static void TearDownTestSuite() {
@@ -82,12 +84,11 @@ class AnimatCommandsTest : public ::testing::Test {
     delete root_;
     delete population_;
   }
-  void SetUp() override { StepDelay = 0; }
-
   static ReplayRecord Record() { return OpenReplay(*population_).record; }
 
   static fs::path* root_;
   static std::string* population_;
+  std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
   RecordingDisplay display_;
 };

@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "app/replay.h"
 #include "app/replay_record.h"
 #include "app/rotation.h"
+#include "app/run_context.h"
 #include "app/run_control.h"
 #include "brain/animat_record.h"
 #include "brain/section_search.h"
@@ -33,11 +36,10 @@ class CommandsTest : public ::testing::Test {
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
-    SetDefaultWorldOptions();
-    SetOptionsFolder((root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = "Lsys";
-    WorldOptions.WorldType = "Pac-man1";
-    SeedProcessRandom(7);
+    SetOptionsFolder(context_->Settings, (root_ / "options").string());
+    context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
+    context_->Settings.WorldOptions.WorldType = "Pac-man1";
+    SeedRandom(context_->RunRandom, 7);
     Population = {};
   }
   void TearDown() override { fs::remove_all(root_); }
@@ -46,16 +48,14 @@ class CommandsTest : public ::testing::Test {
   void NewBeta() {
     window_.input_answer = "beta";
     window_.dialog_answer = (root_ / "runs" / "alpha").string();
-    ASSERT_TRUE(NewRunCommand(window_));
+    ASSERT_TRUE(NewRunCommand(*context_, window_));
   }
   bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
-  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
-  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
-  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
   testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
+  std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
 };
 
@@ -80,7 +80,7 @@ TEST_F(CommandsTest, NewRunWithEmptyOrUnsafeNameWritesNothing) {
   window_.dialog_answer = (root_ / "runs" / "alpha").string();
   for (const char* name : {"", "../up", "a/b"}) {
     window_.input_answer = name;
-    EXPECT_FALSE(NewRunCommand(window_));
+    EXPECT_FALSE(NewRunCommand(*context_, window_));
   }
   EXPECT_FALSE(fs::exists(root_ / "runs" / "alpha.npf"));
   EXPECT_EQ(window_.messages.size(), 2u);  // the empty name ends silently
@@ -91,7 +91,7 @@ TEST_F(CommandsTest, OpenFindsOrRecreatesGenotypeFiles) {
   const std::string file = (root_ / "runs" / "alpha.npf").string();
   window_.memo2.clear();
   window_.dialog_answer = file;
-  ASSERT_TRUE(OpenCommand(window_));
+  ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(window_.memo2[0], "Read file " + file + " with population name beta and generation 0");
   EXPECT_EQ(window_.memo2[1], "Temp gnn animat files found.");
   EXPECT_EQ(window_.menu.count(MenuItem::kStop), 0u);
@@ -100,7 +100,7 @@ TEST_F(CommandsTest, OpenFindsOrRecreatesGenotypeFiles) {
   const std::string before = ReadWholeFile(g17);
   fs::remove(GenotypeFile(5));
   window_.memo2.clear();
-  ASSERT_TRUE(OpenCommand(window_));
+  ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(window_.memo2[1], "No temp gnn animat files found.");
   EXPECT_TRUE(fs::exists(GenotypeFile(5)));
   EXPECT_EQ(ReadWholeFile(g17), before);
@@ -113,7 +113,7 @@ TEST_F(CommandsTest, OpenWithoutGenerationKeyResumesAtOne) {
   std::ofstream(file, std::ios::binary)
       << "[Main]\r\nPopulationName=p\r\nGeneticAlphabetType=Lsys\r\n";
   window_.dialog_answer = file;
-  ASSERT_TRUE(OpenCommand(window_));
+  ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(Population.CurrentGeneration, 1);
 }
 
@@ -123,12 +123,12 @@ TEST_F(CommandsTest, OpenRefusesBadAlphabetAndBadName) {
   window_.dialog_answer = file;
   std::ofstream(file, std::ios::binary)
       << "[Main]\r\nPopulationName=p\r\nGeneticAlphabetType=matrix\r\n";
-  EXPECT_FALSE(OpenCommand(window_));
+  EXPECT_FALSE(OpenCommand(*context_, window_));
   EXPECT_EQ(window_.messages.back(),
             "Error in npf file, bad or missing key value GeneticAlphabetType");
   std::ofstream(file, std::ios::binary)
       << "[Main]\r\nPopulationName=../x\r\nGeneticAlphabetType=Lsys\r\n";
-  EXPECT_FALSE(OpenCommand(window_));
+  EXPECT_FALSE(OpenCommand(*context_, window_));
   EXPECT_NE(window_.messages.back().find("cannot be used"), std::string::npos);
   EXPECT_FALSE(fs::exists(root_ / "x"));
 }
@@ -136,7 +136,7 @@ TEST_F(CommandsTest, OpenRefusesBadAlphabetAndBadName) {
 // Breeding writes g + 1: the largest 32-bit generation is refused by Open, and a run that
 // reaches it ends there with the same message.
 TEST_F(CommandsTest, TheLastGenerationIsRefused) {
-  WorldOptions.Lifetime = 1;
+  context_->Settings.WorldOptions.Lifetime = 1;
   NewBeta();
   const std::string file = Population.PopulationFile;
   const std::string text = ReadWholeFile(file);
@@ -152,13 +152,13 @@ TEST_F(CommandsTest, TheLastGenerationIsRefused) {
       "\": PopulationGeneration=2147483647 cannot be counted up to a next generation";
   window_.dialog_answer = file;
   with_generation("2147483647");
-  EXPECT_FALSE(OpenCommand(window_));
+  EXPECT_FALSE(OpenCommand(*context_, window_));
   EXPECT_EQ(window_.messages.back(), message);
   with_generation("2147483646");
-  ASSERT_TRUE(OpenCommand(window_));
+  ASSERT_TRUE(OpenCommand(*context_, window_));
   RunLimits two;
   two.generations = 2;
-  EXPECT_EQ(StartCommand(window_, two), RunOutcome::kFailed);
+  EXPECT_EQ(StartCommand(*context_, window_, two), RunOutcome::kFailed);
   EXPECT_EQ(window_.messages.back(), message);
   EXPECT_NE(ReadWholeFile(file).find("PopulationGeneration=2147483647\r\n"), std::string::npos);
   const std::string statistics = ReadWholeFile(Population.StatisticsFile);
@@ -172,7 +172,7 @@ TEST_F(CommandsTest, StartCreatesThenAppendsStatistics) {
   fs::remove(root_ / "runs" / "beta.dat");
   RunLimits one;
   one.generations = 1;
-  ASSERT_EQ(StartCommand(window_, one), RunOutcome::kGenerationsDone);
+  ASSERT_EQ(StartCommand(*context_, window_, one), RunOutcome::kGenerationsDone);
   const std::string dat = (root_ / "runs" / "beta.dat").string();
   EXPECT_TRUE(Has(window_.memo2_log, "Created data file: " + dat));
   std::string text = ReadWholeFile(dat);
@@ -181,7 +181,7 @@ TEST_F(CommandsTest, StartCreatesThenAppendsStatistics) {
   EXPECT_NE(ReadWholeFile(Population.PopulationFile).find("PopulationGeneration=1\r\n"),
             std::string::npos);
 
-  ASSERT_EQ(StartCommand(window_, one), RunOutcome::kGenerationsDone);
+  ASSERT_EQ(StartCommand(*context_, window_, one), RunOutcome::kGenerationsDone);
   EXPECT_TRUE(Has(window_.memo2_log, "Appended data file: " + dat));
   EXPECT_EQ(ReadWholeFile(dat).rfind(text, 0), 0u);  // rows only appended
   EXPECT_TRUE(window_.menu[MenuItem::kLoadFromFile1]);
@@ -194,11 +194,11 @@ TEST_F(CommandsTest, StopDuringAnimat17KeepsTheRestAtZero) {
   window_.on_pending_events = [&] {
     if (!window_.captions.empty() &&
         window_.captions.back().find(" - GNN Animat 17 ") != std::string::npos)
-      StopClick();
+      StopClick(context_->RunControl);
   };
-  EXPECT_EQ(StartCommand(window_), RunOutcome::kStopped);
+  EXPECT_EQ(StartCommand(*context_, window_), RunOutcome::kStopped);
   EXPECT_EQ(window_.messages.back(), "User termination of run");
-  for (int i = 18; i <= kAnimats; ++i) EXPECT_EQ(AnimatRecords[i].FoodEaten, 0);
+  for (int i = 18; i <= kAnimats; ++i) EXPECT_EQ(context_->AnimatRecords[i].FoodEaten, 0);
   // animat 1's caption has no best count; animat 5's names the best of animats 1..4
   EXPECT_EQ(window_.captions[0].find("Max food count"), std::string::npos);
   EXPECT_EQ(
@@ -206,8 +206,8 @@ TEST_F(CommandsTest, StopDuringAnimat17KeepsTheRestAtZero) {
       0u);
   int best = 0, best_animat = 0;
   for (int i = 1; i <= 4; ++i) {
-    if (AnimatRecords[i].FoodEaten > best) {
-      best = AnimatRecords[i].FoodEaten;
+    if (context_->AnimatRecords[i].FoodEaten > best) {
+      best = context_->AnimatRecords[i].FoodEaten;
       best_animat = i;
     }
   }
@@ -250,12 +250,12 @@ TEST_F(CommandsTest, NewRunCutShortIsMadeAgainByOpen) {
   for (long n : {writes, writes - 1}) {
     window_.dialog_answer = (root_ / "runs" / "alpha").string();
     ArmFileFault(n, EIO);
-    EXPECT_FALSE(NewRunCommand(window_)) << n;
+    EXPECT_FALSE(NewRunCommand(*context_, window_)) << n;
     DisarmFileFault();
     EXPECT_FALSE(ReadWholeFile(GenotypeFile(kAnimats)).empty()) << n;
     window_.memo2.clear();
     window_.dialog_answer = Population.PopulationFile;
-    ASSERT_TRUE(OpenCommand(window_)) << window_.messages.back();
+    ASSERT_TRUE(OpenCommand(*context_, window_)) << window_.messages.back();
     EXPECT_TRUE(Has(window_.memo2, "No temp gnn animat files found.")) << n;
     EXPECT_TRUE(GenotypeFilesMatchPopulation(Population.PopulationFile)) << n;
   }
@@ -275,7 +275,7 @@ TEST_F(CommandsTest, InterruptedRotationIsCompletedByOpen) {
     bred += SectionHeader(n) + "\r\nnext " + std::to_string(n) + "\r\n\r\n";
   std::ofstream(Population.PopulationWorkCopy, std::ios::binary) << bred;
   window_.dialog_answer = Population.PopulationFile;
-  ASSERT_TRUE(OpenCommand(window_));
+  ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(Population.CurrentGeneration, 1);
   EXPECT_EQ(ReadWholeFile(GenotypeFile(240)), "next 240\r\n");
   EXPECT_FALSE(fs::exists(RotationMarkerFile()));
@@ -292,13 +292,57 @@ TEST_F(CommandsTest, BreedingAndOpenAfterARotationLeaveThePopulationFile) {
   ASSERT_EQ(ReadWholeFile(Population.PopulationFile), bred);
   AnimatRecordTable records;
   Random random(3);
-  BreedNewGeneration(records, 1, window_, random);
+  BreedNewGeneration(context_->Settings.WorldOptions, records, 1, 0, window_, random);
   EXPECT_EQ(ReadWholeFile(Population.PopulationFile), bred);
   EXPECT_NE(ReadWholeFile(Population.PopulationWorkCopy), bred);
   window_.dialog_answer = Population.PopulationFile;
-  ASSERT_TRUE(OpenCommand(window_));
+  ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(ReadWholeFile(Population.PopulationFile), bred);
   EXPECT_EQ(ReadWholeFile(Population.PopulationWorkCopy), bred);
+}
+
+// The food amount that a life's caption names, or -1 for a caption of no life of generation g.
+int CaptionFood(const std::string& caption, int g) {
+  if (caption.find(" - Generation " + std::to_string(g) + " - GNN Animat ") == std::string::npos)
+    return -1;
+  const std::string key = "Food amount is ";
+  return std::stoi(caption.substr(caption.find(key) + key.size()));
+}
+
+// Settings applied while a generation is evaluated leave that evaluation alone and reach the
+// phases after it: the breeding of the same generation, then the world and lives of the next.
+TEST_F(CommandsTest, SettingsAppliedDuringARunReachItsNextPhase) {
+  NewBeta();
+  WorldOptionsRecord& stored = context_->Settings.WorldOptions;
+  stored.Lifetime = 1;
+  bool applied = false;
+  window_.on_pending_events = [&] {
+    if (applied || window_.captions.empty() || CaptionFood(window_.captions.back(), 0) < 0) return;
+    stored.FoodPercent = 0;
+    stored.UseStandardGeneticAlgorithm = false;
+    stored.WorldType = "Maze2";
+    applied = true;
+  };
+  RunLimits two;
+  two.generations = 2;
+  ASSERT_EQ(StartCommand(*context_, window_, two), RunOutcome::kGenerationsDone);
+  ASSERT_TRUE(applied);
+  int lives[2] = {0, 0};
+  for (const std::string& caption : window_.captions) {
+    if (const int food = CaptionFood(caption, 0); food >= 0) {
+      EXPECT_GT(food, 0) << caption;
+      ++lives[0];
+    }
+    if (const int food = CaptionFood(caption, 1); food >= 0) {
+      EXPECT_EQ(food, 0) << caption;
+      ++lives[1];
+    }
+  }
+  EXPECT_EQ(lives[0], kAnimats);
+  EXPECT_EQ(lives[1], kAnimats);
+  EXPECT_FALSE(Has(window_.memo2_log, "Using Standard Genetic Algorithm"));
+  EXPECT_TRUE(Has(window_.memo2_log, "Using Elitist Genetic Algorithm."));
+  EXPECT_EQ(OpenReplay(Population.PopulationFile).record.world_type, "Maze2");
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ class ShowLifeStepTest : public ::testing::Test {
 };
 
 TEST_F(ShowLifeStepTest, ErasesTheOldCellThenDrawsTheAnimatThenPaces) {
-  SetDefaultWorldOptions();
   LayoutWorldView(window_.surface);
-  LoadSprites(window_.surface);  // the recording surface gives every image a handle
+  LoadSprites(window_.surface,
+              WorldOptionsRecord{});  // the recording surface gives every image a handle
   window_.surface.calls.clear();
   animat_.X = 5;
   animat_.Y = 6;

@@ -8,12 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/evaluation.h"
 #include "app/generation_world.h"
+#include "app/run_context.h"
 #include "app/run_control.h"
 #include "brain/neuron_net.h"
 #include "genetics/population_values.h"
@@ -35,19 +37,18 @@ class ParallelEvaluationTest : public ::testing::Test {
         fs::temp_directory_path() / ("ravlox-parallel-evaluation-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
-    SetDefaultWorldOptions();
-    SetOptionsFolder((root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = "Lsys";
-    WorldOptions.WorldType = "Pac-man1";
-    WorldOptions.Lifetime = 300;  // short lives, some ended by the lifetime
-    StepDelay = 0;
-    SeedProcessRandom(23);
+    SetOptionsFolder(context_->Settings, (root_ / "options").string());
+    WorldOptionsRecord& options = context_->Settings.WorldOptions;
+    options.GeneticAlphabetType = "Lsys";
+    options.WorldType = "Pac-man1";
+    options.Lifetime = 300;  // short lives, some ended by the lifetime
+    SeedRandom(context_->RunRandom, 23);
     Population = {};
     testing::RecordingWindow window;
     window.input_answer = "pop";
     window.dialog_answer = (root_ / "pop").string();
-    ASSERT_TRUE(NewRunCommand(window));
-    ASSERT_TRUE(BuildGenerationWorld(grid_, window, WorldOptions.WorldType, 77));
+    ASSERT_TRUE(NewRunCommand(*context_, window));
+    ASSERT_TRUE(BuildGenerationWorld(grid_, window, options.WorldType, 77));
     Random random(78);
     seeds_ = DrawLifeSeeds(random);
   }
@@ -55,23 +56,20 @@ class ParallelEvaluationTest : public ::testing::Test {
 
   // One evaluation of generation 0 on `threads` worker threads (1: one life after another).
   AnimatRecordTable Evaluate(int threads, testing::RecordingWindow& window) {
-    EvaluationThreads = threads;
-    StopRequested = false;  // as Start leaves it
+    context_->RunControl.EvaluationThreads = threads;
+    context_->RunControl.StopRequested = false;  // as Start leaves it
     window.minimised = true;
     AnimatRecordTable records;
     for (int n = 1; n <= kAnimats; ++n) records[n].Number = static_cast<std::uint16_t>(n);
     WorldGridRecord grid = grid_;
     auto net = AllocateNeuronNet();
-    EvaluateGeneration(window, grid, records, 0, *net, seeds_);
+    EvaluateGeneration(context_->Settings.WorldOptions, window, context_->RunControl, grid,
+                       records, 0, *net, seeds_);
     return records;
   }
 
-  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
-  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
-  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
   testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
-  testing::SavedValue<int> saved_threads_{EvaluationThreads};
-  testing::SavedValue<bool> saved_stop_{StopRequested};
+  std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   fs::path root_;
   WorldGridRecord grid_;
   LifeSeeds seeds_{};
@@ -96,13 +94,13 @@ TEST_F(ParallelEvaluationTest, ScoresCaptionsAndReportsAsOneLifeAfterAnother) {
 }
 
 TEST_F(ParallelEvaluationTest, AStopEndsTheLivesWithTheReportsInOrder) {
-  WorldOptions.Lifetime = 8000;  // lives long enough that a Stop meets most of them
+  context_->Settings.WorldOptions.Lifetime = 8000;  // lives long enough that a Stop meets most of them
   testing::RecordingWindow window;
   window.on_pending_events = [&] {
-    if (window.evaluation_progress.size() > 20) StopRequested = true;
+    if (window.evaluation_progress.size() > 20) context_->RunControl.StopRequested = true;
   };
   const AnimatRecordTable records = Evaluate(3, window);
-  EXPECT_TRUE(StopRequested);
+  EXPECT_TRUE(context_->RunControl.StopRequested);
   const auto& reports = window.evaluation_progress;
   ASSERT_GT(reports.size(), 20u);
   EXPECT_LT(reports.size(), static_cast<std::size_t>(kAnimats) + 1);

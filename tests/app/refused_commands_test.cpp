@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "app/commands.h"
 #include "app/population_lock.h"
+#include "app/run_context.h"
 #include "app/run_control.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -56,24 +58,19 @@ class RefusedCommandsTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
     fs::create_directories(root_ / "old");
-    SetDefaultWorldOptions();
-    SetOptionsFolder((root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = "Lsys";
-    WorldOptions.Lifetime = 1;
-    SeedProcessRandom(11);
+    SetOptionsFolder(context_->Settings, (root_ / "options").string());
+    context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
+    context_->Settings.WorldOptions.Lifetime = 1;
+    SeedRandom(context_->RunRandom, 11);
     Population = {};
-    StartRefusal.reset();
-    OpenPopulationLock.Release();
     window_.input_answer = "beta";
     window_.dialog_answer = (root_ / "runs" / "alpha").string();
-    ASSERT_TRUE(NewRunCommand(window_));
+    ASSERT_TRUE(NewRunCommand(*context_, window_));
     beta_ = Population;
   }
   void TearDown() override {
     DisarmFileFault();
-    SetDefaultWorldOptions();
-    OpenPopulationLock.Release();
-    StartRefusal.reset();
+    context_->OpenPopulationLock.Release();
     fs::remove_all(root_);
   }
 
@@ -117,13 +114,14 @@ class RefusedCommandsTest : public ::testing::Test {
   }
   // A Start that the first pending event stops: far enough to see which files it takes.
   RunOutcome StartAndStop() {
-    window_.on_pending_events = [] { StopClick(); };
-    const RunOutcome outcome = StartCommand(window_);
+    window_.on_pending_events = [this] { StopClick(context_->RunControl); };
+    const RunOutcome outcome = StartCommand(*context_, window_);
     window_.on_pending_events = nullptr;
     return outcome;
   }
 
   fs::path root_;
+  std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
   PopulationValuesRecord beta_;
 };
@@ -150,7 +148,7 @@ TEST_P(RefusedNewRunTest, KeepsThePopulationValuesAndStartRunsTheOpenPopulation)
   window_.input_answer = c.population_name;
   window_.dialog_answer.reset();
   if (!c.cancel_dialog) window_.dialog_answer = (root_ / "old" / "gamma").string();
-  EXPECT_FALSE(NewRunCommand(window_));
+  EXPECT_FALSE(NewRunCommand(*context_, window_));
   if (*c.message) {
     ASSERT_EQ(window_.messages.size(), 1u);
     EXPECT_NE(window_.messages[0].find(c.message), std::string::npos) << window_.messages[0];
@@ -181,7 +179,7 @@ TEST_F(RefusedCommandsTest, ANewRunFailedHalfWayIsNotStarted) {
   window_.input_answer = "gamma";
   window_.dialog_answer = (root_ / "old" / "gamma").string();
   ArmFileFault(3, ENOSPC);
-  EXPECT_FALSE(NewRunCommand(window_));
+  EXPECT_FALSE(NewRunCommand(*context_, window_));
   DisarmFileFault();
   const std::string failure = window_.messages.back();
   EXPECT_NE(failure.find((root_ / "old").string()), std::string::npos) << failure;
@@ -211,7 +209,7 @@ TEST_P(FailedOpenTest, StartShowsTheFailureAndWritesNothing) {
   }
   auto files = Files();
   window_.dialog_answer = file.string();
-  EXPECT_FALSE(OpenCommand(window_));
+  EXPECT_FALSE(OpenCommand(*context_, window_));
   const std::string failure = window_.messages.back();
   if (c.touches_folder) {
     // the work copy is replaced before the alphabet is read
@@ -229,7 +227,7 @@ TEST_P(FailedOpenTest, StartShowsTheFailureAndWritesNothing) {
 
   // an Open that succeeds makes Start run again
   window_.dialog_answer = beta_.PopulationFile;
-  ASSERT_TRUE(OpenCommand(window_));
+  ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(StartAndStop(), RunOutcome::kStopped);
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 struct DelayCase {
   const char* name;
-  void (*command)();
+  void (*command)(int& step_delay);
   int before;
   int after;
 };
@@ -20,10 +20,9 @@ struct DelayCase {
 class DelayCommandTest : public ::testing::TestWithParam<DelayCase> {};
 
 TEST_P(DelayCommandTest, ChangesStepDelay) {
-  StepDelay = GetParam().before;
-  GetParam().command();
-  EXPECT_EQ(StepDelay, GetParam().after);
-  StepDelay = 0;
+  int step_delay = GetParam().before;
+  GetParam().command(step_delay);
+  EXPECT_EQ(step_delay, GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DelayCommandTest,
@@ -54,10 +53,14 @@ TEST(WaitDelayTest, WaitsAtLeastTheGivenTime) {
 }
 
 TEST(StopTest, OnlySetsTheRequest) {
-  testing::SavedValue<bool> saved(StopRequested);
-  StopRequested = false;
-  StopClick();
-  EXPECT_TRUE(StopRequested);
+  RunControlRecord control;
+  control.StopRequested = false;
+  control.StepDelay = 30;
+  control.EvaluationThreads = 3;
+  StopClick(control);
+  EXPECT_TRUE(control.StopRequested);
+  EXPECT_EQ(control.StepDelay, 30);
+  EXPECT_EQ(control.EvaluationThreads, 3);
 }
 
 }  // namespace

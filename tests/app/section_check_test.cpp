@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "app/commands.h"
+#include "app/run_context.h"
 #include "brain/animat_record.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -64,22 +66,19 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
             ("ravlox-section-check-" + std::to_string(::getpid()) + "-" + GetParam().name);
     fs::remove_all(root_);
     fs::create_directories(root_);
-    SetDefaultWorldOptions();
-    SetOptionsFolder((root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = "Lsys";
-    WorldOptions.Lifetime = 1;
-    SeedProcessRandom(3);
+    SetOptionsFolder(context_->Settings, (root_ / "options").string());
+    context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
+    context_->Settings.WorldOptions.Lifetime = 1;
+    SeedRandom(context_->RunRandom, 3);
     Population = {};
     window_.input_answer = "pop";
     window_.dialog_answer = (root_ / "pop").string();
-    ASSERT_TRUE(NewRunCommand(window_));
+    ASSERT_TRUE(NewRunCommand(*context_, window_));
   }
   void TearDown() override { fs::remove_all(root_); }
-  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
-  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
-  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
   testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
+  std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
 };
 
@@ -90,7 +89,7 @@ TEST_P(SectionCheckTest, RunEndsWithAMessageAndChangesNothing) {
   const std::string statistics = ReadWholeFile(Population.StatisticsFile);
   RunLimits one;
   one.generations = 1;
-  EXPECT_EQ(StartCommand(window_, one), RunOutcome::kFailed);
+  EXPECT_EQ(StartCommand(*context_, window_, one), RunOutcome::kFailed);
   EXPECT_EQ(window_.messages.back(),
             "File \"" + Population.PopulationFile +
                 "\": the sections [Herbivore 1] to [Herbivore 240] are not all there in order");

@@ -16,11 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/evaluation.h"
+#include "app/run_context.h"
 #include "brain/animat_record.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
@@ -74,18 +76,17 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     root_ = base / ("ravlox-write-failure-" + std::to_string(::getpid()) + "-" + GetParam().name);
     fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
-    SetDefaultWorldOptions();
-    SetOptionsFolder((root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = GetParam().name;
-    WorldOptions.WorldType = "Pac-man1";
-    WorldOptions.Lifetime = 1;
-    EvaluationThreads = 2;
-    SeedProcessRandom(5);
+    SetOptionsFolder(context_->Settings, (root_ / "options").string());
+    context_->Settings.WorldOptions.GeneticAlphabetType = GetParam().name;
+    context_->Settings.WorldOptions.WorldType = "Pac-man1";
+    context_->Settings.WorldOptions.Lifetime = 1;
+    context_->RunControl.EvaluationThreads = 2;
+    SeedRandom(context_->RunRandom, 5);
     Population = {};
     window_.input_answer = "pop";
     window_.dialog_answer = (root_ / "runs" / "pop").string();
     window_.minimised = true;
-    ASSERT_TRUE(NewRunCommand(window_));
+    ASSERT_TRUE(NewRunCommand(*context_, window_));
     fs::copy(root_ / "runs", root_ / "new_run", fs::copy_options::recursive);
     population_ = Population;
   }
@@ -102,13 +103,13 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
   // One Start of one generation; `at_evaluated` runs when the evaluation is done.
   RunOutcome StartOneGeneration(const std::function<void()>& at_evaluated) {
     Population = population_;
-    SeedProcessRandom(5);
+    SeedRandom(context_->RunRandom, 5);
     RunLimits one;
     one.generations = 1;
     one.on_phase_timed = [&](const char* phase, double) {
       if (std::string(phase) == "evaluation") at_evaluated();
     };
-    return StartCommand(window_, one);
+    return StartCommand(*context_, window_, one);
   }
 
   // What is wrong after a failed Start, as text; empty when all is well.
@@ -122,7 +123,8 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     }
     DisarmFileFault();
     window_.dialog_answer = population_.PopulationFile;
-    if (!OpenCommand(window_)) return problems + "Open failed: " + window_.messages.back();
+    if (!OpenCommand(*context_, window_))
+      return problems + "Open failed: " + window_.messages.back();
     const std::string text = ReadWholeFile(Population.PopulationFile);
     const std::vector<std::string> sections = Sections(text);
     if (sections.size() != static_cast<std::size_t>(kAnimats))
@@ -142,13 +144,10 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     return problems;
   }
 
-  testing::SavedValue<WorldOptionsRecord> saved_options_{WorldOptions};
-  testing::SavedValue<std::string> saved_options_folder_{OptionsFolder};
-  testing::SavedValue<std::string> saved_options_file_{OptionsFile};
   testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
-  testing::SavedValue<int> saved_threads_{EvaluationThreads};
   fs::path root_;
   PopulationValuesRecord population_;
+  std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
 };
 

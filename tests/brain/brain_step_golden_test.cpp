@@ -15,6 +15,9 @@
 namespace ravlox {
 namespace {
 
+// the built-in juvenile period of the settings
+const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+
 int ConnectionValue(Random& random) {
   const int r = random.Below(100);
   if (r < 20) return 100;
@@ -74,14 +77,13 @@ struct GoldenRow {
 class BrainStepGoldenTest : public ::testing::TestWithParam<GoldenRow> {};
 
 TEST_P(BrainStepGoldenTest, MatchesTheRecordedRun) {
-  SetDefaultWorldOptions();
   auto net = FixedBrain(GetParam().percent, GetParam().hard);
   Random senses_random(7);
   Fingerprint decisions;
   float senses[kSenseValues];
   for (int step = 1; step <= GetParam().steps; ++step) {
     for (float& v : senses) v = static_cast<float>(senses_random.Below(3) - 1);
-    const BrainDecision d = BrainStep(*net, senses, step);
+    const BrainDecision d = BrainStep(*net, senses, step, kJuvenilePeriod);
     decisions.Add(&d.MoveCode, sizeof d.MoveCode);
     decisions.Add(&d.TurnCode, sizeof d.TurnCode);
   }

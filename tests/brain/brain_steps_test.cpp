@@ -13,6 +13,9 @@
 namespace ravlox {
 namespace {
 
+// the built-in juvenile period of the settings
+const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+
 // A brain whose neurons have from none to all their links, of every kind, so that brains
 // stepped together have lists of unlike lengths.
 std::unique_ptr<NeuronNet> RandomBrain(std::uint64_t seed) {
@@ -43,7 +46,6 @@ bool SameState(const NeuronNet& a, const NeuronNet& b) {
 class BrainStepsTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(BrainStepsTest, EachBrainEndsBitForBitAsSteppedAlone) {
-  SetDefaultWorldOptions();
   const int count = GetParam();
   std::vector<std::unique_ptr<NeuronNet>> together, alone;
   for (int g = 0; g < count; ++g) {
@@ -64,9 +66,10 @@ TEST_P(BrainStepsTest, EachBrainEndsBitForBitAsSteppedAlone) {
       rows[g] = &senses[static_cast<std::size_t>(g) * kSenseValues];
       steps[g] = step + 37 * g;
     }
-    BrainSteps(nets, rows, steps, decisions, count);
+    BrainSteps(nets, rows, steps, decisions, count, kJuvenilePeriod);
     for (int g = 0; g < count; ++g) {
-      const BrainDecision one = BrainStep(*alone[static_cast<std::size_t>(g)], rows[g], steps[g]);
+      const BrainDecision one =
+          BrainStep(*alone[static_cast<std::size_t>(g)], rows[g], steps[g], kJuvenilePeriod);
       ASSERT_EQ(decisions[g].MoveCode, one.MoveCode) << "brain " << g << " step " << step;
       ASSERT_EQ(decisions[g].TurnCode, one.TurnCode) << "brain " << g << " step " << step;
     }

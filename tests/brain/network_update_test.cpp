@@ -11,6 +11,9 @@
 namespace ravlox {
 namespace {
 
+// the built-in juvenile period of the settings
+const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+
 // A brain with only its bias connections, as grown from a genotype without connections.
 std::unique_ptr<NeuronNet> BiasOnlyBrain() {
   auto net = AllocateNeuronNet();
@@ -65,7 +68,7 @@ TEST(BrainStep, HugeInputSumDoesNotPoisonTheLearningWeights) {
   (*net)[27].LinkKinds[0] = 'a';
   float senses[kSenseValues];
   for (float& v : senses) v = 1.0f;
-  BrainStep(*net, senses, 1);
+  BrainStep(*net, senses, 1, kJuvenilePeriod);
   EXPECT_EQ((*net)[27].Output, 1.0f);
   for (int i = 0; i < (*net)[27].LinkCount; ++i) EXPECT_TRUE(std::isfinite((*net)[27].Weights[i]));
 }
@@ -73,7 +76,7 @@ TEST(BrainStep, HugeInputSumDoesNotPoisonTheLearningWeights) {
 TEST(BrainStep, EmptyGenotypeMovesSevenAndTurnsThree) {
   auto net = BiasOnlyBrain();
   float senses[kSenseValues] = {};
-  const BrainDecision decision = BrainStep(*net, senses, 1);
+  const BrainDecision decision = BrainStep(*net, senses, 1, kJuvenilePeriod);
   EXPECT_EQ(decision.MoveCode, 7);
   EXPECT_EQ(decision.TurnCode, 3);
   EXPECT_EQ((*net)[100].Output, static_cast<float>(std::tanh(static_cast<double>(0.05f))));
@@ -125,7 +128,6 @@ TEST(JuvenileLearningRate, FallsToItsFloor) {
 class LearningSwitchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDefaultWorldOptions();
     net = BiasOnlyBrain();
     AddConnection(*net, 27, 1, 0, false);
     AddConnection(*net, 27, 2, 100, false);
@@ -147,8 +149,8 @@ class LearningSwitchStepTest : public LearningSwitchTest,
                                public ::testing::WithParamInterface<SwitchRow> {};
 
 TEST_P(LearningSwitchStepTest, JuvenileWeightsLearnUntilStep500) {
-  ASSERT_EQ(WorldOptions.JuvenilePeriod, 500);
-  BrainStep(*net, senses, GetParam().step);
+  ASSERT_EQ(kJuvenilePeriod, 500);
+  BrainStep(*net, senses, GetParam().step, kJuvenilePeriod);
   EXPECT_EQ(Weight(1) != 0.05f, GetParam().juvenile_learns);
   EXPECT_NE(Weight(2), 0.05f);  // adult learning goes on
 }
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, LearningSwitchStepTest,
 
 TEST_F(LearningSwitchTest, OjaUpdateUsesThisStepsOutputs) {
   const double w = Weight(1);
-  BrainStep(*net, senses, 1);
+  BrainStep(*net, senses, 1, kJuvenilePeriod);
   const double y = (*net)[27].Output;
   const double eta = JuvenileLearningRate(1);
   EXPECT_EQ(Weight(1), static_cast<float>(w + eta * y * (1.0 - y * w)));
@@ -170,7 +172,7 @@ TEST_F(LearningSwitchTest, OjaUpdateUsesThisStepsOutputs) {
 
 TEST_F(LearningSwitchTest, HardConnectionsNeverLearn) {
   AddConnection(*net, 27, 3, -6, false);
-  for (int step = 1; step <= 600; ++step) BrainStep(*net, senses, step);
+  for (int step = 1; step <= 600; ++step) BrainStep(*net, senses, step, kJuvenilePeriod);
   EXPECT_EQ(Weight(3), -0.6f);
 }
 

@@ -5,10 +5,14 @@
 #include "brain/animat_record.h"
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
+#include "settings/world_options.h"
 #include "world/world_grid.h"
 
 namespace ravlox {
 namespace {
+
+// the built-in juvenile period of the settings
+const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
 
 class SensesActionsTest : public ::testing::Test {
  protected:
@@ -162,7 +166,7 @@ TEST_F(SensesActionsTest, EmptyBrainStepsBehindLeftAndTurnsCounterClockwise) {
   ResetNeurons(*net, BiasNeuron);
   FinishStandardBrain(*net);
   PlaceAnimat(*grid, Animat());
-  StepAnimat(*grid, *animats, 3, *net, 1);  // move 7 (behind-left), turn 3
+  StepAnimat(*grid, *animats, 3, *net, 1, kJuvenilePeriod);  // move 7 (behind-left), turn 3
   EXPECT_EQ(Animat().X, 9);
   EXPECT_EQ(Animat().Y, 9);
   EXPECT_EQ(Animat().Heading, 'n');
@@ -174,7 +178,7 @@ TEST_F(SensesActionsTest, TurnAppliesAfterABump) {
   FinishStandardBrain(*net);
   grid->At(9, 9).Kind = CellBarrier;
   PlaceAnimat(*grid, Animat());
-  StepAnimat(*grid, *animats, 3, *net, 1);
+  StepAnimat(*grid, *animats, 3, *net, 1, kJuvenilePeriod);
   EXPECT_EQ(Animat().Bumps, 1);
   EXPECT_EQ(Animat().X, 10);
   EXPECT_EQ(Animat().Heading, 'n');
@@ -187,7 +191,7 @@ TEST_F(SensesActionsTest, RestChangesOnlyTheHeading) {
   for (int k = 254; k <= 256; ++k) AddConnection(*net, k, 2, 10, false);
   FinishStandardBrain(*net);
   PlaceAnimat(*grid, Animat());
-  StepAnimat(*grid, *animats, 3, *net, 1);
+  StepAnimat(*grid, *animats, 3, *net, 1, kJuvenilePeriod);
   EXPECT_EQ(Animat().X, 10);
   EXPECT_EQ(Animat().Y, 10);
   EXPECT_EQ(Animat().Bumps, 0);

@@ -64,12 +64,12 @@ TEST(ExperimentFileTest, RunSettingsAreDefaultsThenFixedThenVariedByTheValueRule
       std::string(kHead) + "[Settings]\nnum_cross=64\nrcp_bias=abc\n[Vary]\nm_f_g1=7,0x10\n",
       "e.ini");
   const std::vector<ExperimentRun> runs = PlanRuns(file);
-  ApplyRunSettings(file, runs[10]);  // condition 2
+  WorldOptionsRecord WorldOptions;
+  ApplyRunSettings(WorldOptions, file, runs[10]);  // condition 2
   EXPECT_EQ(WorldOptions.num_cross, 64);
   EXPECT_EQ(WorldOptions.rcp_bias, 25);  // not a number: the default, as in the settings file
   EXPECT_EQ(WorldOptions.m_f_g1, 16);
   EXPECT_EQ(WorldOptions.WorldType, "RoundedBarriers1");
-  SetDefaultWorldOptions();
 }
 
 struct BadFile {

@@ -114,7 +114,7 @@ class BreedingTest : public GeneticsTest {
 TEST_F(BreedingTest, StandardSchemeChoosesParentsByRank) {
   const std::string old_population = "[Main]\r\nkeep\r\n";
   WriteText(Population.PopulationFile, old_population);
-  BreedNewGeneration(animats_, 7, window_, random_);
+  BreedNewGeneration(WorldOptions, animats_, 7, 0, window_, random_);
   EXPECT_EQ(window_.captions.back(), "Ravlox - herd - Breeding new generation 8");
   EXPECT_EQ(window_.memo2, (std::vector<std::string>{"----------------------------",
                                                      "Generating animats for generation : 8",
@@ -146,7 +146,7 @@ TEST_F(BreedingTest, StandardSchemeChoosesParentsByRank) {
 }
 
 TEST_F(BreedingTest, BredPopulationFileLayout) {
-  BreedNewGeneration(animats_, 0, window_, random_);
+  BreedNewGeneration(WorldOptions, animats_, 0, 0, window_, random_);
   const std::vector<std::string> lines = ReadLines(Population.PopulationWorkCopy);
   ASSERT_EQ(lines.size(), 4u + 240 * 52);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
@@ -175,7 +175,7 @@ TEST_F(BreedingTest, ElitistSchemeKeepsTheTwoBestUnchanged) {
   for (int i = 0; i < 64; ++i) best += std::to_string(AnimatOfRank(1)) + "   ";
   best += "\n";
   WriteText(GenotypeFile(AnimatOfRank(1)), best);
-  BreedNewGeneration(animats_, 3, window_, random_);
+  BreedNewGeneration(WorldOptions, animats_, 3, 0, window_, random_);
   EXPECT_EQ(window_.memo2.back(), "Using Elitist Genetic Algorithm.");
   EXPECT_EQ(ReadText(NextGenotypeFile(1)), best);
   EXPECT_EQ(ReadText(NextGenotypeFile(3)), ReadText(GenotypeFile(AnimatOfRank(2))));
@@ -199,7 +199,7 @@ TEST_F(BreedingTest, ElitistSchemeKeepsTheTwoBestUnchanged) {
 TEST_F(BreedingTest, MissingParentEndsBreedingWithoutTouchingTheGeneration) {
   DeleteFile(GenotypeFile(AnimatOfRank(1)));
   WriteText(Population.PopulationFile, "[Main]\r\n");
-  EXPECT_THROW(BreedNewGeneration(animats_, 0, window_, random_), FileError);
+  EXPECT_THROW(BreedNewGeneration(WorldOptions, animats_, 0, 0, window_, random_), FileError);
   EXPECT_EQ(ReadText(Population.PopulationFile), "[Main]\r\n");
 }
 
@@ -211,8 +211,9 @@ TEST_F(GeneticsTest, BredMatrixChildHas65572Lines) {
   WriteText(Population.PopulationWorkCopy, "[Main]\r\n");
   testing::RecordingWindow window;
   Random random(3);
-  testing::CrossoverMatrixFiles(ChildWorkFile(), GenotypeFile(1), GenotypeFile(2), window, random);
-  testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), 0, window, random);
+  testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(), GenotypeFile(1), GenotypeFile(2),
+                                window, random);
+  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 0, window, random);
   StoreChildGenotype(ChildWorkFile(), 1);
   EXPECT_EQ(ReadLines(NextGenotypeFile(1)).size(), 65572u);
   const std::vector<std::string> population = ReadLines(Population.PopulationWorkCopy);

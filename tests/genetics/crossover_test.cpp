@@ -45,7 +45,8 @@ TEST_P(SegmentRule, WritesExactly65536EntriesInWholeSegments) {
   WorldOptions.num_cross = row.num_cross;
   WriteText(Path("p1"), MatrixGenotypeText([](int) { return Entry{0, 1}; }));
   WriteText(Path("p2"), MatrixGenotypeText([](int) { return Entry{1, 2}; }));
-  testing::CrossoverMatrixFiles(ChildWorkFile(), Path("p1"), Path("p2"), window_, random_);
+  testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(), Path("p1"), Path("p2"), window_,
+                                random_);
   const std::vector<Entry> child = MatrixEntries(ChildWorkFile());
   ASSERT_EQ(child.size(), 65536u);
   EXPECT_EQ(window_.pending_events, row.segments_run);
@@ -80,7 +81,8 @@ TEST_F(MatrixCrossoverTest, IdenticalParentsGiveTheParentNormalised) {
   for (int num_cross : {0, 7}) {
     WorldOptions.num_cross = num_cross;
     WriteText(Path("p"), MatrixGenotypeText(VariedEntry, " \t ", "-1  -1", "\n"));
-    testing::CrossoverMatrixFiles(ChildWorkFile(), Path("p"), Path("p"), window_, random_);
+    testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(), Path("p"), Path("p"), window_,
+                                  random_);
     const std::vector<Entry> child = MatrixEntries(ChildWorkFile());
     ASSERT_EQ(child.size(), 65536u);
     for (int k = 0; k < 65536; ++k) ASSERT_EQ(child[static_cast<std::size_t>(k)], VariedEntry(k));
@@ -89,18 +91,18 @@ TEST_F(MatrixCrossoverTest, IdenticalParentsGiveTheParentNormalised) {
 
 TEST_F(MatrixCrossoverTest, MissingParentFails) {
   WriteText(Path("p"), MatrixGenotypeText(VariedEntry));
-  EXPECT_THROW(
-      testing::CrossoverMatrixFiles(ChildWorkFile(), Path("p"), Path("none"), window_, random_),
-      FileError);
+  EXPECT_THROW(testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(), Path("p"), Path("none"),
+                                             window_, random_),
+               FileError);
 }
 
 TEST_F(MatrixCrossoverTest, GarbledEntryFails) {
   std::string text = MatrixGenotypeText(VariedEntry);
   text.replace(text.find("\r\n") + 2, 1, "x");
   WriteText(Path("p"), text);
-  EXPECT_THROW(
-      testing::CrossoverMatrixFiles(ChildWorkFile(), Path("p"), Path("p"), window_, random_),
-      FileError);
+  EXPECT_THROW(testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(), Path("p"), Path("p"),
+                                             window_, random_),
+               FileError);
 }
 
 struct PieceRow {
@@ -158,7 +160,7 @@ TEST_P(LsysModeTest, IdenticalParentsGiveTheParentWithATrailer) {
   WorldOptions.LSystemCrossoverMode = GetParam();
   const LsysText parent = SampleLsys(-3);
   WriteText(Path("p"), parent.Text());
-  testing::CrossoverLsysFiles(ChildWorkFile(), Path("p"), Path("p"), random_);
+  testing::CrossoverLsysFiles(WorldOptions, ChildWorkFile(), Path("p"), Path("p"), random_);
   EXPECT_EQ(WorldOptions.num_cross_lsystem, CrossoverModeNumber(GetParam()));
   EXPECT_EQ(testing::ReadText(ChildWorkFile()), parent.Text(true));
 }
@@ -176,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, LsysModeTest,
 TEST_F(LsysCrossoverTest, FifteenLinesCrossedWithFiftyGiveFifty) {
   WriteText(Path("new"), SampleLsys(5).Text());
   WriteText(Path("bred"), SampleLsys(-5).Text(true));
-  testing::CrossoverLsysFiles(ChildWorkFile(), Path("new"), Path("bred"), random_);
+  testing::CrossoverLsysFiles(WorldOptions, ChildWorkFile(), Path("new"), Path("bred"), random_);
   const std::vector<std::string> lines = ReadLines(ChildWorkFile());
   ASSERT_EQ(lines.size(), 50u);
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 15, lines.end()), testing::BredTrailer());
@@ -191,7 +193,7 @@ TEST_F(LsysCrossoverTest, PerCharacterFollowsTheCoins) {
     for (char& c : line) c = static_cast<char>(c + 1);
   WriteText(Path("a"), a.Text());
   WriteText(Path("b"), b.Text());
-  testing::CrossoverLsysFiles(ChildWorkFile(), Path("a"), Path("b"), random_);
+  testing::CrossoverLsysFiles(WorldOptions, ChildWorkFile(), Path("a"), Path("b"), random_);
   Random coins(11);
   LsysText expected = a;
   for (std::size_t line = 0; line < 14; ++line)

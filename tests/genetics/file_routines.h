@@ -20,43 +20,45 @@
 namespace ravlox::testing {
 
 // The Matrix cross of the files `p1` and `p2` into the file `child`.
-inline void CrossoverMatrixFiles(const std::string& child, const std::string& p1,
-                                 const std::string& p2, MainWindow& window, Random& random) {
+inline void CrossoverMatrixFiles(const WorldOptionsRecord& options, const std::string& child,
+                                 const std::string& p1, const std::string& p2, MainWindow& window,
+                                 Random& random) {
   TextReader parent1(p1);
   TextReader parent2(p2);
   TextBuffer out;
-  CrossoverMatrixGenotypes(parent1, parent2, out, &window, random);
+  CrossoverMatrixGenotypes(parent1, parent2, options.num_cross, out, &window, random);
   WriteTextFile(child, out.Text());
 }
 
 // The Lsys cross of the files `p1` and `p2` into the file `child`, num_cross_lsystem set
 // from LSystemCrossoverMode first.
-inline void CrossoverLsysFiles(const std::string& child, const std::string& p1,
-                               const std::string& p2, Random& random) {
-  WorldOptions.num_cross_lsystem = CrossoverModeNumber(WorldOptions.LSystemCrossoverMode);
+inline void CrossoverLsysFiles(WorldOptionsRecord& options, const std::string& child,
+                               const std::string& p1, const std::string& p2, Random& random) {
+  options.num_cross_lsystem = CrossoverModeNumber(options.LSystemCrossoverMode);
   TextReader parent1(p1);
   TextReader parent2(p2);
   TextBuffer out;
-  CrossoverLsysGenotypes(parent1, parent2, CrossoverPieces(WorldOptions.num_cross_lsystem), out,
-                         random);
+  CrossoverLsysGenotypes(parent1, parent2, CrossoverPieces(options.num_cross_lsystem), out, random);
   WriteTextFile(child, out.Text());
 }
 
 // The genotype in the file `child` mutated with the rates of generation g, written into
 // `work` and back into `child`; nothing happens in a generation that does not mutate.
-inline void MutateMatrixFile(const std::string& child, const std::string& work, int g,
-                             MainWindow& window, Random& random) {
-  if (!MutatesInGeneration(g)) return;
+inline void MutateMatrixFile(const WorldOptionsRecord& options, const std::string& child,
+                             const std::string& work, int g, MainWindow& window, Random& random) {
+  if (!MutatesInGeneration(options, g)) return;
   TextBuffer out;
-  MutateMatrixGenotype(ReadWholeFile(child), child, out, MutationRatesFor(g), &window, random);
+  MutateMatrixGenotype(options, ReadWholeFile(child), child, out, MutationRatesFor(options, g),
+                       &window, random);
   WriteTextFile(work, out.Text());
   WriteTextFile(child, out.Text());
 }
-inline void MutateLsysFile(const std::string& child, const std::string& work, int g,
-                           Random& random) {
-  if (!MutatesInGeneration(g)) return;
+inline void MutateLsysFile(const WorldOptionsRecord& options, const std::string& child,
+                           const std::string& work, int g, Random& random) {
+  if (!MutatesInGeneration(options, g)) return;
   TextBuffer out;
-  MutateLsysGenotype(ReadWholeFile(child), child, out, MutationRatesFor(g), random);
+  MutateLsysGenotype(options, ReadWholeFile(child), child, out, MutationRatesFor(options, g),
+                     random);
   WriteTextFile(work, out.Text());
   WriteTextFile(child, out.Text());
 }

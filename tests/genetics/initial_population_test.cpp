@@ -60,7 +60,7 @@ TEST_P(AllRandomGenotypeTest, EntriesFollowTheSettings) {
   Random random(1);
   {
     TextWriter out(Path("g"));
-    WriteAllRandomMatrixGenotype(out, random);
+    WriteAllRandomMatrixGenotype(WorldOptions, out, random);
     out.Close();
   }
   const std::vector<Entry> entries = MatrixEntries(Path("g"), "-1  -1");
@@ -86,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RandomGenesTest, DrawsFlagThenValueInOrder) {
-  SetDefaultWorldOptions();
+  const WorldOptionsRecord WorldOptions;
   Random random(4), replay(4);
   for (int i = 0; i < 1000; ++i) {
-    const int flag = RandomConnectionFlag(random);
-    const int value = RandomConnectionValue(random);
+    const int flag = RandomConnectionFlag(WorldOptions, random);
+    const int value = RandomConnectionValue(WorldOptions, random);
     EXPECT_EQ(flag, replay.Below(100) + 1 <= 10 ? 1 : 0);
     int expected = 0;
     if (replay.Below(100) + 1 <= 20) {
@@ -120,9 +120,9 @@ struct NeighbourRow {
 class SparseNeighbourhoodTest : public ::testing::TestWithParam<NeighbourRow> {};
 
 TEST_P(SparseNeighbourhoodTest, ConnectsTheThreeCircularNeighbours) {
-  SetDefaultWorldOptions();
   const NeighbourRow row = GetParam();
-  const ConnectivitySwitches s = ConnectivityFromName(row.connectivity);
+  const WorldOptionsRecord WorldOptions;
+  const ConnectivitySwitches s = ConnectivityFromName(WorldOptions, row.connectivity);
   EXPECT_EQ(FixedSources(s, row.j), row.sources);
   // the other entries of the layer's input block are fixed 0 with value 0
   const int low = row.j <= 52 ? 1 : 27;
@@ -154,10 +154,11 @@ struct RuleRow {
 class LayeredRuleTest : public ::testing::TestWithParam<RuleRow> {};
 
 TEST_P(LayeredRuleTest, FirstMatchingRule) {
-  SetDefaultWorldOptions();
   const RuleRow row = GetParam();
+  WorldOptionsRecord WorldOptions;
   WorldOptions.LayerLateralConnections = row.lateral;
-  const EntryRule rule = LayeredEntryRule(ConnectivityFromName(row.connectivity), row.j, row.k);
+  const EntryRule rule =
+      LayeredEntryRule(ConnectivityFromName(WorldOptions, row.connectivity), row.j, row.k);
   EXPECT_EQ(rule.flag, row.flag);
   EXPECT_EQ(rule.random_value, row.random_value);
 }
@@ -200,7 +201,8 @@ TEST_F(CreatorTest, LayeredGenotypeWritesTheRules) {
   Random random(2);
   {
     TextWriter out(Path("g"));
-    WriteLayeredMatrixGenotype(out, ConnectivityFromName("NoSuchType"), random);
+    WriteLayeredMatrixGenotype(WorldOptions, out, ConnectivityFromName(WorldOptions, "NoSuchType"),
+                               random);
     out.Close();
   }
   const std::vector<Entry> entries = MatrixEntries(Path("g"), "-1  -1");
@@ -251,7 +253,7 @@ TEST_F(CreatorTest, LsysPopulation) {
   window_.memo2_visible = false;
   WorldOptions.init_cp = 0;
   Random random(6);
-  CreateLsysPopulation(window_, random);
+  CreateLsysPopulation(WorldOptions, window_, random);
   EXPECT_TRUE(window_.memo2_visible);
   EXPECT_EQ(window_.memo2.front(), "  Creating Initial Population . . .");
   EXPECT_EQ(window_.memo2.size(), 241u);

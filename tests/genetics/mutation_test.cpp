@@ -32,7 +32,7 @@ class MutationRatesTest : public GeneticsTest, public ::testing::WithParamInterf
 TEST_P(MutationRatesTest, RatesOfTheGeneration) {
   WorldOptions.m_f_g1 = 30;
   WorldOptions.m_f_g2 = 70;
-  const MutationRates rates = MutationRatesFor(GetParam().g);
+  const MutationRates rates = MutationRatesFor(WorldOptions, GetParam().g);
   EXPECT_EQ(rates.P1, 30 * GetParam().factor);
   EXPECT_EQ(rates.P2, 70 * GetParam().factor);
 }
@@ -46,7 +46,8 @@ TEST_P(MutationRatesTest, FlagMutationsHappenAtTheRate) {
   WriteText(ChildWorkFile(), MatrixGenotypeText([](int) { return Entry{0, 5}; }));
   testing::RecordingWindow window;
   Random random(static_cast<std::uint64_t>(GetParam().g) + 1);
-  testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), GetParam().g, window, random);
+  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), GetParam().g, window,
+                            random);
   EXPECT_EQ(window.pending_events, 65536);
   int ones = 0;
   for (const Entry& e : MatrixEntries(ChildWorkFile())) {
@@ -82,13 +83,13 @@ TEST_P(HugeRateTest, MutatesEveryFlagOrNone) {
   WriteText(ChildWorkFile(), MatrixGenotypeText([](int) { return Entry{0, 5}; }));
   testing::RecordingWindow window;
   Random random(3);
-  testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), 0, window, random);
+  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 0, window, random);
   int ones = 0;
   for (const Entry& e : MatrixEntries(ChildWorkFile())) ones += e.flag;
   EXPECT_EQ(ones, GetParam().expected_ones);
   // the rate meets every draw of the grammars too, whose top is 8 x 10,000 for the axiom
-  EXPECT_EQ(MutationRatesFor(0).P1, GetParam().expected_ones > 0 ? 8 * 10000 : 0);
-  EXPECT_EQ(MutationRatesFor(8).P1, MutationRatesFor(0).P1);
+  EXPECT_EQ(MutationRatesFor(WorldOptions, 0).P1, GetParam().expected_ones > 0 ? 8 * 10000 : 0);
+  EXPECT_EQ(MutationRatesFor(WorldOptions, 8).P1, MutationRatesFor(WorldOptions, 0).P1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HugeRateTest,
@@ -112,7 +113,7 @@ TEST_F(MatrixMutationTest, ZeroRatesOnlyNormaliseSpacingAndTrailer) {
   WorldOptions.m_f_g1 = 0;
   WorldOptions.m_f_g2 = 0;
   WriteText(ChildWorkFile(), MatrixGenotypeText(VariedEntry, "\t", "-1  -1", "\n"));
-  testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), 0, window_, random_);
+  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 0, window_, random_);
   EXPECT_EQ(ReadText(ChildWorkFile()), MatrixGenotypeText(VariedEntry, "  ", "-1   -1"));
   EXPECT_EQ(ReadText(MutationWorkFile()), ReadText(ChildWorkFile()));
 }
@@ -121,7 +122,7 @@ TEST_F(MatrixMutationTest, GenerationsOffTheIntervalAreLeftAlone) {
   WorldOptions.MutationInterval = 2;
   const std::string text = MatrixGenotypeText(VariedEntry, " ");
   WriteText(ChildWorkFile(), text);
-  testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), 3, window_, random_);
+  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 3, window_, random_);
   EXPECT_EQ(ReadText(ChildWorkFile()), text);
 }
 
@@ -130,10 +131,10 @@ TEST_F(MatrixMutationTest, BiasOneHundredNeverClearsAFlag) {
   Random random(9);
   for (int i = 0; i < 2000; ++i) {
     int flag = 1, value = 3;
-    MutateMatrixEntry(flag, value, 10000, 0, random);
+    MutateMatrixEntry(WorldOptions, flag, value, 10000, 0, random);
     ASSERT_EQ(flag, 1);
     flag = 0;
-    MutateMatrixEntry(flag, value, 10000, 0, random);
+    MutateMatrixEntry(WorldOptions, flag, value, 10000, 0, random);
     ASSERT_EQ(flag, 1);
   }
 }
@@ -143,7 +144,7 @@ TEST_F(MatrixMutationTest, DrawsInTheOrderOfTheRules) {
   for (int i = 0; i < 500; ++i) {
     int flag = i % 2, value = (i % 3 == 0) ? 100 : (i % 3 == 1 ? 0 : -4);
     const int f0 = flag, v0 = value;
-    MutateMatrixEntry(flag, value, 5000, 5000, random);
+    MutateMatrixEntry(WorldOptions, flag, value, 5000, 5000, random);
     int f = f0, v = v0;
     if (replay.Below(10000) + 1 <= 5000) {
       if (f == 0) {
@@ -186,7 +187,7 @@ TEST_F(MatrixMutationTest, ValueMutationNeverMakesAHardWeightOfZero) {
   int seen[21] = {};
   for (int i = 0; i < 3000; ++i) {
     int flag = 0, value = (i % 3 == 0) ? 0 : (i % 3 == 1 ? 100 : 7);
-    MutateMatrixEntry(flag, value, 0, 10000, random);
+    MutateMatrixEntry(WorldOptions, flag, value, 0, 10000, random);
     ASSERT_TRUE(IsHardWeight(value)) << value;
     ++seen[value + 10];
   }
@@ -194,7 +195,8 @@ TEST_F(MatrixMutationTest, ValueMutationNeverMakesAHardWeightOfZero) {
 }
 
 TEST_F(MatrixMutationTest, MissingChildFails) {
-  EXPECT_THROW(testing::MutateMatrixFile(ChildWorkFile(), MutationWorkFile(), 0, window_, random_),
+  EXPECT_THROW(testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 0,
+                                         window_, random_),
                FileError);
 }
 
@@ -208,7 +210,7 @@ TEST_F(LsysMutationTest, ZeroRatesGiveTheFiftyLineLayout) {
   WorldOptions.m_f_g2 = 0;
   const testing::LsysText genotype = SampleLsys(-7);
   WriteText(ChildWorkFile(), genotype.Text());
-  testing::MutateLsysFile(ChildWorkFile(), MutationWorkFile(), 0, random_);
+  testing::MutateLsysFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 0, random_);
   EXPECT_EQ(ReadText(ChildWorkFile()), genotype.Text(true));
   EXPECT_EQ(ReadLines(ChildWorkFile()).size(), 50u);
 }
@@ -217,7 +219,7 @@ TEST_F(LsysMutationTest, FullRatesRedrawEverySymbolFromItsAlphabet) {
   WorldOptions.m_f_g1 = 10000;
   WorldOptions.m_f_g2 = 10000;
   WriteText(ChildWorkFile(), SampleLsys(3).Text(true));
-  testing::MutateLsysFile(ChildWorkFile(), MutationWorkFile(), 1, random_);
+  testing::MutateLsysFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 1, random_);
   const std::vector<std::string> lines = ReadLines(ChildWorkFile());
   ASSERT_EQ(lines.size(), 50u);
   const std::string firsts = "AEIMQUa";
@@ -236,7 +238,7 @@ TEST_F(LsysMutationTest, SymbolThresholdsFollowTheLineWeights) {
   WorldOptions.m_f_g1 = 10000 / 2;
   WorldOptions.m_f_g2 = 0;
   WriteText(ChildWorkFile(), SampleLsys(3).Text());
-  testing::MutateLsysFile(ChildWorkFile(), MutationWorkFile(), 1, random_);
+  testing::MutateLsysFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 1, random_);
   Random replay(17);
   testing::LsysText expected = SampleLsys(3);
   const std::string firsts = "AEIMQUa";
@@ -258,7 +260,7 @@ TEST_F(LsysMutationTest, ValueTableMutationNeverMakesAHardWeightOfZero) {
   Random random(19);
   for (int i = 0; i < 3000; ++i) {
     const int value = (i % 3 == 0) ? 0 : (i % 3 == 1 ? 100 : -2);
-    ASSERT_TRUE(IsHardWeight(MutateValueTableEntry(value, 10000, random)));
+    ASSERT_TRUE(IsHardWeight(MutateValueTableEntry(WorldOptions, value, 10000, random)));
   }
 }
 
@@ -268,10 +270,10 @@ TEST_F(LsysMutationTest, ValueTableRulesOfTheLsysAlphabet) {
   WorldOptions.racp_bias = 100;
   Random random(23);
   for (int i = 0; i < 500; ++i) {
-    ASSERT_EQ(MutateValueTableEntry(0, 10000, random), 0);
-    ASSERT_EQ(MutateValueTableEntry(100, 10000, random), 100);
-    ASSERT_EQ(MutateValueTableEntry(4, 10000, random), 100);
-    ASSERT_EQ(MutateValueTableEntry(4, 0, random), 4);
+    ASSERT_EQ(MutateValueTableEntry(WorldOptions, 0, 10000, random), 0);
+    ASSERT_EQ(MutateValueTableEntry(WorldOptions, 100, 10000, random), 100);
+    ASSERT_EQ(MutateValueTableEntry(WorldOptions, 4, 10000, random), 100);
+    ASSERT_EQ(MutateValueTableEntry(WorldOptions, 4, 0, random), 4);
   }
 }
 

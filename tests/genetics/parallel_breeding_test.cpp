@@ -61,15 +61,10 @@ class ParallelBreedingTest : public GeneticsTest, public ::testing::WithParamInt
     }
     for (int n = 1; n <= kAnimats; ++n) animats_[n].FoodEaten = (n * 37) % 101;
   }
-  void TearDown() override {
-    BreedingThreads = 0;
-    GeneticsTest::TearDown();
-  }
   std::map<std::string, std::string> Breed(int threads) {
-    BreedingThreads = threads;
     testing::RecordingWindow window;
     Random random(99);
-    BreedNewGeneration(animats_, GetParam().g, window, random);
+    BreedNewGeneration(WorldOptions, animats_, GetParam().g, threads, window, random);
     EXPECT_EQ(window.progress_steps, kAnimats);
     EXPECT_EQ(window.pending_events, kAnimats + 1);
     return BredFiles();
@@ -93,12 +88,12 @@ TEST_P(ParallelBreedingTest, SameFilesForAnyThreadCount) {
 // A child that fails stops the workers, and the next genotype files left are those of the
 // children before it, as when the children are made one after another.
 TEST_P(ParallelBreedingTest, AFailedChildLeavesNoFilesOfLaterChildren) {
-  BreedingThreads = 4;
   testing::RecordingWindow window;
   Random random(99);
   // the 60th write of breeding is the file of some child near 60
   ArmFileFault(60, ENOSPC);
-  EXPECT_THROW(BreedNewGeneration(animats_, GetParam().g, window, random), FileError);
+  EXPECT_THROW(BreedNewGeneration(WorldOptions, animats_, GetParam().g, 4, window, random),
+               FileError);
   DisarmFileFault();
   int made = 0;
   while (made < kAnimats && std::filesystem::exists(NextGenotypeFile(made + 1))) ++made;
@@ -123,7 +118,7 @@ TEST_F(GeneticsTest, WithoutMutationTheMutationWorkFileIsLeftAlone) {
   for (int n = 1; n <= kAnimats; ++n) animats[n].FoodEaten = n;
   testing::RecordingWindow window;
   Random random(5);
-  BreedNewGeneration(animats, 1, window, random);
+  BreedNewGeneration(WorldOptions, animats, 1, 0, window, random);
   EXPECT_EQ(ReadText(MutationWorkFile()), "old\r\n");
   EXPECT_EQ(ReadText(ChildWorkFile()), ReadText(NextGenotypeFile(kAnimats)));
 }
@@ -161,7 +156,7 @@ TEST_P(MadeChildTest, EqualsTheFileRoutines) {
   const ChildPlan plan{row.kind, 1, 2, row.slot, 1234567};
   TextBuffer scratch;
   MadeChild made;
-  BreedChildGenotype(plan, g,
+  BreedChildGenotype(WorldOptions, plan, g,
                      CrossoverPieces(CrossoverModeNumber(WorldOptions.LSystemCrossoverMode)),
                      scratch, made);
 
@@ -171,15 +166,17 @@ TEST_P(MadeChildTest, EqualsTheFileRoutines) {
   bool mutate = row.kind == ChildPlan::Kind::kMutatedCopy;
   if (row.kind == ChildPlan::Kind::kCross) {
     if (lsys)
-      testing::CrossoverLsysFiles(child, GenotypeFile(1), GenotypeFile(2), random);
+      testing::CrossoverLsysFiles(WorldOptions, child, GenotypeFile(1), GenotypeFile(2), random);
     else
-      testing::CrossoverMatrixFiles(child, GenotypeFile(1), GenotypeFile(2), window, random);
+      testing::CrossoverMatrixFiles(WorldOptions, child, GenotypeFile(1), GenotypeFile(2), window,
+                                    random);
     mutate = row.slot > 2;
   } else {
     WriteTextFile(child, CopyParentGenotype(1));
   }
-  if (mutate && lsys) testing::MutateLsysFile(child, MutationWorkFile(), g, random);
-  if (mutate && !lsys) testing::MutateMatrixFile(child, MutationWorkFile(), g, window, random);
+  if (mutate && lsys) testing::MutateLsysFile(WorldOptions, child, MutationWorkFile(), g, random);
+  if (mutate && !lsys)
+    testing::MutateMatrixFile(WorldOptions, child, MutationWorkFile(), g, window, random);
   EXPECT_EQ(made.text, ReadText(child));
   EXPECT_EQ(made.mutated, row.kind == ChildPlan::Kind::kMutatedCopy || row.slot > 2);
 }
@@ -238,13 +235,13 @@ TEST_P(MatrixParentsTest, GiveTheChildOrErrorOfTheFiles) {
     MadeChild from_files, from_parents;
     std::string files_error, parents_error;
     try {
-      BreedChildGenotype(plan, 3, 0, scratch, from_files);
+      BreedChildGenotype(WorldOptions, plan, 3, 0, scratch, from_files);
     } catch (const FileError& e) {
       files_error = e.what();
     }
     MatrixParents parents;
     try {
-      BreedChildGenotype(plan, 3, 0, scratch, from_parents, &parents);
+      BreedChildGenotype(WorldOptions, plan, 3, 0, scratch, from_parents, &parents);
     } catch (const FileError& e) {
       parents_error = e.what();
     }

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "app/run_context.h"
 #include "app/run_control.h"
 #include "genetics/population_values.h"
 #include "gui/fitness_plot.h"
@@ -70,8 +71,8 @@ QStringList Lines(const QPlainTextEdit* memo) {
   return memo->toPlainText().split('\n');
 }
 
-std::string Stored(const char* key) {
-  return ravlox::IniFile::Load(ravlox::OptionsFile).ReadText("Main", key, "<missing>");
+std::string Stored(const ravlox::SettingsRecord& settings, const char* key) {
+  return ravlox::IniFile::Load(settings.OptionsFile).ReadText("Main", key, "<missing>");
 }
 
 }  // namespace
@@ -88,13 +89,13 @@ class GuiTest : public QObject {
 
   void init() {
     std::filesystem::remove(ravlox::JoinPath(ravlox::DefaultOptionsFolder(), "WorldOptions.ini"));
-    ravlox::StartUp(ravlox::DefaultOptionsFolder());
-    ravlox::DecimalSeparator = '.';
-    ravlox::StepDelay = 0;
+    context_ = std::make_unique<ravlox::RunContext>();
+    ravlox::StartUp(*context_, ravlox::DefaultOptionsFolder());
+    context_->Settings.DecimalSeparator = '.';
     surface_ = std::make_unique<QtSurface>(771, 533);
-    ravlox::LoadSprites(*surface_);
-    form1_ = std::make_unique<TForm1>(*surface_);
-    form2_ = std::make_unique<TForm2>();
+    ravlox::LoadSprites(*surface_, context_->Settings.WorldOptions);
+    form1_ = std::make_unique<TForm1>(*context_, *surface_);
+    form2_ = std::make_unique<TForm2>(context_->Settings);
     form1_->SetOptionsDialog(form2_.get());
     form1_->preset_answers = &answers_;
     form2_->preset_answers = &answers_;
@@ -244,8 +245,8 @@ class GuiTest : public QObject {
     QCOMPARE(form2_->ScrollBar(8)->value(), 100);
     QCOMPARE(form2_->ScrollBar(1)->value(), 1);
     form2_->Button1Click();
-    QCOMPARE(Stored("init_cp"), std::string("100"));
-    QCOMPARE(ravlox::WorldOptions.init_cp, 100);
+    QCOMPARE(Stored(context_->Settings, "init_cp"), std::string("100"));
+    QCOMPARE(context_->Settings.WorldOptions.init_cp, 100);
     QVERIFY(form2_->isHidden());
   }
 
@@ -254,15 +255,15 @@ class GuiTest : public QObject {
     form1_->Options1Click();
     QCOMPARE(form2_->ComboBox(6)->currentText(), QString("Matrix"));
     form2_->Button1Click();
-    QCOMPARE(Stored("GeneticAlphabetType"), std::string("Matrix"));
+    QCOMPARE(Stored(context_->Settings, "GeneticAlphabetType"), std::string("Matrix"));
   }
 
   void applyStoresTheCrossoverPoints() {
     form1_->Options1Click();
     form2_->ComboBox(8)->setCurrentText("512");
     form2_->Button1Click();
-    QCOMPARE(Stored("num_cross"), std::string("512"));
-    QCOMPARE(ravlox::WorldOptions.num_cross, 512);
+    QCOMPARE(Stored(context_->Settings, "num_cross"), std::string("512"));
+    QCOMPARE(context_->Settings.WorldOptions.num_cross, 512);
   }
 
   void applyWritesTheEighteenKeysInOrder() {
@@ -278,23 +279,25 @@ class GuiTest : public QObject {
         "UseStandardGeneticAlgorithm=1\r\nWorldType=RoundedBarriers1\r\n"
         "WorldCritterGraphicsType=Bug1\r\nWorldFoodGraphicsType=Grass1\r\n"
         "WorldBarrierGraphicsType=Boulder1\r\n";
-    QCOMPARE(ravlox::ReadWholeFile(ravlox::OptionsFile), expected);
-    QCOMPARE(ravlox::WorldOptions.InitialPopulationNetworkConnectivity, std::string("TwoLayer"));
+    QCOMPARE(ravlox::ReadWholeFile(context_->Settings.OptionsFile), expected);
+    QCOMPARE(context_->Settings.WorldOptions.InitialPopulationNetworkConnectivity,
+             std::string("TwoLayer"));
   }
 
   void applyStopsAtAListWithNoSelectedItem() {
     WriteSettings("[Main]\r\nWorldType=Maze1\r\nWorldFoodGraphicsType=Cherry1\r\n");
     form1_->Options1Click();
     QCOMPARE(form2_->ComboBox(5)->currentIndex(), -1);
-    ravlox::WorldOptions.WorldFoodGraphicsType = "Grass1";
+    context_->Settings.WorldOptions.WorldFoodGraphicsType = "Grass1";
     form2_->Button1Click();
     QCOMPARE(answers_.messages.size(), std::size_t{1});
     QVERIFY(QString::fromStdString(answers_.messages[0]).contains("World Type"));
     QVERIFY(form2_->isVisible());
-    QCOMPARE(Stored("UseStandardGeneticAlgorithm"), std::string("1"));  // the step before
-    QCOMPARE(Stored("WorldType"), std::string("Maze1"));
-    QCOMPARE(Stored("WorldCritterGraphicsType"), std::string("<missing>"));
-    QCOMPARE(ravlox::WorldOptions.WorldFoodGraphicsType, std::string("Grass1"));
+    QCOMPARE(Stored(context_->Settings, "UseStandardGeneticAlgorithm"),
+             std::string("1"));  // the step before
+    QCOMPARE(Stored(context_->Settings, "WorldType"), std::string("Maze1"));
+    QCOMPARE(Stored(context_->Settings, "WorldCritterGraphicsType"), std::string("<missing>"));
+    QCOMPARE(context_->Settings.WorldOptions.WorldFoodGraphicsType, std::string("Grass1"));
   }
 
   void dialogHasItsDesignSizeOnALargeScreen() {
@@ -388,7 +391,7 @@ class GuiTest : public QObject {
   }
 
   void valueLabelsUseTheDecimalSeparator() {
-    ravlox::DecimalSeparator = ',';
+    context_->Settings.DecimalSeparator = ',';
     form1_->Options1Click();
     form2_->ScrollBar(3)->setValue(2);
     QCOMPARE(form2_->ValueLabel(3)->text(), QString("0,02%"));
@@ -472,7 +475,7 @@ class GuiTest : public QObject {
 
  private:
   void WriteSettings(const std::string& text) {
-    std::ofstream(ravlox::OptionsFile, std::ios::binary) << text;
+    std::ofstream(context_->Settings.OptionsFile, std::ios::binary) << text;
   }
 
   // Records the menu states at the first pending-events call of the next command.
@@ -494,6 +497,7 @@ class GuiTest : public QObject {
   DialogAnswers answers_;
   int program_ends_ = 0;
   std::unique_ptr<QtSurface> surface_;
+  std::unique_ptr<ravlox::RunContext> context_;
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm2> form2_;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "app/run_context.h"
 #include "gui/form1.h"
 #include "gui/form2.h"
 #include "gui/qt_surface.h"
@@ -54,11 +55,12 @@ class LaptopTest : public QObject {
 
   void init() {
     std::filesystem::remove(ravlox::JoinPath(ravlox::DefaultOptionsFolder(), "WorldOptions.ini"));
-    ravlox::StartUp(ravlox::DefaultOptionsFolder());
+    context_ = std::make_unique<ravlox::RunContext>();
+    ravlox::StartUp(*context_, ravlox::DefaultOptionsFolder());
     surface_ = std::make_unique<QtSurface>(771, 533);
-    ravlox::LoadSprites(*surface_);
-    form1_ = std::make_unique<TForm1>(*surface_);
-    form2_ = std::make_unique<TForm2>();
+    ravlox::LoadSprites(*surface_, context_->Settings.WorldOptions);
+    form1_ = std::make_unique<TForm1>(*context_, *surface_);
+    form2_ = std::make_unique<TForm2>(context_->Settings);
     form1_->SetOptionsDialog(form2_.get());
     answers_ = DialogAnswers{};
     form1_->preset_answers = &answers_;
@@ -158,6 +160,7 @@ class LaptopTest : public QObject {
   QTemporaryDir config_;
   DialogAnswers answers_;
   std::unique_ptr<QtSurface> surface_;
+  std::unique_ptr<ravlox::RunContext> context_;
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm2> form2_;
 };

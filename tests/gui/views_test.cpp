@@ -21,6 +21,7 @@
 #include "app/animat_brain.h"
 #include "app/commands.h"
 #include "app/replay.h"
+#include "app/run_context.h"
 #include "app/run_control.h"
 #include "brain/network_dot.h"
 #include "brain/neuron_net.h"
@@ -81,32 +82,34 @@ class ViewsTest : public QObject {
     QVERIFY(folder_.isValid());
     qputenv("XDG_CONFIG_HOME", QDir(folder_.path()).filePath("config").toUtf8());
     ravlox::GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
-    ravlox::StartUp(ravlox::DefaultOptionsFolder());
-    ravlox::WorldOptions.GeneticAlphabetType = "Lsys";
-    ravlox::WorldOptions.WorldType = "Pac-man1";
-    ravlox::SeedProcessRandom(3);
+    const auto run = std::make_unique<ravlox::RunContext>();
+    ravlox::StartUp(*run, ravlox::DefaultOptionsFolder());
+    run->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
+    run->Settings.WorldOptions.WorldType = "Pac-man1";
+    ravlox::SeedRandom(run->RunRandom, 3);
     // one generation evaluated headless, as fast as the worker threads go
     ravlox::testing::RecordingWindow window;
     window.minimised = true;
     window.input_answer = "views";
     population_ = QDir(folder_.path()).filePath("views.npf").toStdString();
     window.dialog_answer = population_;
-    QVERIFY(ravlox::NewRunCommand(window));
+    QVERIFY(ravlox::NewRunCommand(*run, window));
     ravlox::RunLimits limits;
     limits.generations = 1;
-    QVERIFY(ravlox::StartCommand(window, limits) == ravlox::RunOutcome::kGenerationsDone);
+    QVERIFY(ravlox::StartCommand(*run, window, limits) == ravlox::RunOutcome::kGenerationsDone);
   }
 
   void init() {
-    ravlox::StepDelay = 0;
+    context_ = std::make_unique<ravlox::RunContext>();
     surface_ = std::make_unique<QtSurface>(771, 533);
-    ravlox::LoadSprites(*surface_);
-    form1_ = std::make_unique<TForm1>(*surface_);
+    ravlox::LoadSprites(*surface_, context_->Settings.WorldOptions);
+    form1_ = std::make_unique<TForm1>(*context_, *surface_);
     answers_ = DialogAnswers{};
     form1_->preset_answers = &answers_;
     form1_->end_program = [] {};
     // the tests replay as fast as they can
-    form1_->replay_window = std::make_unique<ReplayWindow>(*form1_);
+    form1_->replay_window =
+        std::make_unique<ReplayWindow>(*form1_, context_->Settings.WorldOptions);
     form1_->replay_window->Delay->setValue(0);
   }
 
@@ -248,7 +251,7 @@ class ViewsTest : public QObject {
     QVERIFY(!start_enabled);
     QCOMPARE(form1_->replay_window->Heading->text(), QString("GNN Animat 7 of generation 0"));
     QCOMPARE(form1_->replay_window->Outcome->text(), QString("Replay stopped."));
-    QVERIFY(ravlox::StopRequested);  // a replay is no run
+    QVERIFY(context_->RunControl.StopRequested);  // a replay is no run
     QVERIFY(!form1_->Action(ravlox::MenuItem::kStop)->isEnabled());
   }
 
@@ -261,13 +264,13 @@ class ViewsTest : public QObject {
   }
 
   void replayStartsAtAWatchableDelay() {
-    const ReplayWindow fresh(*form1_);
+    const ReplayWindow fresh(*form1_, context_->Settings.WorldOptions);
     QCOMPARE(fresh.Delay->value(), 30);
   }
 
   void delayMenuChangesTheReplaysDelay() {
     Open();
-    ravlox::StepDelay = 70;
+    context_->RunControl.StepDelay = 70;
     ReplayWindow& panel = *form1_->replay_window;
     panel.Delay->setValue(30);
     answers_.inputs.push_back("7");
@@ -280,14 +283,14 @@ class ViewsTest : public QObject {
       during.push_back(panel.Delay->value());
       form1_->RemoveDelay1Click();
       during.push_back(panel.Delay->value());
-      during.push_back(ravlox::StepDelay);
+      during.push_back(context_->RunControl.StepDelay);
       form1_->StopClick();
     });
     form1_->ReplayAnimat1Click();
     QCOMPARE(during, std::vector<int>({40, 20, 0, 70}));
     // with no replay under way the menu changes the run's delay again
     form1_->AddDelay1Click();
-    QCOMPARE(ravlox::StepDelay, 80);
+    QCOMPARE(context_->RunControl.StepDelay, 80);
     QCOMPARE(panel.Delay->value(), 0);
   }
 
@@ -405,6 +408,7 @@ class ViewsTest : public QObject {
   std::string population_;
   DialogAnswers answers_;
   std::unique_ptr<QtSurface> surface_;
+  std::unique_ptr<ravlox::RunContext> context_;
   std::unique_ptr<TForm1> form1_;
 };
 

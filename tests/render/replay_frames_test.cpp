@@ -11,6 +11,7 @@
 
 #include "app/commands.h"
 #include "app/replay.h"
+#include "app/run_context.h"
 #include "brain/animat_record.h"
 #include "genetics/population_values.h"
 #include "gui/qt_surface.h"
@@ -60,22 +61,24 @@ class ReplayFramesTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("ravlox-frames-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
-    SetDefaultWorldOptions();
-    SetOptionsFolder((root_ / "options").string());
-    WorldOptions.GeneticAlphabetType = "Lsys";
+    const auto context = std::make_unique<RunContext>();
+    SetOptionsFolder(context->Settings, (root_ / "options").string());
+    WorldOptionsRecord& options = context->Settings.WorldOptions;
+    options.GeneticAlphabetType = "Lsys";
     // every barrier shows the same picture, so a fresh drawing chooses as the video did
-    WorldOptions.WorldBarrierGraphicsType = "Water1";
+    options.WorldBarrierGraphicsType = "Water1";
+    graphics_ = options;
     GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
-    SeedProcessRandom(3);
+    SeedRandom(context->RunRandom, 3);
     Population = {};
     testing::RecordingWindow window;
     window.minimised = true;
     window.input_answer = "pop";
     window.dialog_answer = (root_ / "pop").string();
-    ASSERT_TRUE(NewRunCommand(window));
+    ASSERT_TRUE(NewRunCommand(*context, window));
     RunLimits one;
     one.generations = 1;
-    ASSERT_EQ(StartCommand(window, one), RunOutcome::kGenerationsDone);
+    ASSERT_EQ(StartCommand(*context, window, one), RunOutcome::kGenerationsDone);
   }
   static void TearDownTestSuite() { fs::remove_all(root_); }
 
@@ -83,7 +86,7 @@ class ReplayFramesTest : public ::testing::Test {
   static QImage DrawnWorld(const Moment& moment) {
     QtSurface surface(kVideoWorldWidth, kVideoWorldHeight);
     LayoutWorldView(surface);
-    LoadSprites(surface);
+    LoadSprites(surface, graphics_);
     DrawBarriers(surface, *moment.grid);
     DrawFood(surface, *moment.grid);
     DrawAnimat(surface, moment.state.X, moment.state.Y, moment.state.Heading);
@@ -103,6 +106,8 @@ class ReplayFramesTest : public ::testing::Test {
   }
 
   static inline fs::path root_;
+  // the settings of the run, whose graphics the video shows
+  static inline WorldOptionsRecord graphics_;
 };
 
 TEST_F(ReplayFramesTest, FirstAndLastFramesAreTheWorldDrawnAfresh) {
@@ -123,10 +128,11 @@ TEST_F(ReplayFramesTest, FirstAndLastFramesAreTheWorldDrawnAfresh) {
   for (const bool brain : {false, true}) {
     std::vector<QImage> frames;
     int told = 0;
-    ReplayFrames(source, window, animat, 7, brain, [&](const QImage& picture, int count) {
-      frames.push_back(picture.copy());
-      told = count;
-    });
+    ReplayFrames(graphics_, source, window, animat, 7, brain,
+                 [&](const QImage& picture, int count) {
+                   frames.push_back(picture.copy());
+                   told = count;
+                 });
     ASSERT_EQ(static_cast<int>(frames.size()), FrameCount(last_step, 7));
     EXPECT_EQ(told, FrameCount(last_step, 7));
     EXPECT_EQ(frames.front().height(), kVideoWorldHeight);

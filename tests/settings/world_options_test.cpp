@@ -20,23 +20,23 @@ class WorldOptionsTest : public ::testing::Test {
               ("ravlox-settings-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
-    SetDefaultWorldOptions();
-    SetOptionsFolder(folder_.string());
+    SetOptionsFolder(settings_, folder_.string());
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   void WriteSettings(const std::string& text) {
-    std::ofstream(OptionsFile, std::ios::binary) << text;
+    std::ofstream(settings_.OptionsFile, std::ios::binary) << text;
   }
   std::vector<std::string> Listing() {
     testing::RecordingWindow window;
-    PrintWorldOptions(window);
+    PrintWorldOptions(settings_, window);
     return window.memo2;
   }
   std::filesystem::path folder_;
+  SettingsRecord settings_;
 };
 
 TEST_F(WorldOptionsTest, ListingWithoutSettingsFile) {
-  LoadWorldOptions();
+  LoadWorldOptions(settings_);
   const std::vector<std::string> expected = {
       "Current World Options",
       "-------------------------",
@@ -62,8 +62,8 @@ TEST_F(WorldOptionsTest, ListingWithoutSettingsFile) {
       "-------------------------",
   };
   EXPECT_EQ(Listing(), expected);
-  EXPECT_TRUE(FolderExists(OptionsFolder));
-  EXPECT_FALSE(FileExists(OptionsFile));  // nothing is created by reading
+  EXPECT_TRUE(FolderExists(settings_.OptionsFolder));
+  EXPECT_FALSE(FileExists(settings_.OptionsFile));  // nothing is created by reading
 }
 
 TEST_F(WorldOptionsTest, FolderFromXdgConfigHomeOrHome) {
@@ -94,11 +94,11 @@ class ValueRulesTest : public WorldOptionsTest, public ::testing::WithParamInter
 TEST_P(ValueRulesTest, ReadsWithTheFileRules) {
   const ValueCase& c = GetParam();
   WriteSettings(std::string("[Main]\r\n") + c.line + "\r\n");
-  LoadWorldOptions();
-  EXPECT_EQ(WorldOptions.rcp_bias, c.rcp_bias);
-  EXPECT_EQ(WorldOptions.LayerLateralConnections, c.lateral);
-  EXPECT_EQ(WorldOptions.init_cp, c.init_cp);
-  EXPECT_EQ(WorldOptions.WorldType, c.world_type);
+  LoadWorldOptions(settings_);
+  EXPECT_EQ(settings_.WorldOptions.rcp_bias, c.rcp_bias);
+  EXPECT_EQ(settings_.WorldOptions.LayerLateralConnections, c.lateral);
+  EXPECT_EQ(settings_.WorldOptions.init_cp, c.init_cp);
+  EXPECT_EQ(settings_.WorldOptions.WorldType, c.world_type);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,20 +118,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WorldOptionsTest, StoredHundredthsAreListedWithTwoDecimals) {
   WriteSettings("[Main]\r\nm_f_g1=7\r\n");
-  LoadWorldOptions();
+  LoadWorldOptions(settings_);
   EXPECT_EQ(Listing()[7], "m_f_g1 = 0.07%");
 }
 
 TEST_F(WorldOptionsTest, LongValueIsCutAt2047Characters) {
   WriteSettings("[Main]\r\nWorldType=" + std::string(5000, 'x') + "\r\n");
-  LoadWorldOptions();
-  EXPECT_EQ(WorldOptions.WorldType.size(), 2047u);
+  LoadWorldOptions(settings_);
+  EXPECT_EQ(settings_.WorldOptions.WorldType.size(), 2047u);
 }
 
 TEST_F(WorldOptionsTest, GarbageLinesAreIgnored) {
   WriteSettings("garbage\r\n=\r\n[Main\r\n[Main]\r\n\x01\x02junk\r\nrcp_bias=40\r\n");
-  LoadWorldOptions();
-  EXPECT_EQ(WorldOptions.rcp_bias, 40);
+  LoadWorldOptions(settings_);
+  EXPECT_EQ(settings_.WorldOptions.rcp_bias, 40);
 }
 
 struct FileForm {
@@ -143,9 +143,9 @@ class FileFormTest : public WorldOptionsTest, public ::testing::WithParamInterfa
 
 TEST_P(FileFormTest, ReadsTheSettings) {
   WriteSettings(GetParam().text);
-  LoadWorldOptions();
-  EXPECT_EQ(WorldOptions.rcp_bias, 40);
-  EXPECT_EQ(WorldOptions.WorldType, "Maze1");
+  LoadWorldOptions(settings_);
+  EXPECT_EQ(settings_.WorldOptions.rcp_bias, 40);
+  EXPECT_EQ(settings_.WorldOptions.WorldType, "Maze1");
   EXPECT_EQ(Listing()[0], "Current World Options");
 }
 
@@ -166,13 +166,13 @@ struct NoText {
 class NoTextTest : public WorldOptionsTest, public ::testing::WithParamInterface<NoText> {};
 
 TEST_P(NoTextTest, GivesTheDefaultsAndOneLogLine) {
-  GetParam().make(OptionsFile);
-  LoadWorldOptions();
-  EXPECT_EQ(WorldOptions.rcp_bias, 25);
+  GetParam().make(settings_.OptionsFile);
+  LoadWorldOptions(settings_);
+  EXPECT_EQ(settings_.WorldOptions.rcp_bias, 25);
   const std::vector<std::string> listing = Listing();
   ASSERT_EQ(listing.size(), 23u);
-  EXPECT_EQ(listing[0],
-            "File \"" + OptionsFile + "\": " + GetParam().problem + "; the defaults are used.");
+  EXPECT_EQ(listing[0], "File \"" + settings_.OptionsFile + "\": " + GetParam().problem +
+                            "; the defaults are used.");
   EXPECT_EQ(listing[1], "Current World Options");
 }
 
@@ -192,13 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldOptionsTest, OverrideUsesTheSameRules) {
-  EXPECT_TRUE(SetWorldOption("rcp_bias", "0x10"));
-  EXPECT_EQ(WorldOptions.rcp_bias, 16);
-  EXPECT_TRUE(SetWorldOption("rcp_bias", "abc"));
-  EXPECT_EQ(WorldOptions.rcp_bias, 25);
-  EXPECT_TRUE(SetWorldOption("WorldType", "  Maze2 "));
-  EXPECT_EQ(WorldOptions.WorldType, "Maze2");
-  EXPECT_FALSE(SetWorldOption("NoSuchKey", "1"));
+  EXPECT_TRUE(SetWorldOption(settings_.WorldOptions, "rcp_bias", "0x10"));
+  EXPECT_EQ(settings_.WorldOptions.rcp_bias, 16);
+  EXPECT_TRUE(SetWorldOption(settings_.WorldOptions, "rcp_bias", "abc"));
+  EXPECT_EQ(settings_.WorldOptions.rcp_bias, 25);
+  EXPECT_TRUE(SetWorldOption(settings_.WorldOptions, "WorldType", "  Maze2 "));
+  EXPECT_EQ(settings_.WorldOptions.WorldType, "Maze2");
+  EXPECT_FALSE(SetWorldOption(settings_.WorldOptions, "NoSuchKey", "1"));
 }
 
 TEST(IniWriterTest, ReplacesInPlaceAddsAtSectionEndKeepsForeignLines) {
@@ -215,10 +215,10 @@ TEST(IniWriterTest, ReplacesInPlaceAddsAtSectionEndKeepsForeignLines) {
 }
 
 TEST_F(WorldOptionsTest, WriterCreatesTheFileWithCrLf) {
-  WriteIniValue(OptionsFile, "Main", "rcp_bias", "44");
-  EXPECT_EQ(ReadWholeFile(OptionsFile), "[Main]\r\nrcp_bias=44\r\n");
-  LoadWorldOptions();
-  EXPECT_EQ(WorldOptions.rcp_bias, 44);
+  WriteIniValue(settings_.OptionsFile, "Main", "rcp_bias", "44");
+  EXPECT_EQ(ReadWholeFile(settings_.OptionsFile), "[Main]\r\nrcp_bias=44\r\n");
+  LoadWorldOptions(settings_);
+  EXPECT_EQ(settings_.WorldOptions.rcp_bias, 44);
 }
 
 }  // namespace

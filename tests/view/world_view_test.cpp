@@ -19,10 +19,9 @@ using testing::RecordingSurface;
 
 class WorldViewTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetDefaultWorldOptions();
-    GraphicsFolder = "/gfx";
-  }
+  // the graphics types the sprites are chosen by
+  WorldOptionsRecord WorldOptions;
+  void SetUp() override { GraphicsFolder = "/gfx"; }
   // the file names given to LoadImage, without the folder
   std::vector<std::string> LoadedFiles() const {
     std::vector<std::string> names;
@@ -85,7 +84,7 @@ TEST(CellRectangleTest, HalfwayProductsRoundToEven) {
 }
 
 TEST_F(WorldViewTest, DefaultSettingsLoadFourteenFilesInOrder) {
-  LoadSprites(surface_);
+  LoadSprites(surface_, WorldOptions);
   const std::vector<std::string> expected = {"herb_north.png",
                                              "herb_east.png",
                                              "herb_south.png",
@@ -108,7 +107,7 @@ TEST_F(WorldViewTest, OtherSpriteSets) {
   WorldOptions.WorldCritterGraphicsType = "Pac-Man1";
   WorldOptions.WorldFoodGraphicsType = "Cherry1";
   WorldOptions.WorldBarrierGraphicsType = "Pac-Man_Barrier1";
-  LoadSprites(surface_);
+  LoadSprites(surface_, WorldOptions);
   std::vector<std::string> expected = {"pac-man1_north.png", "pac-man1_east.png",
                                        "pac-man1_south.png", "pac-man1_west.png", "cherry1.png"};
   expected.insert(expected.end(), 9, "pac-man_barrier1.png");
@@ -117,7 +116,7 @@ TEST_F(WorldViewTest, OtherSpriteSets) {
 
 TEST_F(WorldViewTest, WaterLoadsOnePictureNineTimes) {
   WorldOptions.WorldBarrierGraphicsType = "Water1";
-  LoadSprites(surface_);
+  LoadSprites(surface_, WorldOptions);
   const std::vector<std::string> files = LoadedFiles();
   ASSERT_EQ(files.size(), 14u);
   for (std::size_t i = 5; i < 14; ++i) EXPECT_EQ(files[i], "water1.png");
@@ -125,7 +124,7 @@ TEST_F(WorldViewTest, WaterLoadsOnePictureNineTimes) {
 
 TEST_F(WorldViewTest, AnimatSettingInWrongCaseLoadsNoAnimat) {
   WorldOptions.WorldCritterGraphicsType = "pac-man1";
-  LoadSprites(surface_);
+  LoadSprites(surface_, WorldOptions);
   EXPECT_EQ(LoadedFiles().front(), "grass.png");
   EXPECT_EQ(surface_.loaded.size(), 10u);
   surface_.calls.clear();
@@ -137,13 +136,13 @@ TEST_F(WorldViewTest, UnknownValuesLoadNothing) {
   WorldOptions.WorldCritterGraphicsType = "Cat1";
   WorldOptions.WorldFoodGraphicsType = "grass1";
   WorldOptions.WorldBarrierGraphicsType = "";
-  LoadSprites(surface_);
+  LoadSprites(surface_, WorldOptions);
   EXPECT_TRUE(surface_.loaded.empty());
 }
 
 TEST_F(WorldViewTest, HeadingsPickTheirImage) {
   LayoutWorldView(surface_);
-  LoadSprites(surface_);  // handles 1..4 are north, east, south, west
+  LoadSprites(surface_, WorldOptions);  // handles 1..4 are north, east, south, west
   const char headings[] = {'n', 'e', 's', 'w'};
   for (int i = 0; i < 4; ++i) DrawAnimat(surface_, 3, 4, headings[i]);
   ASSERT_EQ(surface_.calls.size(), 4u);
@@ -159,7 +158,7 @@ TEST_F(WorldViewTest, HeadingsPickTheirImage) {
 
 TEST_F(WorldViewTest, HeadingOutsideTheFourDrawsNothing) {
   LayoutWorldView(surface_);
-  LoadSprites(surface_);
+  LoadSprites(surface_, WorldOptions);
   for (char heading : {'N', 'x', '\0', ' '}) DrawAnimat(surface_, 3, 4, heading);
   EXPECT_TRUE(surface_.calls.empty());
 }
@@ -185,7 +184,7 @@ class GridDrawingTest : public WorldViewTest {
     grid_ = std::make_unique<WorldGridRecord>();
     ResetGrid(*grid_, CellFree);
     LayoutWorldView(surface_);
-    LoadSprites(surface_);
+    LoadSprites(surface_, WorldOptions);
   }
   std::unique_ptr<WorldGridRecord> grid_;
 };
@@ -211,16 +210,14 @@ TEST_F(GridDrawingTest, BarriersClearFirstThenDrawColumnByColumn) {
   }
 }
 
-TEST_F(GridDrawingTest, BarrierPicturesVaryAndLeaveTheProcessGeneratorAlone) {
+TEST_F(GridDrawingTest, BarrierPicturesVary) {
   for (int x = 1; x <= kPlayfieldWidth; ++x) grid_->At(x, 40).Kind = CellBarrier;
-  Random before = ProcessRandom();
   DrawBarriers(surface_, *grid_);
   std::vector<bool> seen(15, false);
   for (const auto& call : surface_.calls) {
     if (call.op == "image") seen[call.image] = true;
   }
   for (int handle = 6; handle <= 13; ++handle) EXPECT_TRUE(seen[handle]) << handle;
-  EXPECT_EQ(before.NextSeed(), ProcessRandom().NextSeed());
 }
 
 TEST_F(GridDrawingTest, FoodOnFoodCellsOnlyWithoutClearing) {
@@ -254,7 +251,7 @@ class FailingSurface : public RecordingSurface {
 TEST_F(WorldViewTest, FailingFileStopsLoadingAndLeavesLaterImagesEmpty) {
   FailingSurface surface;
   surface.failing = "herb_south.png";
-  EXPECT_THROW(LoadSprites(surface), std::runtime_error);
+  EXPECT_THROW(LoadSprites(surface, WorldOptions), std::runtime_error);
   EXPECT_EQ(surface.loaded.size(), 2u);
   LayoutWorldView(surface);
   DrawAnimat(surface, 2, 2, 'n');

@@ -53,7 +53,6 @@ std::vector<std::pair<Rect, int>> BarrierComponents(const WorldGridRecord& grid)
 
 class DefaultWorldTest : public ::testing::Test {
  protected:
-  testing::StartClearanceGuard guard_;
   std::unique_ptr<WorldGridRecord> grid_ = testing::NewGrid(CellBarrier);
 };
 
@@ -62,7 +61,7 @@ TEST_F(DefaultWorldTest, SixSeparateShiftedBlocksInsideThePlayfield) {
     Random random(seed);
     BuildDefaultWorld(*grid_, random);
     ASSERT_EQ(testing::OpenBorderCells(*grid_), 0) << seed;
-    ASSERT_EQ(StartClearance, 4);
+    ASSERT_EQ(grid_->StartClearance, 4);
     // separate components mean no two blocks overlap or touch, even at a corner
     auto components = BarrierComponents(*grid_);
     ASSERT_EQ(components.size(), 6u) << seed;

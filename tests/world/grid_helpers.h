@@ -49,14 +49,4 @@ inline bool SameKinds(const WorldGridRecord& a, const WorldGridRecord& b) {
   return true;
 }
 
-// Keeps the process-wide StartClearance from leaking between tests.
-class StartClearanceGuard {
- public:
-  StartClearanceGuard() : saved_(StartClearance) {}
-  ~StartClearanceGuard() { StartClearance = saved_; }
-
- private:
-  int saved_;
-};
-
 }  // namespace ravlox::testing

@@ -45,7 +45,6 @@ int ReachableOpenCells(const WorldGridRecord& grid, int x, int y) {
 
 class MazeWorldTest : public ::testing::Test {
  protected:
-  testing::StartClearanceGuard guard_;
   testing::RecordingWindow window_;
   std::unique_ptr<WorldGridRecord> grid_ = testing::NewGrid(CellFree);
 };
@@ -54,10 +53,10 @@ TEST_F(MazeWorldTest, Maze1CarvesRoomsJoinedIntoOneTree) {
   int built = 0;
   for (std::uint64_t seed = 1; seed <= 80; ++seed) {
     Random random(seed);
-    StartClearance = 2;
+    grid_->StartClearance = 2;
     if (!BuildMaze1World(*grid_, random, window_)) continue;
     ++built;
-    ASSERT_EQ(StartClearance, 1);
+    ASSERT_EQ(grid_->StartClearance, 1);
     ASSERT_EQ(testing::OpenBorderCells(*grid_), 0);
     ASSERT_TRUE(Solid(*grid_, 100, 1, 1, 80, true));
     ASSERT_TRUE(Solid(*grid_, 1, 80, 100, 1, true));
@@ -91,10 +90,10 @@ TEST_F(MazeWorldTest, Maze1ThatGivesUpLeavesNoStartCell) {
   int failures = 0;
   for (std::uint64_t seed = 1; seed <= 100 && failures < 3; ++seed) {
     Random random(seed);
-    StartClearance = 2;
+    grid_->StartClearance = 2;
     if (BuildMaze1World(*grid_, random, window_)) continue;
     ++failures;
-    EXPECT_EQ(StartClearance, 2);
+    EXPECT_EQ(grid_->StartClearance, 2);
     EXPECT_EQ(testing::PlayfieldBarriers(*grid_), 8000);
     EXPECT_EQ(testing::OpenBorderCells(*grid_), 0);
   }
@@ -105,10 +104,10 @@ TEST_F(MazeWorldTest, Maze2DrawsWalledBlocksOpenOnEverySide) {
   int built = 0;
   for (std::uint64_t seed = 1; seed <= 80; ++seed) {
     Random random(seed);
-    StartClearance = 2;
+    grid_->StartClearance = 2;
     if (!BuildMaze2World(*grid_, random, window_)) continue;
     ++built;
-    ASSERT_EQ(StartClearance, 4);
+    ASSERT_EQ(grid_->StartClearance, 4);
     ASSERT_EQ(testing::OpenBorderCells(*grid_), 0);
     ASSERT_TRUE(Solid(*grid_, 1, 1, 6, 80, false)) << "west strip, seed " << seed;
     ASSERT_TRUE(Solid(*grid_, 1, 1, 100, 2, false)) << "north strip, seed " << seed;

@@ -171,13 +171,12 @@ bool NoBarrierSplinters(const WorldGridRecord& grid) {
 }
 
 TEST(PacmanWorldTest, BorderStaysBarrierAndWallsLeaveNoSplinters) {
-  testing::StartClearanceGuard guard;
   for (std::uint64_t seed = 1; seed <= 300; ++seed) {
     Random random(seed);
     auto grid = testing::NewGrid(CellBarrier);
     BuildPacmanWorld(*grid, random);
     ASSERT_EQ(testing::OpenBorderCells(*grid), 0) << seed;
-    ASSERT_EQ(StartClearance, 4);
+    ASSERT_EQ(grid->StartClearance, 4);
     ASSERT_TRUE(NoBarrierSplinters(*grid)) << seed;
     ASSERT_GT(testing::PlayfieldBarriers(*grid), 0);
     // the first wall spans the playfield, so the corners always stay open

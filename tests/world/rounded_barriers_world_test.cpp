@@ -61,7 +61,7 @@ void BuildBlobsInFull(WorldGridRecord& grid, Random& random) {
       }
     }
   }
-  StartClearance = 4;
+  grid.StartClearance = 4;
 }
 
 struct Centre {
@@ -70,7 +70,6 @@ struct Centre {
 
 class RoundedBarriersWorldTest : public ::testing::Test {
  protected:
-  testing::StartClearanceGuard guard_;
   std::unique_ptr<WorldGridRecord> grid_ = testing::NewGrid(CellBarrier);
 };
 
@@ -79,7 +78,7 @@ TEST_F(RoundedBarriersWorldTest, SolidCoresAndNoBarrierBeyondTheWidestEllipse) {
     Random random(seed);
     BuildRoundedBarriersWorld(*grid_, random);
     ASSERT_EQ(testing::OpenBorderCells(*grid_), 0) << seed;
-    ASSERT_EQ(StartClearance, 4);
+    ASSERT_EQ(grid_->StartClearance, 4);
     // the centres whose cores are solid; the true centre is among them
     std::vector<Centre> centres;
     for (int k = 0; k < 6; ++k) {

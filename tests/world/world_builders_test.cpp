@@ -37,7 +37,6 @@ struct ChoiceCase {
 
 class BuildWorldTest : public ::testing::TestWithParam<ChoiceCase> {
  protected:
-  testing::StartClearanceGuard guard_;
 };
 
 TEST_P(BuildWorldTest, ChoosesTheBuilderByExactName) {
@@ -47,9 +46,8 @@ TEST_P(BuildWorldTest, ChoosesTheBuilderByExactName) {
     auto by_name = testing::NewGrid();
     auto expected = testing::NewGrid();
     const bool built = BuildWorld(GetParam().world_type, *by_name, chosen, window);
-    const int clearance = StartClearance;
     EXPECT_EQ(built, BuildDirectly(GetParam().layout, *expected, direct, window));
-    EXPECT_EQ(clearance, StartClearance);
+    EXPECT_EQ(by_name->StartClearance, expected->StartClearance);
     EXPECT_TRUE(testing::SameKinds(*by_name, *expected)) << seed;
   }
 }
@@ -67,7 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Names, BuildWorldTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuildWorldChoiceTest, LetterCaseChoosesADifferentWorld) {
-  testing::StartClearanceGuard guard;
   testing::RecordingWindow window;
   Random first(9), second(9);
   auto maze = testing::NewGrid();
@@ -75,7 +72,7 @@ TEST(BuildWorldChoiceTest, LetterCaseChoosesADifferentWorld) {
   BuildWorld("Maze1", *maze, first, window);
   BuildWorld("maze1", *fallback, second, window);
   EXPECT_FALSE(testing::SameKinds(*maze, *fallback));
-  EXPECT_EQ(StartClearance, 4);
+  EXPECT_EQ(fallback->StartClearance, 4);
 }
 
 }  // namespace

@@ -107,14 +107,11 @@ struct FreeCase {
   bool free;
 };
 
-class ClearanceFourNearEdgesTest : public ::testing::TestWithParam<FreeCase> {
- protected:
-  testing::StartClearanceGuard guard_;
-};
+class ClearanceFourNearEdgesTest : public ::testing::TestWithParam<FreeCase> {};
 
 TEST_P(ClearanceFourNearEdgesTest, BorderCountsAsBarrier) {
   auto grid = NewGrid();
-  StartClearance = 4;
+  grid->StartClearance = 4;
   EXPECT_EQ(IsCellFree(*grid, GetParam().x, GetParam().y), GetParam().free);
 }
 
@@ -134,14 +131,11 @@ struct NeighbourCase {
   bool free;
 };
 
-class ClearanceOneTest : public ::testing::TestWithParam<NeighbourCase> {
- protected:
-  testing::StartClearanceGuard guard_;
-};
+class ClearanceOneTest : public ::testing::TestWithParam<NeighbourCase> {};
 
 TEST_P(ClearanceOneTest, OnlyTheEightNeighboursCount) {
   auto grid = NewGrid();
-  StartClearance = 1;
+  grid->StartClearance = 1;
   grid->At(50 + GetParam().dx, 40 + GetParam().dy).Kind = CellBarrier;
   EXPECT_EQ(IsCellFree(*grid, 50, 40), GetParam().free);
 }
@@ -158,30 +152,27 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, ClearanceOneTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IsCellFreeTest, FoodDoesNotBlockAStart) {
-  testing::StartClearanceGuard guard;
   auto grid = NewGrid();
-  StartClearance = 4;
+  grid->StartClearance = 4;
   grid->At(50, 40).Food = 1;
   grid->At(51, 40).Food = 1;
   EXPECT_TRUE(IsCellFree(*grid, 50, 40));
 }
 
 TEST(IsCellFreeTest, ABarrierIsNeverFreeWhateverItsSurroundings) {
-  testing::StartClearanceGuard guard;
   auto grid = NewGrid();
   grid->At(50, 40).Kind = CellBarrier;
   for (int clearance : {0, 1, 4}) {
-    StartClearance = clearance;
+    grid->StartClearance = clearance;
     EXPECT_FALSE(IsCellFree(*grid, 50, 40)) << clearance;
   }
-  StartClearance = 0;
+  grid->StartClearance = 0;
   EXPECT_TRUE(IsCellFree(*grid, 51, 40));
 }
 
 TEST(IsCellFreeTest, AllBarrierWorldHasNoStartCell) {
-  testing::StartClearanceGuard guard;
   auto grid = NewGrid(CellBarrier);
-  StartClearance = 1;
+  grid->StartClearance = 1;
   for (int x = 2; x <= 98; ++x) {
     for (int y = 2; y <= 78; ++y) ASSERT_FALSE(IsCellFree(*grid, x, y));
   }

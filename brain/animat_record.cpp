@@ -1,7 +1,0 @@
-#include "brain/animat_record.h"
-
-namespace ravlox {
-
-AnimatRecordTable AnimatRecords;
-
-}  // namespace ravlox
