@@ -15,6 +15,7 @@ namespace {
 std::atomic<long> operation_count{0};
 std::atomic<long> fault_at{0};
 std::atomic<int> fault_errno{0};
+std::atomic<bool> disk_flushes{true};
 
 // Counts one write or rename and tells whether a test has armed it to fail.
 bool FaultInjected() {
@@ -230,6 +231,7 @@ void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t of
 }
 
 void StartWritingOut(const std::string& path, std::uint64_t offset, std::uint64_t size) {
+  if (!disk_flushes) return;
   Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
   if (fd.get() >= 0)
     ::sync_file_range(fd.get(), static_cast<off_t>(offset), static_cast<off_t>(size),
@@ -258,7 +260,7 @@ void RenameFile(const std::string& from, const std::string& to) {
 void SyncFile(const std::string& path) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) throw FileError(path, "cannot open: " + ErrorText(errno));
-  if (::fsync(fd.get()) != 0) throw FileError(path, "cannot write: " + ErrorText(errno));
+  if (FlushToDisk(fd.get()) != 0) throw FileError(path, "cannot write: " + ErrorText(errno));
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view content) {
@@ -267,7 +269,7 @@ void WriteFileAtomically(const std::string& path, std::string_view content) {
     Fd out(OpenForWriting(temp, O_TRUNC));
     if (out.get() < 0) throw FileError(temp, "cannot create: " + WriteOpenProblem(errno));
     WriteAll(out.get(), content.data(), content.size(), temp);
-    if (::fsync(out.get()) != 0) throw FileError(temp, "cannot write: " + ErrorText(errno));
+    if (FlushToDisk(out.get()) != 0) throw FileError(temp, "cannot write: " + ErrorText(errno));
     CloseChecked(out, temp);
   }
   RenameFile(temp, path);
@@ -296,6 +298,14 @@ std::string ChangeExtension(const std::string& path, const std::string& extensio
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
     return path.substr(0, dot) + extension;
   return path + extension;
+}
+
+int FlushToDisk(int fd) {
+  return disk_flushes ? ::fsync(fd) : 0;
+}
+
+void SetDiskFlushes(bool on) {
+  disk_flushes = on;
 }
 
 void ArmFileFault(long n, int error_number) {

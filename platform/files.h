@@ -68,5 +68,10 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& pat
 void ArmFileFault(long n, int error_number);
 void DisarmFileFault();
 long FileOperationCount();
+// fsync, which every flush to disk goes through. A test whose files need not outlive a
+// power loss turns the flushes off: on a disk each costs milliseconds, and a test that
+// breeds a generation once per file operation would make hundreds of thousands.
+int FlushToDisk(int fd);
+void SetDiskFlushes(bool on);
 
 }  // namespace ravlox

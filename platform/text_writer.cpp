@@ -94,7 +94,7 @@ void TextWriter::Close() {
 void TextWriter::CloseSynced() {
   if (fd_ < 0) return;
   Flush({});
-  if (::fsync(fd_) != 0)
+  if (FlushToDisk(fd_) != 0)
     throw FileError(name_, std::string("cannot write: ") + std::strerror(errno));
   Close();
 }

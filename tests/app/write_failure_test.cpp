@@ -5,7 +5,8 @@
 // To keep this fast each life is one step long, the files live on tmpfs when there is one,
 // and the generation is evaluated once: at the end of its evaluation the test forks one
 // child per n, each of which goes on with the fault armed, while the parent puts the files
-// back between children.
+// back between children. Nothing here needs to outlive a power loss, so the flushes to disk
+// are off: where the files cannot live on tmpfs they would make the test take an hour.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -76,6 +77,7 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     root_ = base / ("ravlox-write-failure-" + std::to_string(::getpid()) + "-" + GetParam().name);
     fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
+    SetDiskFlushes(false);
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
     context_->Settings.WorldOptions.GeneticAlphabetType = GetParam().name;
     context_->Settings.WorldOptions.WorldType = "Pac-man1";
@@ -92,6 +94,7 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
   }
   void TearDown() override {
     DisarmFileFault();
+    SetDiskFlushes(true);
     fs::remove_all(root_);
   }
 
