@@ -133,7 +133,8 @@ struct ParallelLives {
     StepAnimats(grids, *records, animats, nets, steps, count, options->JuvenilePeriod);
   }
 
-  bool Ended(const Life& life, int i) const { return !LifeGoesOn(*options, (*records)[i], life.step);
+  bool Ended(const Life& life, int i) const {
+    return !LifeGoesOn(*options, (*records)[i], life.step);
   }
 };
 

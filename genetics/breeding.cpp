@@ -76,9 +76,8 @@ struct ChildScratch {
 // at its place, from those files. A failed child stops the making of later ones, and their
 // files are removed, as if the children had been made one after another. Returns the last
 // mutated child, or 0.
-int MakeChildren(const WorldOptionsRecord& options, const ChildPlans& plans, int g,
-                 int lsys_pieces, int threads, ProgressWindow& window,
-                 std::uint64_t sections_start) {
+int MakeChildren(const WorldOptionsRecord& options, const ChildPlans& plans, int g, int lsys_pieces,
+                 int threads, ProgressWindow& window, std::uint64_t sections_start) {
   MatrixParents parents;
   // every Matrix parent first, so that the children take alike long
   if (GeneticAlphabetOrMatrix(options.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
@@ -110,7 +109,8 @@ int MakeChildren(const WorldOptionsRecord& options, const ChildPlans& plans, int
       kAnimats, threads,
       [&](ChildScratch& worker, int c) {
         const auto index = static_cast<std::size_t>(c);
-        BreedChildGenotype(options, plans[index], g, lsys_pieces, worker.scratch, worker.child, &parents);
+        BreedChildGenotype(options, plans[index], g, lsys_pieces, worker.scratch, worker.child,
+                           &parents);
         // on disk before the rotation marker can name it
         WriteSyncedTextFile(NextGenotypeFile(c), worker.child.text);
         sizes[index] = worker.child.text.size();

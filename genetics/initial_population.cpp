@@ -48,7 +48,8 @@ void CreateAllRandomMatrixPopulation(const WorldOptionsRecord& options, Progress
       [&](TextWriter& out, int) { WriteAllRandomMatrixGenotype(options, out, random); });
 }
 
-void CreateMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& window, Random& random) {
+void CreateMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
+                            Random& random) {
   const ConnectivitySwitches switches =
       ConnectivityFromName(options, options.InitialPopulationNetworkConnectivity);
   WriteInitialPopulation(
@@ -56,7 +57,8 @@ void CreateMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& w
       [&](TextWriter& out, int) { WriteLayeredMatrixGenotype(options, out, switches, random); });
 }
 
-void CreateLsysPopulation(const WorldOptionsRecord& options, ProgressWindow& window, Random& random) {
+void CreateLsysPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
+                          Random& random) {
   WriteInitialPopulation(
       window, kFirstLine, GeneticAlphabet::kLsys, CreatorProgress::kNone,
       [&](TextWriter& out, int) { WriteLsysGenotype(out, DrawLsysGenotype(options, random)); });

@@ -17,9 +17,11 @@ namespace ravlox {
 void CreateAllRandomMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
                                      Random& random);
 // Matrix, by the layered connectivity type InitialPopulationNetworkConnectivity; steps.
-void CreateMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& window, Random& random);
+void CreateMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
+                            Random& random);
 // Lsys, 15 lines per genotype; no progress.
-void CreateLsysPopulation(const WorldOptionsRecord& options, ProgressWindow& window, Random& random);
+void CreateLsysPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
+                          Random& random);
 // Matrix grown from random L-systems through the work files in TempFolder(); steps and
 // processes pending events per animat.
 void CreateMatrixLsgPopulation(const WorldOptionsRecord& options, ProgressWindow& window,

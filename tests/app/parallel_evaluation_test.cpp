@@ -63,8 +63,8 @@ class ParallelEvaluationTest : public ::testing::Test {
     for (int n = 1; n <= kAnimats; ++n) records[n].Number = static_cast<std::uint16_t>(n);
     WorldGridRecord grid = grid_;
     auto net = AllocateNeuronNet();
-    EvaluateGeneration(context_->Settings.WorldOptions, window, context_->RunControl, grid,
-                       records, 0, *net, seeds_);
+    EvaluateGeneration(context_->Settings.WorldOptions, window, context_->RunControl, grid, records,
+                       0, *net, seeds_);
     return records;
   }
 
@@ -94,7 +94,8 @@ TEST_F(ParallelEvaluationTest, ScoresCaptionsAndReportsAsOneLifeAfterAnother) {
 }
 
 TEST_F(ParallelEvaluationTest, AStopEndsTheLivesWithTheReportsInOrder) {
-  context_->Settings.WorldOptions.Lifetime = 8000;  // lives long enough that a Stop meets most of them
+  context_->Settings.WorldOptions.Lifetime =
+      8000;  // lives long enough that a Stop meets most of them
   testing::RecordingWindow window;
   window.on_pending_events = [&] {
     if (window.evaluation_progress.size() > 20) context_->RunControl.StopRequested = true;
