@@ -44,6 +44,7 @@ void EvaluateDrawn(const WorldOptionsRecord& options, MainWindow& window,
                    AnimatRecordTable& records, int generation, NeuronNet& net,
                    const LifeSeeds& seeds, std::string_view text) {
   DrawingSurface& surface = window.Surface();
+  WorldViewRecord& view = window.View();
   TextReader population(text, Population.PopulationFile);
   int best_count = 0;
   int best_animat = 0;
@@ -54,10 +55,10 @@ void EvaluateDrawn(const WorldOptionsRecord& options, MainWindow& window,
     DevelopAnimatBrain(net, population, i, GeneticAlphabetOrMatrix(options.GeneticAlphabetType),
                        TempFolder(), LsysWorkFiles::kWrite);
     const int food_amount = LayFood(options, grid, life);
-    DrawFood(surface, grid);
+    DrawFood(surface, view, grid);
     window.SetCaption(Caption(generation, i, food_amount, best_count, best_animat));
     PlaceAtStart(grid, animat, life);
-    DrawAnimat(surface, animat.X, animat.Y, animat.Heading);
+    DrawAnimat(surface, view, animat.X, animat.Y, animat.Heading);
     const bool lived = LiveLife(options, grid, records, i, net, [&](int old_x, int old_y) {
       return ShowLifeStep(
           window, animat, old_x, old_y, [&] { return control.StopRequested; },
@@ -69,8 +70,8 @@ void EvaluateDrawn(const WorldOptionsRecord& options, MainWindow& window,
       best_animat = i;
     }
     window.EvaluationProgress(generation, i, best_count);
-    EraseCell(surface, animat.X, animat.Y);
-    DrawBarriers(surface, grid);
+    EraseCell(surface, view, animat.X, animat.Y);
+    DrawBarriers(surface, view, grid);
   }
 }
 
@@ -204,7 +205,7 @@ bool EvaluateOnThreads(const WorldOptionsRecord& options, MainWindow& window,
     DevelopAnimatBrain(*net, last, kAnimats, GeneticAlphabet::kLsys, TempFolder(),
                        LsysWorkFiles::kWrite);
   }
-  DrawBarriers(window.Surface(), grid);
+  DrawBarriers(window.Surface(), window.View(), grid);
   return true;
 }
 

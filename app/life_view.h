@@ -23,10 +23,11 @@ template <class Stopped, class Delay>
 bool ShowLifeStep(MainWindow& window, const AnimatRecord& animat, int old_x, int old_y,
                   Stopped&& stopped, Delay&& delay) {
   DrawingSurface& surface = window.Surface();
+  const WorldViewRecord& view = window.View();
   const bool drawn = !window.IsMinimised();
-  if (drawn) EraseCell(surface, old_x, old_y);
+  if (drawn) EraseCell(surface, view, old_x, old_y);
   if (stopped()) return false;
-  if (drawn) DrawAnimat(surface, animat.X, animat.Y, animat.Heading);
+  if (drawn) DrawAnimat(surface, view, animat.X, animat.Y, animat.Heading);
   PaceLifeStep(window, delay);
   return true;
 }

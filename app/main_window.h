@@ -9,6 +9,7 @@
 
 #include "platform/progress_window.h"
 #include "view/drawing_surface.h"
+#include "view/world_view.h"
 
 namespace ravlox {
 
@@ -60,6 +61,8 @@ class MainWindow : public ProgressWindow {
   virtual bool IsMinimised() = 0;
   // The world view: the whole client area.
   virtual DrawingSurface& Surface() = 0;
+  // The world view's geometry, sprites and barrier-picture draws, for Surface().
+  virtual WorldViewRecord& View() = 0;
 };
 
 }  // namespace ravlox

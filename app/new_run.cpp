@@ -33,7 +33,7 @@ constexpr const char* kPopulationFilter = "Neural population files (*.npf)|*.npf
 // False when the command ended before it began to replace the population values.
 bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
   DrawingSurface& surface = window.Surface();
-  LayoutWorldView(surface);
+  LayoutWorldView(surface, window.View());
   context.RunControl.StopRequested = true;
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   const std::string name =

@@ -42,6 +42,7 @@ void ReplayAnimatCommand(MainWindow& window, ReplayDisplay& display,
   const auto not_yet = [] { return false; };
   const auto delay = [&display] { return display.ReplayDelay(); };
   DrawingSurface& surface = window.Surface();
+  WorldViewRecord& view = window.View();
   int food = 0, bumps = 0;
   bool lived = false;
   std::optional<std::string> error;
@@ -52,10 +53,10 @@ void ReplayAnimatCommand(MainWindow& window, ReplayDisplay& display,
           bumps = moment.state.Bumps;
           display.ShowMoment(moment);
           if (moment.step == 0) {
-            DrawBarriers(surface, moment.grid);
-            DrawFood(surface, moment.grid);
+            DrawBarriers(surface, view, moment.grid);
+            DrawFood(surface, view, moment.grid);
             if (!window.IsMinimised())
-              DrawAnimat(surface, moment.state.X, moment.state.Y, moment.state.Heading);
+              DrawAnimat(surface, view, moment.state.X, moment.state.Y, moment.state.Heading);
             PaceLifeStep(window, delay);
           } else {
             ShowLifeStep(window, moment.state, moment.old_x, moment.old_y, not_yet, delay);

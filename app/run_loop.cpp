@@ -124,7 +124,8 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   window.SetMenuEnabled(MenuItem::kStop, true);
   control.StopRequested = false;
   DrawingSurface& surface = window.Surface();
-  LoadSprites(surface, context.Settings.WorldOptions);
+  WorldViewRecord& view = window.View();
+  LoadSprites(surface, view, context.Settings.WorldOptions);
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   PrepareStatisticsFile(window);
   RepairLineageFile(LineageFile(), Population.CurrentGeneration);
@@ -165,7 +166,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
                        " builds; the run ends.");
       return RunOutcome::kFailed;
     }
-    DrawBarriers(surface, grid);
+    DrawBarriers(surface, view, grid);
     clock.Done("world");
     evaluated.life_seeds = DrawLifeSeeds(random.Generator);
     EvaluateGeneration(PhaseOptions(context.Settings, alphabet), window, control, grid, records, g,

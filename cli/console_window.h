@@ -56,9 +56,11 @@ class ConsoleWindow : public MainWindow {
     if (on_pending_events) on_pending_events();
   }
   DrawingSurface& Surface() override { return surface_; }
+  WorldViewRecord& View() override { return view_; }
 
  private:
   NullSurface surface_;
+  WorldViewRecord view_;
   ProgressLine line_;
   std::optional<int> generation_;  // of the evaluation under way or last done
   bool evaluating_ = false;

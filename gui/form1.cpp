@@ -85,7 +85,8 @@ class WorldView : public QWidget {
   std::function<void()> on_resize_;
 };
 
-TForm1::TForm1(RunContext& context, QtSurface& surface) : context_(context), surface_(surface) {
+TForm1::TForm1(RunContext& context, QtSurface& surface, WorldViewRecord& view)
+    : context_(context), surface_(surface), view_record_(view) {
   setObjectName("Form1");
   setWindowTitle(kVersionCaption);
   end_program = [] { QCoreApplication::exit(0); };
@@ -174,14 +175,14 @@ TForm1::TForm1(RunContext& context, QtSurface& surface) : context_(context), sur
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
-  LayoutWorldView(surface_);
+  LayoutWorldView(surface_, view_record_);
   Memo2->setPlainText(QString("\n") + kVersionCaption + "\n");
   PrintWorldOptions(context_.Settings, *this);
 }
 
 void TForm1::FormResize() {
   surface_.Resize(view_->width(), view_->height());
-  LayoutWorldView(surface_);
+  LayoutWorldView(surface_, view_record_);
   view_->update();
 }
 

@@ -33,9 +33,9 @@ class WorldView;
 
 class TForm1 : public QMainWindow, public MainWindow {
  public:
-  // The sprites are already loaded into `surface`, which the window keeps showing; the
-  // commands work on `context`.
-  TForm1(RunContext& context, QtSurface& surface);
+  // The sprites of `view` are already loaded into `surface`, which the window keeps
+  // showing; the commands work on `context`.
+  TForm1(RunContext& context, QtSurface& surface, WorldViewRecord& view);
   ~TForm1() override;
   // The options dialog, created after the main window.
   void SetOptionsDialog(TForm2* form2) { form2_ = form2; }
@@ -79,6 +79,7 @@ class TForm1 : public QMainWindow, public MainWindow {
   bool IsMinimised() override;
   void ProcessPendingEvents() override;
   DrawingSurface& Surface() override { return surface_; }
+  WorldViewRecord& View() override { return view_record_; }
 
   QAction* Action(MenuItem item) const { return actions_.at(item); }
   // True while New Run, Open or Start runs.
@@ -119,6 +120,7 @@ class TForm1 : public QMainWindow, public MainWindow {
 
   RunContext& context_;
   QtSurface& surface_;
+  WorldViewRecord& view_record_;
   WorldView* view_;
   TForm2* form2_ = nullptr;
   std::map<MenuItem, QAction*> actions_;

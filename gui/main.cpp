@@ -44,17 +44,18 @@ int main(int argc, char** argv) {
 
   const auto context = std::make_unique<ravlox::RunContext>();
   context->Settings.DecimalSeparator = LocaleDecimalSeparator();
-  ravlox::GraphicsFolder =
-      ravlox::FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
   ravlox::gui::QtSurface surface(771, 533);
+  ravlox::WorldViewRecord view;
+  view.GraphicsFolder =
+      ravlox::FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
   try {
     ravlox::StartUp(*context, ravlox::DefaultOptionsFolder());
-    ravlox::LoadSprites(surface, context->Settings.WorldOptions);
+    ravlox::LoadSprites(surface, view, context->Settings.WorldOptions);
   } catch (const std::exception& e) {
     return StartUpFailed(e.what());
   }
 
-  ravlox::gui::TForm1 form1(*context, surface);
+  ravlox::gui::TForm1 form1(*context, surface, view);
   ravlox::gui::TForm2 form2(context->Settings);
   form1.SetOptionsDialog(&form2);
   form1.show();

@@ -15,29 +15,31 @@ std::string CornerText(int step, int food, int bumps) {
          std::to_string(bumps);
 }
 
-ReplayFramePainter::ReplayFramePainter(const WorldOptionsRecord& options, bool with_brain)
+ReplayFramePainter::ReplayFramePainter(const WorldOptionsRecord& options,
+                                       const std::string& graphics_folder, bool with_brain)
     : world_(kVideoWorldWidth, kVideoWorldHeight) {
+  view_.GraphicsFolder = graphics_folder;
   int width = kVideoWorldWidth;
   if (with_brain) {
     neurons_ = std::make_unique<NeuronGrid>();
     width += neurons_->width() + neurons_->width() % 2;  // the encoders want even sizes
   }
   frame_ = QImage(width, kVideoWorldHeight, QImage::Format_RGB32);
-  LayoutWorldView(world_);
-  LoadSprites(world_, options);
+  LayoutWorldView(world_, view_);
+  LoadSprites(world_, view_, options);
 }
 
 ReplayFramePainter::~ReplayFramePainter() = default;
 
 const QImage& ReplayFramePainter::Draw(const ReplayStep& moment) {
   if (moment.step == 0 || barriers_.isNull()) {
-    DrawBarriers(world_, moment.grid);
+    DrawBarriers(world_, view_, moment.grid);
     barriers_ = world_.Canvas();
   } else {
     world_.SetCanvas(barriers_);
   }
-  DrawFood(world_, moment.grid);
-  DrawAnimat(world_, moment.state.X, moment.state.Y, moment.state.Heading);
+  DrawFood(world_, view_, moment.grid);
+  DrawAnimat(world_, view_, moment.state.X, moment.state.Y, moment.state.Heading);
 
   QPainter painter(&frame_);
   painter.drawImage(0, 0, world_.Canvas());
@@ -60,8 +62,9 @@ const QImage& ReplayFramePainter::Draw(const ReplayStep& moment) {
   return frame_;
 }
 
-void ReplayFrames(const WorldOptionsRecord& options, const ReplaySource& source, MainWindow& window,
-                  int animat, int every, bool with_brain,
+void ReplayFrames(const WorldOptionsRecord& options, const std::string& graphics_folder,
+                  const ReplaySource& source, MainWindow& window, int animat, int every,
+                  bool with_brain,
                   const std::function<void(const QImage& picture, int frames)>& frame) {
   // the first pass finds how long the life is, so that its last step gets a frame
   int last_step = 0;
@@ -70,20 +73,20 @@ void ReplayFrames(const WorldOptionsRecord& options, const ReplaySource& source,
     return true;
   });
   const int frames = FrameCount(last_step, every);
-  ReplayFramePainter painter(options, with_brain);
+  ReplayFramePainter painter(options, graphics_folder, with_brain);
   ReplayLives(source, window, animat, animat, [&](const ReplayStep& moment) {
     if (IsFrameStep(moment.step, last_step, every)) frame(painter.Draw(moment), frames);
     return true;
   });
 }
 
-void WriteReplayVideo(const WorldOptionsRecord& options, const ReplaySource& source,
-                      MainWindow& window, int animat, int every, bool with_brain,
-                      const std::string& out,
+void WriteReplayVideo(const WorldOptionsRecord& options, const std::string& graphics_folder,
+                      const ReplaySource& source, MainWindow& window, int animat, int every,
+                      bool with_brain, const std::string& out,
                       const std::function<void(int done, int frames)>& progress) {
   std::optional<VideoEncoder> encoder;
   int done = 0;
-  ReplayFrames(options, source, window, animat, every, with_brain,
+  ReplayFrames(options, graphics_folder, source, window, animat, every, with_brain,
                [&](const QImage& picture, int frames) {
                  if (!encoder) encoder.emplace(out, picture.width(), picture.height(), 30);
                  encoder->Write(picture);

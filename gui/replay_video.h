@@ -11,6 +11,7 @@
 #include "app/replay.h"
 #include "gui/qt_surface.h"
 #include "settings/world_options.h"
+#include "view/world_view.h"
 
 namespace ravlox::gui {
 
@@ -22,7 +23,9 @@ constexpr int kVideoWorldHeight = 640;
 
 class ReplayFramePainter {
  public:
-  ReplayFramePainter(const WorldOptionsRecord& options, bool with_brain);
+  // The sprites are read from `graphics_folder`.
+  ReplayFramePainter(const WorldOptionsRecord& options, const std::string& graphics_folder,
+                     bool with_brain);
   ~ReplayFramePainter();
 
   int Width() const { return frame_.width(); }
@@ -33,6 +36,7 @@ class ReplayFramePainter {
 
  private:
   QtSurface world_;
+  WorldViewRecord view_;  // the video's own: its pictures never depend on other drawing
   QImage barriers_;
   std::unique_ptr<NeuronGrid> neurons_;
   QImage frame_;
@@ -51,16 +55,17 @@ inline int FrameCount(int last_step, int every) {
 
 // Lives the animat again and calls `frame` with the picture of every frame step and the
 // number of frames in all. LoadSprites and LayoutWorldView are done for the painter's
-// world view first.
-void ReplayFrames(const WorldOptionsRecord& options, const ReplaySource& source, MainWindow& window,
-                  int animat, int every, bool with_brain,
+// world view first, its sprites read from `graphics_folder`.
+void ReplayFrames(const WorldOptionsRecord& options, const std::string& graphics_folder,
+                  const ReplaySource& source, MainWindow& window, int animat, int every,
+                  bool with_brain,
                   const std::function<void(const QImage& picture, int frames)>& frame);
 
 // The replay as a video at 30 frames a second (see VideoEncoder), `progress` called
 // after every frame with the frames done and in all.
-void WriteReplayVideo(const WorldOptionsRecord& options, const ReplaySource& source,
-                      MainWindow& window, int animat, int every, bool with_brain,
-                      const std::string& out,
+void WriteReplayVideo(const WorldOptionsRecord& options, const std::string& graphics_folder,
+                      const ReplaySource& source, MainWindow& window, int animat, int every,
+                      bool with_brain, const std::string& out,
                       const std::function<void(int done, int frames)>& progress);
 
 }  // namespace ravlox::gui

@@ -150,19 +150,12 @@ void ReplayWindow::SaveVideoTo(const QString& file) {
   try {
     const ReplaySource source = OpenReplay(video_population_);
     WriteReplayVideo(
-        options_, source, *video_window_, video_animat_, 1, true, file.toStdString(),
-        [this](int done, int frames) {
+        options_, video_window_->View().GraphicsFolder, source, *video_window_, video_animat_, 1,
+        true, file.toStdString(), [this](int done, int frames) {
           Outcome->setText(QString("Saving the video: frame %1 of %2").arg(done).arg(frames));
           video_window_->ProcessPendingEvents();
         });
     Outcome->setText("Saved the video " + file);
-  } catch (const std::exception& e) {
-    video_window_->ShowError(e.what());
-  }
-  // the video had a view geometry and sprites of its own
-  LayoutWorldView(video_window_->Surface());
-  try {
-    LoadSprites(video_window_->Surface(), options_);
   } catch (const std::exception& e) {
     video_window_->ShowError(e.what());
   }

@@ -75,8 +75,10 @@ int DrawReplayVideo(const SettingsRecord& settings, const Arguments& args) {
   const ReplaySource source = OpenReplay(args[0]);
   cli::ConsoleWindow window;
   cli::ProgressLine progress(stderr, ::isatty(STDERR_FILENO) == 1);
-  gui::WriteReplayVideo(settings.WorldOptions, source, window, animat, every, args[4] == "brain",
-                        args[2], [&](int done, int frames) {
+  const std::string graphics_folder =
+      FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
+  gui::WriteReplayVideo(settings.WorldOptions, graphics_folder, source, window, animat, every,
+                        args[4] == "brain", args[2], [&](int done, int frames) {
                           if (done == 1)
                             progress.Begin("animat " + args[1] + ": video", frames, "frames");
                           progress.Show(done);
@@ -142,7 +144,6 @@ int Main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
-  GraphicsFolder = FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
   try {
     const auto settings = std::make_unique<SettingsRecord>();
     cli::StartSettings(*settings, options_file, sets);

@@ -1,51 +1,29 @@
 #include "view/world_view.h"
 
-#include <array>
 #include <cmath>
 #include <filesystem>
 
 #include "platform/files.h"
-#include "platform/random.h"
 #include "settings/world_options.h"
 #include "world/world_grid.h"
 
 namespace ravlox {
 
-float CellWidth = 0;
-float CellHeight = 0;
-int CellPixelWidth = 1;
-int CellPixelHeight = 1;
-std::string GraphicsFolder = "graphics";
-
 namespace {
-
-constexpr int kBarrierPictures = 8;
-
-struct SpriteSet {
-  std::array<ImageHandle, 4> animat{};  // north, east, south, west
-  ImageHandle food = 0;
-  std::array<ImageHandle, kBarrierPictures> barrier{};
-  ImageHandle spare_barrier = 0;  // loaded with the barriers, never drawn
-};
-
-SpriteSet Sprites;
-
-// The barrier pictures are chosen by a generator of their own, so that what is drawn never
-// changes the draws of a run.
-Random BarrierPictureRandom(0x5EED);
 
 // Rounds to the nearest integer, halfway cases to the even one.
 int RoundHalfEven(double value) {
   return static_cast<int>(std::nearbyint(value));
 }
 
-ImageHandle Load(DrawingSurface& surface, const char* file) {
-  return surface.LoadImage(JoinPath(GraphicsFolder, file));
+ImageHandle Load(DrawingSurface& surface, const WorldViewRecord& view, const char* file) {
+  return surface.LoadImage(JoinPath(view.GraphicsFolder, file));
 }
 
-void DrawInCell(DrawingSurface& surface, ImageHandle image, int x, int y) {
+void DrawInCell(DrawingSurface& surface, const WorldViewRecord& view, ImageHandle image, int x,
+                int y) {
   if (image == 0) return;
-  const CellRect r = CellRectangle(x, y);
+  const CellRect r = CellRectangle(view, x, y);
   surface.DrawImage(image, r.left, r.top, r.width, r.height);
 }
 
@@ -60,24 +38,26 @@ std::string FindGraphicsFolder(const std::string& program_folder) {
   return !FolderExists(beside) && FolderExists(installed) ? installed : beside;
 }
 
-CellRect CellRectangle(int x, int y) {
-  return {RoundHalfEven((x - 1) * static_cast<double>(CellWidth)) - 2,
-          RoundHalfEven((y - 1) * static_cast<double>(CellHeight)) - 2, CellPixelWidth,
-          CellPixelHeight};
+CellRect CellRectangle(const WorldViewRecord& view, int x, int y) {
+  return {RoundHalfEven((x - 1) * static_cast<double>(view.CellWidth)) - 2,
+          RoundHalfEven((y - 1) * static_cast<double>(view.CellHeight)) - 2, view.CellPixelWidth,
+          view.CellPixelHeight};
 }
 
-void LayoutWorldView(const DrawingSurface& surface) {
+void LayoutWorldView(const DrawingSurface& surface, WorldViewRecord& view) {
   const float width = static_cast<float>(surface.ClientWidth());
   const float height = static_cast<float>(surface.ClientHeight());
-  CellWidth = static_cast<float>(static_cast<double>(width) / kPlayfieldWidth);
-  CellHeight = static_cast<float>(static_cast<double>(height) / kPlayfieldHeight);
-  CellPixelWidth = RoundHalfEven(CellWidth) + 1;
-  CellPixelHeight = RoundHalfEven(CellHeight) + 1;
+  view.CellWidth = static_cast<float>(static_cast<double>(width) / kPlayfieldWidth);
+  view.CellHeight = static_cast<float>(static_cast<double>(height) / kPlayfieldHeight);
+  view.CellPixelWidth = RoundHalfEven(view.CellWidth) + 1;
+  view.CellPixelHeight = RoundHalfEven(view.CellHeight) + 1;
 }
 
-void LoadSprites(DrawingSurface& surface, const WorldOptionsRecord& options) {
+void LoadSprites(DrawingSurface& surface, WorldViewRecord& view,
+                 const WorldOptionsRecord& options) {
   // a fresh, empty set first: a failing file leaves the images after it empty
-  Sprites = SpriteSet{};
+  SpriteSet& sprites = view.Sprites;
+  sprites = SpriteSet{};
   const WorldOptionsRecord& o = options;
 
   const char* const* animat_files = nullptr;
@@ -88,11 +68,11 @@ void LoadSprites(DrawingSurface& surface, const WorldOptionsRecord& options) {
   if (o.WorldCritterGraphicsType == "Bug1") animat_files = kBug;
   if (o.WorldCritterGraphicsType == "Pac-Man1") animat_files = kPacMan;
   if (animat_files) {
-    for (int i = 0; i < 4; ++i) Sprites.animat[i] = Load(surface, animat_files[i]);
+    for (int i = 0; i < 4; ++i) sprites.animat[i] = Load(surface, view, animat_files[i]);
   }
 
-  if (o.WorldFoodGraphicsType == "Grass1") Sprites.food = Load(surface, "grass.png");
-  if (o.WorldFoodGraphicsType == "Cherry1") Sprites.food = Load(surface, "cherry1.png");
+  if (o.WorldFoodGraphicsType == "Grass1") sprites.food = Load(surface, view, "grass.png");
+  if (o.WorldFoodGraphicsType == "Cherry1") sprites.food = Load(surface, view, "cherry1.png");
 
   // barrier 0..7, then the spare
   static constexpr const char* kBoulder[] = {
@@ -105,26 +85,27 @@ void LoadSprites(DrawingSurface& surface, const WorldOptionsRecord& options) {
   const bool boulders = o.WorldBarrierGraphicsType == "Boulder1";
   if (!boulders && !single_file) return;
   for (int i = 0; i < kBarrierPictures; ++i) {
-    Sprites.barrier[i] = Load(surface, boulders ? kBoulder[i] : single_file);
+    sprites.barrier[i] = Load(surface, view, boulders ? kBoulder[i] : single_file);
   }
-  Sprites.spare_barrier = Load(surface, boulders ? kBoulder[kBarrierPictures] : single_file);
+  sprites.spare_barrier = Load(surface, view, boulders ? kBoulder[kBarrierPictures] : single_file);
 }
 
 void ClearWorldView(DrawingSurface& surface) {
   surface.FillRect(0, 0, surface.ClientWidth(), surface.ClientHeight(), kBlack);
 }
 
-void DrawBarriers(DrawingSurface& surface, const WorldGridRecord& grid) {
+void DrawBarriers(DrawingSurface& surface, WorldViewRecord& view, const WorldGridRecord& grid) {
   ClearWorldView(surface);
   for (int x = 1; x <= kPlayfieldWidth; ++x) {
     for (int y = 1; y <= kPlayfieldHeight; ++y) {
       if (grid.At(x, y).Kind != CellBarrier) continue;
-      DrawInCell(surface, Sprites.barrier[BarrierPictureRandom.Below(kBarrierPictures)], x, y);
+      const int picture = view.BarrierPictureRandom.Below(kBarrierPictures);
+      DrawInCell(surface, view, view.Sprites.barrier[picture], x, y);
     }
   }
 }
 
-void DrawAnimat(DrawingSurface& surface, int x, int y, char heading) {
+void DrawAnimat(DrawingSurface& surface, const WorldViewRecord& view, int x, int y, char heading) {
   int index = -1;
   switch (heading) {
     case 'n':
@@ -142,18 +123,18 @@ void DrawAnimat(DrawingSurface& surface, int x, int y, char heading) {
     default:
       return;
   }
-  DrawInCell(surface, Sprites.animat[index], x, y);
+  DrawInCell(surface, view, view.Sprites.animat[index], x, y);
 }
 
-void EraseCell(DrawingSurface& surface, int x, int y) {
-  const CellRect r = CellRectangle(x, y);
+void EraseCell(DrawingSurface& surface, const WorldViewRecord& view, int x, int y) {
+  const CellRect r = CellRectangle(view, x, y);
   surface.FillRect(r.left, r.top, r.width, r.height, kBlack);
 }
 
-void DrawFood(DrawingSurface& surface, const WorldGridRecord& grid) {
+void DrawFood(DrawingSurface& surface, const WorldViewRecord& view, const WorldGridRecord& grid) {
   for (int x = 1; x <= kPlayfieldWidth; ++x) {
     for (int y = 1; y <= kPlayfieldHeight; ++y) {
-      if (grid.At(x, y).Food == 1) DrawInCell(surface, Sprites.food, x, y);
+      if (grid.At(x, y).Food == 1) DrawInCell(surface, view, view.Sprites.food, x, y);
     }
   }
 }

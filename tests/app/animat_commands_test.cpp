@@ -25,6 +25,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "view/world_view.h"
 
 namespace ravlox {
 namespace {
@@ -83,6 +84,11 @@ class AnimatCommandsTest : public ::testing::Test {
     fs::remove_all(*root_);
     delete root_;
     delete population_;
+  }
+  // the window's world view as a run leaves it: laid out, every sprite with a handle
+  void SetUp() override {
+    LayoutWorldView(window_.surface, window_.view);
+    LoadSprites(window_.surface, window_.view, WorldOptionsRecord{});
   }
   static ReplayRecord Record() { return OpenReplay(*population_).record; }
 

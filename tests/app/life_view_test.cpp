@@ -28,8 +28,8 @@ class ShowLifeStepTest : public ::testing::Test {
 };
 
 TEST_F(ShowLifeStepTest, ErasesTheOldCellThenDrawsTheAnimatThenPaces) {
-  LayoutWorldView(window_.surface);
-  LoadSprites(window_.surface,
+  LayoutWorldView(window_.surface, window_.view);
+  LoadSprites(window_.surface, window_.view,
               WorldOptionsRecord{});  // the recording surface gives every image a handle
   window_.surface.calls.clear();
   animat_.X = 5;
@@ -37,7 +37,8 @@ TEST_F(ShowLifeStepTest, ErasesTheOldCellThenDrawsTheAnimatThenPaces) {
   animat_.Heading = 'e';
   EXPECT_TRUE(Show(false));
   EXPECT_EQ(Ops(window_), (std::vector<std::string>{"fill", "image"}));
-  const CellRect old_cell = CellRectangle(4, 5), new_cell = CellRectangle(5, 6);
+  const CellRect old_cell = CellRectangle(window_.view, 4, 5),
+                 new_cell = CellRectangle(window_.view, 5, 6);
   EXPECT_EQ(window_.surface.calls[0].left, old_cell.left);
   EXPECT_EQ(window_.surface.calls[0].top, old_cell.top);
   EXPECT_EQ(window_.surface.calls[0].rgb, kBlack);

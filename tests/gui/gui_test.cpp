@@ -84,7 +84,6 @@ class GuiTest : public QObject {
   void initTestCase() {
     QVERIFY(config_.isValid());
     qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    ravlox::GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
   }
 
   void init() {
@@ -93,8 +92,10 @@ class GuiTest : public QObject {
     ravlox::StartUp(*context_, ravlox::DefaultOptionsFolder());
     context_->Settings.DecimalSeparator = '.';
     surface_ = std::make_unique<QtSurface>(771, 533);
-    ravlox::LoadSprites(*surface_, context_->Settings.WorldOptions);
-    form1_ = std::make_unique<TForm1>(*context_, *surface_);
+    view_ = std::make_unique<ravlox::WorldViewRecord>();
+    view_->GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
+    ravlox::LoadSprites(*surface_, *view_, context_->Settings.WorldOptions);
+    form1_ = std::make_unique<TForm1>(*context_, *surface_, *view_);
     form2_ = std::make_unique<TForm2>(context_->Settings);
     form1_->SetOptionsDialog(form2_.get());
     form1_->preset_answers = &answers_;
@@ -107,6 +108,7 @@ class GuiTest : public QObject {
   void cleanup() {
     form2_.reset();
     form1_.reset();
+    view_.reset();
     surface_.reset();
   }
 
@@ -182,27 +184,27 @@ class GuiTest : public QObject {
     surface_->FillRect(0, 0, 50, 50, 0xFFFFFF);
     form1_->resize(client.width(), client.height() + form1_->menuBar()->height());
     QTRY_COMPARE(form1_->centralWidget()->size(), client);
-    QCOMPARE(ravlox::CellWidth, cell_width);
-    QCOMPARE(ravlox::CellHeight, cell_height);
-    QCOMPARE(ravlox::CellPixelWidth, pixel_width);
-    QCOMPARE(ravlox::CellPixelHeight, pixel_height);
+    QCOMPARE(view_->CellWidth, cell_width);
+    QCOMPARE(view_->CellHeight, cell_height);
+    QCOMPARE(view_->CellPixelWidth, pixel_width);
+    QCOMPARE(view_->CellPixelHeight, pixel_height);
     // the picture is cleared to black at the new size
     QCOMPARE(surface_->Canvas().size(), client);
     QCOMPARE(surface_->Canvas().pixel(10, 10), qRgb(0, 0, 0));
     if (client == QSize(800, 640)) {
-      QCOMPARE(ravlox::CellRectangle(100, 80).left, 790);
-      QCOMPARE(ravlox::CellRectangle(100, 80).top, 630);
+      QCOMPARE(ravlox::CellRectangle(*view_, 100, 80).left, 790);
+      QCOMPARE(ravlox::CellRectangle(*view_, 100, 80).top, 630);
     }
     if (client.width() == 1250) {
-      QCOMPARE(ravlox::CellRectangle(2, 1).left, 10);
-      QCOMPARE(ravlox::CellRectangle(4, 1).left, 36);
+      QCOMPARE(ravlox::CellRectangle(*view_, 2, 1).left, 10);
+      QCOMPARE(ravlox::CellRectangle(*view_, 4, 1).left, 36);
     }
   }
 
   void spritesAreDrawnWithTheirTransparency() {
-    ravlox::LayoutWorldView(*surface_);
-    ravlox::DrawAnimat(*surface_, 50, 40, 'n');
-    const ravlox::CellRect r = ravlox::CellRectangle(50, 40);
+    ravlox::LayoutWorldView(*surface_, *view_);
+    ravlox::DrawAnimat(*surface_, *view_, 50, 40, 'n');
+    const ravlox::CellRect r = ravlox::CellRectangle(*view_, 50, 40);
     const QImage& canvas = surface_->Canvas();
     bool drawn = false;
     for (int x = r.left; x < r.left + r.width; ++x) {
@@ -210,8 +212,8 @@ class GuiTest : public QObject {
     }
     QVERIFY(drawn);
     QCOMPARE(canvas.pixel(r.left, r.top), qRgb(0, 0, 0));  // a transparent corner
-    ravlox::DrawAnimat(*surface_, 10, 10, 'x');
-    const ravlox::CellRect other = ravlox::CellRectangle(10, 10);
+    ravlox::DrawAnimat(*surface_, *view_, 10, 10, 'x');
+    const ravlox::CellRect other = ravlox::CellRectangle(*view_, 10, 10);
     QCOMPARE(canvas.pixel(other.left + other.width / 2, other.top + other.height / 2),
              qRgb(0, 0, 0));
   }
@@ -497,6 +499,7 @@ class GuiTest : public QObject {
   DialogAnswers answers_;
   int program_ends_ = 0;
   std::unique_ptr<QtSurface> surface_;
+  std::unique_ptr<ravlox::WorldViewRecord> view_;
   std::unique_ptr<ravlox::RunContext> context_;
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm2> form2_;

@@ -49,7 +49,6 @@ class LaptopTest : public QObject {
   void initTestCase() {
     QVERIFY(config_.isValid());
     qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    ravlox::GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
     QCOMPARE(Available().size(), QSize(1366, 768));
   }
 
@@ -58,8 +57,10 @@ class LaptopTest : public QObject {
     context_ = std::make_unique<ravlox::RunContext>();
     ravlox::StartUp(*context_, ravlox::DefaultOptionsFolder());
     surface_ = std::make_unique<QtSurface>(771, 533);
-    ravlox::LoadSprites(*surface_, context_->Settings.WorldOptions);
-    form1_ = std::make_unique<TForm1>(*context_, *surface_);
+    view_ = std::make_unique<ravlox::WorldViewRecord>();
+    view_->GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
+    ravlox::LoadSprites(*surface_, *view_, context_->Settings.WorldOptions);
+    form1_ = std::make_unique<TForm1>(*context_, *surface_, *view_);
     form2_ = std::make_unique<TForm2>(context_->Settings);
     form1_->SetOptionsDialog(form2_.get());
     answers_ = DialogAnswers{};
@@ -71,6 +72,7 @@ class LaptopTest : public QObject {
   void cleanup() {
     form2_.reset();
     form1_.reset();
+    view_.reset();
     surface_.reset();
   }
 
@@ -160,6 +162,7 @@ class LaptopTest : public QObject {
   QTemporaryDir config_;
   DialogAnswers answers_;
   std::unique_ptr<QtSurface> surface_;
+  std::unique_ptr<ravlox::WorldViewRecord> view_;
   std::unique_ptr<ravlox::RunContext> context_;
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm2> form2_;

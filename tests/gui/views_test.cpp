@@ -81,7 +81,6 @@ class ViewsTest : public QObject {
   void initTestCase() {
     QVERIFY(folder_.isValid());
     qputenv("XDG_CONFIG_HOME", QDir(folder_.path()).filePath("config").toUtf8());
-    ravlox::GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
     const auto run = std::make_unique<ravlox::RunContext>();
     ravlox::StartUp(*run, ravlox::DefaultOptionsFolder());
     run->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
@@ -102,8 +101,10 @@ class ViewsTest : public QObject {
   void init() {
     context_ = std::make_unique<ravlox::RunContext>();
     surface_ = std::make_unique<QtSurface>(771, 533);
-    ravlox::LoadSprites(*surface_, context_->Settings.WorldOptions);
-    form1_ = std::make_unique<TForm1>(*context_, *surface_);
+    view_ = std::make_unique<ravlox::WorldViewRecord>();
+    view_->GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
+    ravlox::LoadSprites(*surface_, *view_, context_->Settings.WorldOptions);
+    form1_ = std::make_unique<TForm1>(*context_, *surface_, *view_);
     answers_ = DialogAnswers{};
     form1_->preset_answers = &answers_;
     form1_->end_program = [] {};
@@ -115,6 +116,7 @@ class ViewsTest : public QObject {
 
   void cleanup() {
     form1_.reset();
+    view_.reset();
     surface_.reset();
   }
 
@@ -226,15 +228,20 @@ class ViewsTest : public QObject {
     form1_->ReplayAnimat1Click();
     ravlox::gui::ReplayWindow& panel = *form1_->replay_window;
     QVERIFY(panel.SaveVideo->isEnabled());
-    const float cell_width = ravlox::CellWidth;
+    const ravlox::WorldViewRecord before = *view_;
     const QString video = QDir(folder_.path()).filePath("replay.mp4");
     panel.SaveVideoTo(video);
     QVERIFY2(answers_.messages.empty(),
              answers_.messages.empty() ? "" : answers_.messages[0].c_str());
     QVERIFY(QFileInfo(video).size() > 0);
     QCOMPARE(panel.Outcome->text(), "Saved the video " + video);
-    // the main window's world view keeps its own geometry
-    QCOMPARE(ravlox::CellWidth, cell_width);
+    // the main window's world view keeps its own geometry, sprites and barrier draws
+    QCOMPARE(view_->CellWidth, before.CellWidth);
+    QCOMPARE(view_->CellPixelHeight, before.CellPixelHeight);
+    QVERIFY(view_->Sprites.animat == before.Sprites.animat);
+    QVERIFY(view_->Sprites.barrier == before.Sprites.barrier);
+    ravlox::Random drawn = view_->BarrierPictureRandom, kept = before.BarrierPictureRandom;
+    for (int i = 0; i < 8; ++i) QCOMPARE(drawn.Below(1 << 30), kept.Below(1 << 30));
   }
 
   void stopEndsTheReplay() {
@@ -408,6 +415,7 @@ class ViewsTest : public QObject {
   std::string population_;
   DialogAnswers answers_;
   std::unique_ptr<QtSurface> surface_;
+  std::unique_ptr<ravlox::WorldViewRecord> view_;
   std::unique_ptr<ravlox::RunContext> context_;
   std::unique_ptr<TForm1> form1_;
 };

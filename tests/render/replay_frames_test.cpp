@@ -65,10 +65,9 @@ class ReplayFramesTest : public ::testing::Test {
     SetOptionsFolder(context->Settings, (root_ / "options").string());
     WorldOptionsRecord& options = context->Settings.WorldOptions;
     options.GeneticAlphabetType = "Lsys";
-    // every barrier shows the same picture, so a fresh drawing chooses as the video did
+    // every barrier shows the same picture
     options.WorldBarrierGraphicsType = "Water1";
     graphics_ = options;
-    GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
     SeedRandom(context->RunRandom, 3);
     Population = {};
     testing::RecordingWindow window;
@@ -82,15 +81,34 @@ class ReplayFramesTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(root_); }
 
-  // The world at a moment, drawn on a fresh surface of the video's size.
-  static QImage DrawnWorld(const Moment& moment) {
+  // The world at a moment, drawn on a fresh surface of the video's size by a fresh view,
+  // or by one that drew the barriers `earlier` times before.
+  static QImage DrawnWorld(const Moment& moment, const WorldOptionsRecord& graphics = graphics_,
+                           int earlier = 0) {
     QtSurface surface(kVideoWorldWidth, kVideoWorldHeight);
-    LayoutWorldView(surface);
-    LoadSprites(surface, graphics_);
-    DrawBarriers(surface, *moment.grid);
-    DrawFood(surface, *moment.grid);
-    DrawAnimat(surface, moment.state.X, moment.state.Y, moment.state.Heading);
+    WorldViewRecord view;
+    view.GraphicsFolder = kGraphicsFolder;
+    LayoutWorldView(surface, view);
+    LoadSprites(surface, view, graphics);
+    for (int i = 0; i <= earlier; ++i) DrawBarriers(surface, view, *moment.grid);
+    DrawFood(surface, view, *moment.grid);
+    DrawAnimat(surface, view, moment.state.X, moment.state.Y, moment.state.Heading);
     return surface.Canvas().copy();
+  }
+
+  // The first and the last moment of the best animat's life, and its last step.
+  static int KeepFirstAndLast(const ReplaySource& source, Moment& first, Moment& last) {
+    testing::RecordingWindow window;
+    int last_step = 0;
+    ReplayLives(source, window, BestReplayAnimat(source.record), BestReplayAnimat(source.record),
+                [&](const ReplayStep& moment) {
+                  Moment& kept = moment.step == 0 ? first : last;
+                  *kept.grid = moment.grid;
+                  kept.state = moment.state;
+                  last_step = moment.step;
+                  return true;
+                });
+    return last_step;
   }
 
   // Pixels that differ in the world part of the frame, the corner text left out.
@@ -105,6 +123,7 @@ class ReplayFramesTest : public ::testing::Test {
     return differences;
   }
 
+  static constexpr const char* kGraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
   static inline fs::path root_;
   // the settings of the run, whose graphics the video shows
   static inline WorldOptionsRecord graphics_;
@@ -115,20 +134,13 @@ TEST_F(ReplayFramesTest, FirstAndLastFramesAreTheWorldDrawnAfresh) {
   const int animat = BestReplayAnimat(source.record);
   testing::RecordingWindow window;
   Moment first, last;
-  int last_step = 0;
-  ReplayLives(source, window, animat, animat, [&](const ReplayStep& moment) {
-    Moment& kept = moment.step == 0 ? first : last;
-    *kept.grid = moment.grid;
-    kept.state = moment.state;
-    last_step = moment.step;
-    return true;
-  });
+  const int last_step = KeepFirstAndLast(source, first, last);
   ASSERT_GT(last_step, 10);
 
   for (const bool brain : {false, true}) {
     std::vector<QImage> frames;
     int told = 0;
-    ReplayFrames(graphics_, source, window, animat, 7, brain,
+    ReplayFrames(graphics_, kGraphicsFolder, source, window, animat, 7, brain,
                  [&](const QImage& picture, int count) {
                    frames.push_back(picture.copy());
                    told = count;
@@ -143,6 +155,30 @@ TEST_F(ReplayFramesTest, FirstAndLastFramesAreTheWorldDrawnAfresh) {
     // the eaten food is gone by the end
     EXPECT_GT(Differences(frames.back(), DrawnWorld(first)), 0);
   }
+}
+
+// Boulders show eight pictures chosen at random: each video chooses them afresh, whatever
+// was drawn before it in the process, as a fresh view does.
+TEST_F(ReplayFramesTest, EachVideoChoosesTheBarrierPicturesAfresh) {
+  const ReplaySource source = OpenReplay((root_ / "pop.npf").string());
+  Moment first, last;
+  KeepFirstAndLast(source, first, last);
+  WorldOptionsRecord boulders = graphics_;
+  boulders.WorldBarrierGraphicsType = "Boulder1";
+  testing::RecordingWindow window;
+  const auto first_frame = [&] {
+    QImage picture;
+    ReplayFrames(boulders, kGraphicsFolder, source, window, BestReplayAnimat(source.record), 8000,
+                 false, [&](const QImage& frame, int) {
+                   if (picture.isNull()) picture = frame.copy();
+                 });
+    return picture;
+  };
+  const QImage drawn = DrawnWorld(first, boulders);
+  EXPECT_EQ(Differences(first_frame(), drawn), 0);
+  EXPECT_EQ(Differences(first_frame(), drawn), 0);
+  // the pictures do vary: another choice of them differs
+  EXPECT_GT(Differences(DrawnWorld(first, boulders, 1), drawn), 0);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ class RecordingWindow : public MainWindow {
   // runs on every ProcessPendingEvents, as a user's menu choice would
   std::function<void()> on_pending_events;
   RecordingSurface surface;
+  WorldViewRecord view;
 
   void Memo2Append(std::string_view line) override {
     memo2.emplace_back(line);
@@ -123,6 +124,7 @@ class RecordingWindow : public MainWindow {
     if (on_pending_events) on_pending_events();
   }
   DrawingSurface& Surface() override { return surface; }
+  WorldViewRecord& View() override { return view; }
 };
 
 }  // namespace ravlox::testing

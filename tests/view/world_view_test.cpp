@@ -21,7 +21,7 @@ class WorldViewTest : public ::testing::Test {
  protected:
   // the graphics types the sprites are chosen by
   WorldOptionsRecord WorldOptions;
-  void SetUp() override { GraphicsFolder = "/gfx"; }
+  void SetUp() override { view_.GraphicsFolder = "/gfx"; }
   // the file names given to LoadImage, without the folder
   std::vector<std::string> LoadedFiles() const {
     std::vector<std::string> names;
@@ -29,6 +29,7 @@ class WorldViewTest : public ::testing::Test {
     return names;
   }
   RecordingSurface surface_;
+  WorldViewRecord view_;
 };
 
 struct GeometryCase {
@@ -45,11 +46,12 @@ TEST_P(LayoutTest, CellSizes) {
   RecordingSurface surface;
   surface.width = c.width;
   surface.height = c.height;
-  LayoutWorldView(surface);
-  EXPECT_FLOAT_EQ(CellWidth, c.cell_width);
-  EXPECT_FLOAT_EQ(CellHeight, c.cell_height);
-  EXPECT_EQ(CellPixelWidth, c.pixel_width);
-  EXPECT_EQ(CellPixelHeight, c.pixel_height);
+  WorldViewRecord view;
+  LayoutWorldView(surface, view);
+  EXPECT_FLOAT_EQ(view.CellWidth, c.cell_width);
+  EXPECT_FLOAT_EQ(view.CellHeight, c.cell_height);
+  EXPECT_EQ(view.CellPixelWidth, c.pixel_width);
+  EXPECT_EQ(view.CellPixelHeight, c.pixel_height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,13 +66,14 @@ TEST(CellRectangleTest, CornersOfAnEightPixelGrid) {
   RecordingSurface surface;
   surface.width = 800;
   surface.height = 640;
-  LayoutWorldView(surface);
-  const CellRect first = CellRectangle(1, 1);
+  WorldViewRecord view;
+  LayoutWorldView(surface, view);
+  const CellRect first = CellRectangle(view, 1, 1);
   EXPECT_EQ(first.left, -2);
   EXPECT_EQ(first.top, -2);
   EXPECT_EQ(first.width, 9);
   EXPECT_EQ(first.height, 9);
-  const CellRect last = CellRectangle(100, 80);
+  const CellRect last = CellRectangle(view, 100, 80);
   EXPECT_EQ(last.left, 790);
   EXPECT_EQ(last.top, 630);
 }
@@ -78,13 +81,14 @@ TEST(CellRectangleTest, CornersOfAnEightPixelGrid) {
 TEST(CellRectangleTest, HalfwayProductsRoundToEven) {
   RecordingSurface surface;
   surface.width = 1250;
-  LayoutWorldView(surface);
-  EXPECT_EQ(CellRectangle(2, 1).left, 10);  // 12.5 rounds to 12
-  EXPECT_EQ(CellRectangle(4, 1).left, 36);  // 37.5 rounds to 38
+  WorldViewRecord view;
+  LayoutWorldView(surface, view);
+  EXPECT_EQ(CellRectangle(view, 2, 1).left, 10);  // 12.5 rounds to 12
+  EXPECT_EQ(CellRectangle(view, 4, 1).left, 36);  // 37.5 rounds to 38
 }
 
 TEST_F(WorldViewTest, DefaultSettingsLoadFourteenFilesInOrder) {
-  LoadSprites(surface_, WorldOptions);
+  LoadSprites(surface_, view_, WorldOptions);
   const std::vector<std::string> expected = {"herb_north.png",
                                              "herb_east.png",
                                              "herb_south.png",
@@ -107,7 +111,7 @@ TEST_F(WorldViewTest, OtherSpriteSets) {
   WorldOptions.WorldCritterGraphicsType = "Pac-Man1";
   WorldOptions.WorldFoodGraphicsType = "Cherry1";
   WorldOptions.WorldBarrierGraphicsType = "Pac-Man_Barrier1";
-  LoadSprites(surface_, WorldOptions);
+  LoadSprites(surface_, view_, WorldOptions);
   std::vector<std::string> expected = {"pac-man1_north.png", "pac-man1_east.png",
                                        "pac-man1_south.png", "pac-man1_west.png", "cherry1.png"};
   expected.insert(expected.end(), 9, "pac-man_barrier1.png");
@@ -116,7 +120,7 @@ TEST_F(WorldViewTest, OtherSpriteSets) {
 
 TEST_F(WorldViewTest, WaterLoadsOnePictureNineTimes) {
   WorldOptions.WorldBarrierGraphicsType = "Water1";
-  LoadSprites(surface_, WorldOptions);
+  LoadSprites(surface_, view_, WorldOptions);
   const std::vector<std::string> files = LoadedFiles();
   ASSERT_EQ(files.size(), 14u);
   for (std::size_t i = 5; i < 14; ++i) EXPECT_EQ(files[i], "water1.png");
@@ -124,11 +128,11 @@ TEST_F(WorldViewTest, WaterLoadsOnePictureNineTimes) {
 
 TEST_F(WorldViewTest, AnimatSettingInWrongCaseLoadsNoAnimat) {
   WorldOptions.WorldCritterGraphicsType = "pac-man1";
-  LoadSprites(surface_, WorldOptions);
+  LoadSprites(surface_, view_, WorldOptions);
   EXPECT_EQ(LoadedFiles().front(), "grass.png");
   EXPECT_EQ(surface_.loaded.size(), 10u);
   surface_.calls.clear();
-  DrawAnimat(surface_, 5, 5, 'n');
+  DrawAnimat(surface_, view_, 5, 5, 'n');
   EXPECT_TRUE(surface_.calls.empty());
 }
 
@@ -136,39 +140,39 @@ TEST_F(WorldViewTest, UnknownValuesLoadNothing) {
   WorldOptions.WorldCritterGraphicsType = "Cat1";
   WorldOptions.WorldFoodGraphicsType = "grass1";
   WorldOptions.WorldBarrierGraphicsType = "";
-  LoadSprites(surface_, WorldOptions);
+  LoadSprites(surface_, view_, WorldOptions);
   EXPECT_TRUE(surface_.loaded.empty());
 }
 
 TEST_F(WorldViewTest, HeadingsPickTheirImage) {
-  LayoutWorldView(surface_);
-  LoadSprites(surface_, WorldOptions);  // handles 1..4 are north, east, south, west
+  LayoutWorldView(surface_, view_);
+  LoadSprites(surface_, view_, WorldOptions);  // handles 1..4 are north, east, south, west
   const char headings[] = {'n', 'e', 's', 'w'};
-  for (int i = 0; i < 4; ++i) DrawAnimat(surface_, 3, 4, headings[i]);
+  for (int i = 0; i < 4; ++i) DrawAnimat(surface_, view_, 3, 4, headings[i]);
   ASSERT_EQ(surface_.calls.size(), 4u);
-  const CellRect r = CellRectangle(3, 4);
+  const CellRect r = CellRectangle(view_, 3, 4);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(surface_.calls[i].op, "image");
     EXPECT_EQ(surface_.calls[i].image, i + 1);
     EXPECT_EQ(surface_.calls[i].left, r.left);
     EXPECT_EQ(surface_.calls[i].top, r.top);
-    EXPECT_EQ(surface_.calls[i].width, CellPixelWidth);
+    EXPECT_EQ(surface_.calls[i].width, view_.CellPixelWidth);
   }
 }
 
 TEST_F(WorldViewTest, HeadingOutsideTheFourDrawsNothing) {
-  LayoutWorldView(surface_);
-  LoadSprites(surface_, WorldOptions);
-  for (char heading : {'N', 'x', '\0', ' '}) DrawAnimat(surface_, 3, 4, heading);
+  LayoutWorldView(surface_, view_);
+  LoadSprites(surface_, view_, WorldOptions);
+  for (char heading : {'N', 'x', '\0', ' '}) DrawAnimat(surface_, view_, 3, 4, heading);
   EXPECT_TRUE(surface_.calls.empty());
 }
 
 TEST_F(WorldViewTest, EraseCellFillsItsRectangleBlack) {
-  LayoutWorldView(surface_);
-  EraseCell(surface_, 10, 20);
+  LayoutWorldView(surface_, view_);
+  EraseCell(surface_, view_, 10, 20);
   ASSERT_EQ(surface_.calls.size(), 1u);
   const auto& call = surface_.calls[0];
-  const CellRect r = CellRectangle(10, 20);
+  const CellRect r = CellRectangle(view_, 10, 20);
   EXPECT_EQ(call.op, "fill");
   EXPECT_EQ(call.rgb, kBlack);
   EXPECT_EQ(call.left, r.left);
@@ -183,8 +187,8 @@ class GridDrawingTest : public WorldViewTest {
     WorldViewTest::SetUp();
     grid_ = std::make_unique<WorldGridRecord>();
     ResetGrid(*grid_, CellFree);
-    LayoutWorldView(surface_);
-    LoadSprites(surface_, WorldOptions);
+    LayoutWorldView(surface_, view_);
+    LoadSprites(surface_, view_, WorldOptions);
   }
   std::unique_ptr<WorldGridRecord> grid_;
 };
@@ -193,7 +197,7 @@ TEST_F(GridDrawingTest, BarriersClearFirstThenDrawColumnByColumn) {
   grid_->At(7, 2).Kind = CellBarrier;
   grid_->At(3, 9).Kind = CellBarrier;
   grid_->At(3, 1).Kind = CellBarrier;
-  DrawBarriers(surface_, *grid_);
+  DrawBarriers(surface_, view_, *grid_);
   ASSERT_EQ(surface_.calls.size(), 4u);  // the border is never drawn
   EXPECT_EQ(surface_.calls[0].op, "fill");
   EXPECT_EQ(surface_.calls[0].width, 771);
@@ -202,8 +206,8 @@ TEST_F(GridDrawingTest, BarriersClearFirstThenDrawColumnByColumn) {
   for (int i = 0; i < 3; ++i) {
     const auto& call = surface_.calls[i + 1];
     EXPECT_EQ(call.op, "image");
-    EXPECT_EQ(call.left, CellRectangle(cells[i][0], cells[i][1]).left);
-    EXPECT_EQ(call.top, CellRectangle(cells[i][0], cells[i][1]).top);
+    EXPECT_EQ(call.left, CellRectangle(view_, cells[i][0], cells[i][1]).left);
+    EXPECT_EQ(call.top, CellRectangle(view_, cells[i][0], cells[i][1]).top);
     // barriers 0..7 are handles 6..13; the spare (14) is never drawn
     EXPECT_GE(call.image, 6);
     EXPECT_LE(call.image, 13);
@@ -212,7 +216,7 @@ TEST_F(GridDrawingTest, BarriersClearFirstThenDrawColumnByColumn) {
 
 TEST_F(GridDrawingTest, BarrierPicturesVary) {
   for (int x = 1; x <= kPlayfieldWidth; ++x) grid_->At(x, 40).Kind = CellBarrier;
-  DrawBarriers(surface_, *grid_);
+  DrawBarriers(surface_, view_, *grid_);
   std::vector<bool> seen(15, false);
   for (const auto& call : surface_.calls) {
     if (call.op == "image") seen[call.image] = true;
@@ -220,15 +224,50 @@ TEST_F(GridDrawingTest, BarrierPicturesVary) {
   for (int handle = 6; handle <= 13; ++handle) EXPECT_TRUE(seen[handle]) << handle;
 }
 
+// The barrier pictures (0..7) chosen for the barriers of the grid, in the order drawn.
+std::vector<int> BarrierPictures(RecordingSurface& surface, WorldViewRecord& view,
+                                 const WorldGridRecord& grid) {
+  surface.calls.clear();
+  DrawBarriers(surface, view, grid);
+  std::vector<int> pictures;
+  for (const auto& call : surface.calls) {
+    if (call.op == "image") pictures.push_back(call.image - view.Sprites.barrier[0]);
+  }
+  return pictures;
+}
+
+TEST_F(GridDrawingTest, AFreshViewChoosesTheSamePictures) {
+  for (int x = 1; x <= 12; ++x) grid_->At(x, 40).Kind = CellBarrier;
+  const std::vector<int> expected = {7, 2, 1, 4, 4, 6, 3, 4, 6, 6, 2, 3};
+  EXPECT_EQ(BarrierPictures(surface_, view_, *grid_), expected);
+}
+
+TEST_F(GridDrawingTest, ViewsChooseTheirPicturesApart) {
+  for (int x = 1; x <= 12; ++x) grid_->At(x, 40).Kind = CellBarrier;
+  const auto fresh_view = [this](RecordingSurface& surface) {
+    auto view = std::make_unique<WorldViewRecord>();
+    LayoutWorldView(surface, *view);
+    LoadSprites(surface, *view, WorldOptions);
+    return view;
+  };
+  RecordingSurface other_surface;
+  const auto other = fresh_view(other_surface);
+  const std::vector<int> fresh = BarrierPictures(other_surface, *other, *grid_);
+  BarrierPictures(surface_, view_, *grid_);
+  EXPECT_NE(BarrierPictures(surface_, view_, *grid_), fresh);  // its own draws go on
+  const auto third = fresh_view(other_surface);
+  EXPECT_EQ(BarrierPictures(other_surface, *third, *grid_), fresh);  // others never moved it
+}
+
 TEST_F(GridDrawingTest, FoodOnFoodCellsOnlyWithoutClearing) {
   grid_->At(1, 1).Food = 1;
   grid_->At(100, 80).Food = 1;
   grid_->At(50, 50).Food = 0;
-  DrawFood(surface_, *grid_);
+  DrawFood(surface_, view_, *grid_);
   ASSERT_EQ(surface_.calls.size(), 2u);
   EXPECT_EQ(surface_.calls[0].image, 5);
   EXPECT_EQ(surface_.calls[0].left, -2);
-  EXPECT_EQ(surface_.calls[1].left, CellRectangle(100, 80).left);
+  EXPECT_EQ(surface_.calls[1].left, CellRectangle(view_, 100, 80).left);
 }
 
 TEST_F(GridDrawingTest, ClearFillsTheClientArea) {
@@ -251,15 +290,15 @@ class FailingSurface : public RecordingSurface {
 TEST_F(WorldViewTest, FailingFileStopsLoadingAndLeavesLaterImagesEmpty) {
   FailingSurface surface;
   surface.failing = "herb_south.png";
-  EXPECT_THROW(LoadSprites(surface, WorldOptions), std::runtime_error);
+  EXPECT_THROW(LoadSprites(surface, view_, WorldOptions), std::runtime_error);
   EXPECT_EQ(surface.loaded.size(), 2u);
-  LayoutWorldView(surface);
-  DrawAnimat(surface, 2, 2, 'n');
-  DrawAnimat(surface, 2, 2, 's');
+  LayoutWorldView(surface, view_);
+  DrawAnimat(surface, view_, 2, 2, 'n');
+  DrawAnimat(surface, view_, 2, 2, 's');
   auto grid = std::make_unique<WorldGridRecord>();
   ResetGrid(*grid, CellFree);
   grid->At(2, 2).Food = 1;
-  DrawFood(surface, *grid);
+  DrawFood(surface, view_, *grid);
   ASSERT_EQ(surface.calls.size(), 1u);  // only the north image was loaded
   EXPECT_EQ(surface.calls[0].image, 1);
 }
