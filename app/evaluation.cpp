@@ -52,7 +52,7 @@ void EvaluateDrawn(const WorldOptionsRecord& options, MainWindow& window,
     Random life(seeds[static_cast<std::size_t>(i)]);
     AnimatRecord& animat = records[i];
     DevelopAnimatBrain(net, population, i, GeneticAlphabetOrMatrix(options.GeneticAlphabetType),
-                       TempFolder(), LsysWorkFiles::kWrite);
+                       TempFolder(Population), LsysWorkFiles::kWrite);
     const int food_amount = LayFood(options, grid, life);
     DrawFood(surface, grid);
     window.SetCaption(Caption(generation, i, food_amount, best_count, best_animat));
@@ -108,7 +108,8 @@ struct ParallelLives {
     }
     const std::size_t start = (*sections)[index];
     TextReader population(text.substr(start), Population.PopulationFile);
-    DevelopAnimatBrain(*life.net, population, i, alphabet, TempFolder(), LsysWorkFiles::kSkip);
+    DevelopAnimatBrain(*life.net, population, i, alphabet, TempFolder(Population),
+                       LsysWorkFiles::kSkip);
     if (i < kAnimats && start + population.MemoryOffset() > (*sections)[index + 1])
       irregular = true;
     // each section is read once, so the file is not held whole in memory
@@ -201,7 +202,7 @@ bool EvaluateOnThreads(const WorldOptionsRecord& options, MainWindow& window,
   if (lives.alphabet == GeneticAlphabet::kLsys) {
     auto net = AllocateNeuronNet();
     TextReader last(text.substr(sections[kAnimats]), Population.PopulationFile);
-    DevelopAnimatBrain(*net, last, kAnimats, GeneticAlphabet::kLsys, TempFolder(),
+    DevelopAnimatBrain(*net, last, kAnimats, GeneticAlphabet::kLsys, TempFolder(Population),
                        LsysWorkFiles::kWrite);
   }
   DrawBarriers(window.Surface(), grid);

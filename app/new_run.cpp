@@ -86,13 +86,13 @@ bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
   const std::string& connectivity = options.InitialPopulationNetworkConnectivity;
   Random& random = context.RunRandom.Generator;
   if (alphabet == GeneticAlphabet::kMatrix && connectivity == "AllRandom") {
-    CreateAllRandomMatrixPopulation(options, window, random);
+    CreateAllRandomMatrixPopulation(options, Population, window, random);
   } else if (alphabet == GeneticAlphabet::kMatrix && connectivity == "MatrixLSG") {
-    CreateMatrixLsgPopulation(options, window, random);
+    CreateMatrixLsgPopulation(options, Population, window, random);
   } else if (alphabet == GeneticAlphabet::kLsys) {
-    CreateLsysPopulation(options, window, random);
+    CreateLsysPopulation(options, Population, window, random);
   } else {
-    CreateMatrixPopulation(options, window, random);
+    CreateMatrixPopulation(options, Population, window, random);
   }
   window.Memo2Append("Done creating new random population.");
   ExtractAllGenotypes(window);
@@ -109,10 +109,10 @@ void ExtractAllGenotypes(MainWindow& window) {
   for (int n = 1; n <= kAnimats; ++n) {
     window.Memo2Append("Creating temp gnn animat " + std::to_string(n) + "...");
     window.ProcessPendingEvents();
-    ExtractAnimatGenotype(population, ExtractionWorkFile(), n);
+    ExtractAnimatGenotype(population, ExtractionWorkFile(Population), n);
     window.ProcessPendingEvents();
-    TextReader extracted(ExtractionWorkFile());
-    TextWriter genotype(GenotypeFile(n), TextWriter::Mode::kReplace);
+    TextReader extracted(ExtractionWorkFile(Population));
+    TextWriter genotype(GenotypeFile(Population, n), TextWriter::Mode::kReplace);
     extracted.CopyRemainingLines(genotype);
     genotype.Close();
   }

@@ -35,7 +35,7 @@ bool Open(RunContext& context, MainWindow& window) {
   Population.PopulationFile = *chosen;
   Population.PopulationFolder = FolderOf(*chosen);
   CompleteInterruptedRotation(Population.PopulationFile);
-  Population.PopulationWorkCopy = TempFolder() + FileNameOf(Population.PopulationFile);
+  Population.PopulationWorkCopy = TempFolder(Population) + FileNameOf(Population.PopulationFile);
   // never through the old work copy, which may be a second name of the population file
   LinkOrCopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
@@ -53,7 +53,7 @@ bool Open(RunContext& context, MainWindow& window) {
                      std::to_string(Population.CurrentGeneration));
   // a genotype file that differs from its section (half-written, or left by another
   // population) counts as missing
-  const bool all_found = GenotypeFilesMatchPopulation(Population.PopulationFile);
+  const bool all_found = GenotypeFilesMatchPopulation(Population);
   window.Memo2Append(all_found ? "Temp gnn animat files found."
                                : "No temp gnn animat files found.");
   window.Memo2Append("Click menu item Run -> Start to start your run.");

@@ -102,7 +102,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   const FileLock lock =
       LockPopulation(Population.PopulationFile, Population.PopulationName, LockMode::kExclusive);
   // preparation
-  RefuseLinkedFolder(TempFolder());
+  RefuseLinkedFolder(TempFolder(Population));
   const bool rotated = CompleteInterruptedRotation(Population.PopulationFile);
   const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
   if (rotated) Population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);
@@ -127,7 +127,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   LoadSprites(surface, context.Settings.WorldOptions);
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   PrepareStatisticsFile(window);
-  RepairLineageFile(LineageFile(), Population.CurrentGeneration);
+  RepairLineageFile(LineageFile(Population), Population.CurrentGeneration);
   ResetGrid(grid, CellBarrier);
   auto net = AllocateNeuronNet();
 
@@ -184,7 +184,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     WriteGenerationReport(window, records, g);
     clock.Done("report");
     WorldOptionsRecord breeding_options = PhaseOptions(context.Settings, alphabet);
-    BreedNewGeneration(breeding_options, records, g, control.BreedingThreads, window,
+    BreedNewGeneration(breeding_options, Population, records, g, control.BreedingThreads, window,
                        random.Generator);
     context.Settings.WorldOptions.num_cross_lsystem = breeding_options.num_cross_lsystem;
     clock.Done("breeding");

@@ -130,7 +130,7 @@ const Networks& BenchNetworks() {
       Population.PopulationFile = Population.PopulationFolder + "bench.npf";
       testing::RecordingWindow window;
       Random random(1);
-      CreateAllRandomMatrixPopulation(options, window, random);
+      CreateAllRandomMatrixPopulation(options, Population, window, random);
       path = Population.PopulationFile;
       made.source = "a new AllRandom population";
     }

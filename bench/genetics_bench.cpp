@@ -42,7 +42,7 @@ struct BenchFolder {
     Population.PopulationName = "bench";
     Population.PopulationFolder = path.string() + "/";
     Population.PopulationFile = Population.PopulationFolder + "bench.npf";
-    Population.PopulationWorkCopy = TempFolder() + "bench.npf";
+    Population.PopulationWorkCopy = TempFolder(Population) + "bench.npf";
   }
   ~BenchFolder() { std::filesystem::remove_all(path); }
 };
@@ -81,7 +81,7 @@ void Report(benchmark::State& state, std::uintmax_t bytes, double text_seconds) 
 void CreatePopulation() {
   testing::RecordingWindow window;
   Random random(1);
-  CreateAllRandomMatrixPopulation(Folder().options, window, random);
+  CreateAllRandomMatrixPopulation(Folder().options, Population, window, random);
 }
 
 void BM_CreateAllRandomMatrixPopulation(benchmark::State& state) {
@@ -102,7 +102,8 @@ void BM_BreedMatrixGeneration(benchmark::State& state) {
   if (!std::filesystem::exists(Population.PopulationFile)) CreatePopulation();
   {
     TextReader population(Population.PopulationFile);
-    for (int n = 1; n <= kAnimats; ++n) ExtractAnimatGenotype(population, GenotypeFile(n), n);
+    for (int n = 1; n <= kAnimats; ++n)
+      ExtractAnimatGenotype(population, GenotypeFile(Population, n), n);
   }
   AnimatRecordTable animats;
   for (int n = 1; n <= kAnimats; ++n) animats[n].FoodEaten = (n * 37) % 101;
@@ -110,7 +111,7 @@ void BM_BreedMatrixGeneration(benchmark::State& state) {
   Random random(2);
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    BreedNewGeneration(Folder().options, animats, 1, 0, window, random);
+    BreedNewGeneration(Folder().options, Population, animats, 1, 0, window, random);
     const double seconds = Seconds(start);
     Report(state, std::filesystem::file_size(Population.PopulationWorkCopy), seconds);
   }

@@ -96,13 +96,13 @@ TEST_F(CommandsTest, OpenFindsOrRecreatesGenotypeFiles) {
   EXPECT_EQ(window_.memo2[1], "Temp gnn animat files found.");
   EXPECT_EQ(window_.menu.count(MenuItem::kStop), 0u);
 
-  const std::string g17 = GenotypeFile(17);
+  const std::string g17 = GenotypeFile(Population, 17);
   const std::string before = ReadWholeFile(g17);
-  fs::remove(GenotypeFile(5));
+  fs::remove(GenotypeFile(Population, 5));
   window_.memo2.clear();
   ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(window_.memo2[1], "No temp gnn animat files found.");
-  EXPECT_TRUE(fs::exists(GenotypeFile(5)));
+  EXPECT_TRUE(fs::exists(GenotypeFile(Population, 5)));
   EXPECT_EQ(ReadWholeFile(g17), before);
   EXPECT_TRUE(window_.menu[MenuItem::kStop]);
 }
@@ -227,16 +227,16 @@ TEST_F(CommandsTest, StopDuringAnimat17KeepsTheRestAtZero) {
 TEST_F(CommandsTest, RotationKeepsAnimatWithoutNextGenotype) {
   NewBeta();
   for (int n = 1; n <= kAnimats; ++n) {
-    std::ofstream(NextGenotypeFile(n), std::ios::binary) << "next " << n << "\r\n";
+    std::ofstream(NextGenotypeFile(Population, n), std::ios::binary) << "next " << n << "\r\n";
   }
-  fs::remove(NextGenotypeFile(9));
-  const std::string old9 = ReadWholeFile(GenotypeFile(9));
+  fs::remove(NextGenotypeFile(Population, 9));
+  const std::string old9 = ReadWholeFile(GenotypeFile(Population, 9));
   std::ofstream(Population.PopulationWorkCopy, std::ios::binary) << "new population\r\n";
   RotatePopulationFiles(ReplayRecord{});
   EXPECT_EQ(ReadWholeFile(Population.PopulationFile), "new population\r\n");
-  EXPECT_EQ(ReadWholeFile(GenotypeFile(8)), "next 8\r\n");
-  EXPECT_EQ(ReadWholeFile(GenotypeFile(9)), old9);
-  EXPECT_FALSE(fs::exists(NextGenotypeFile(8)));
+  EXPECT_EQ(ReadWholeFile(GenotypeFile(Population, 8)), "next 8\r\n");
+  EXPECT_EQ(ReadWholeFile(GenotypeFile(Population, 9)), old9);
+  EXPECT_FALSE(fs::exists(NextGenotypeFile(Population, 8)));
   EXPECT_FALSE(fs::exists(RotationMarkerFile()));
 }
 
@@ -252,19 +252,19 @@ TEST_F(CommandsTest, NewRunCutShortIsMadeAgainByOpen) {
     ArmFileFault(n, EIO);
     EXPECT_FALSE(NewRunCommand(*context_, window_)) << n;
     DisarmFileFault();
-    EXPECT_FALSE(ReadWholeFile(GenotypeFile(kAnimats)).empty()) << n;
+    EXPECT_FALSE(ReadWholeFile(GenotypeFile(Population, kAnimats)).empty()) << n;
     window_.memo2.clear();
     window_.dialog_answer = Population.PopulationFile;
     ASSERT_TRUE(OpenCommand(*context_, window_)) << window_.messages.back();
     EXPECT_TRUE(Has(window_.memo2, "No temp gnn animat files found.")) << n;
-    EXPECT_TRUE(GenotypeFilesMatchPopulation(Population.PopulationFile)) << n;
+    EXPECT_TRUE(GenotypeFilesMatchPopulation(Population)) << n;
   }
 }
 
 TEST_F(CommandsTest, InterruptedRotationIsCompletedByOpen) {
   NewBeta();
   for (int n = 1; n <= kAnimats; ++n)
-    std::ofstream(NextGenotypeFile(n), std::ios::binary) << "next " << n << "\r\n";
+    std::ofstream(NextGenotypeFile(Population, n), std::ios::binary) << "next " << n << "\r\n";
   // as if killed right after the marker was written
   std::ofstream(RotationMarkerFile(), std::ios::binary) << "[Main]\r\nPopulationName=beta\r\n";
   std::string bred = ReadWholeFile(Population.PopulationFile);
@@ -277,7 +277,7 @@ TEST_F(CommandsTest, InterruptedRotationIsCompletedByOpen) {
   window_.dialog_answer = Population.PopulationFile;
   ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(Population.CurrentGeneration, 1);
-  EXPECT_EQ(ReadWholeFile(GenotypeFile(240)), "next 240\r\n");
+  EXPECT_EQ(ReadWholeFile(GenotypeFile(Population, 240)), "next 240\r\n");
   EXPECT_FALSE(fs::exists(RotationMarkerFile()));
 }
 
@@ -292,7 +292,7 @@ TEST_F(CommandsTest, BreedingAndOpenAfterARotationLeaveThePopulationFile) {
   ASSERT_EQ(ReadWholeFile(Population.PopulationFile), bred);
   AnimatRecordTable records;
   Random random(3);
-  BreedNewGeneration(context_->Settings.WorldOptions, records, 1, 0, window_, random);
+  BreedNewGeneration(context_->Settings.WorldOptions, Population, records, 1, 0, window_, random);
   EXPECT_EQ(ReadWholeFile(Population.PopulationFile), bred);
   EXPECT_NE(ReadWholeFile(Population.PopulationWorkCopy), bred);
   window_.dialog_answer = Population.PopulationFile;

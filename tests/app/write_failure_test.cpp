@@ -136,7 +136,7 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     if (Population.CurrentGeneration != 0 && Population.CurrentGeneration != 1)
       problems += "generation " + std::to_string(Population.CurrentGeneration) + "; ";
     for (int n = 1; n <= kAnimats; ++n) {
-      std::string genotype = ReadWholeFile(GenotypeFile(n));
+      std::string genotype = ReadWholeFile(GenotypeFile(Population, n));
       if (genotype.size() >= 4 && genotype.compare(genotype.size() - 4, 4, "\r\n\r\n") == 0)
         genotype.resize(genotype.size() - 2);
       if (genotype != sections[static_cast<std::size_t>(n - 1)]) {

@@ -33,7 +33,7 @@ class GeneticsTest : public ::testing::Test {
     Population.PopulationName = "pop";
     Population.PopulationFolder = folder_.string() + "/";
     Population.PopulationFile = Population.PopulationFolder + "pop.npf";
-    Population.PopulationWorkCopy = TempFolder() + "pop.npf";
+    Population.PopulationWorkCopy = TempFolder(Population) + "pop.npf";
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }

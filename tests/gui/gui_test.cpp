@@ -419,7 +419,7 @@ class GuiTest : public QObject {
 
   void openRecreatingGenotypeFilesEnablesStop() {
     NewRun("demo");
-    std::filesystem::remove(ravlox::GenotypeFile(17));
+    std::filesystem::remove(ravlox::GenotypeFile(ravlox::Population, 17));
     answers_.files.push_back(ravlox::Population.PopulationFile);
     MenuStates during;
     ArmDuringCheck(during);
@@ -428,7 +428,7 @@ class GuiTest : public QObject {
             during[MenuItem::kLoadFromFile1] == false);
     QVERIFY(StatesOf(*form1_) ==
             StartStatesWith({{MenuItem::kLoadFromFile1, true}, {MenuItem::kStop, true}}));
-    QVERIFY(ravlox::FileExists(ravlox::GenotypeFile(17)));
+    QVERIFY(ravlox::FileExists(ravlox::GenotypeFile(ravlox::Population, 17)));
   }
 
   void runLocksTheMenuUntilStop() {
@@ -489,7 +489,7 @@ class GuiTest : public QObject {
     answers_.inputs.push_back(name);
     answers_.files.push_back(QDir(folder).filePath("population").toStdString());
     form1_->NewRun1Click();
-    QVERIFY(ravlox::FileExists(ravlox::GenotypeFile(240)));
+    QVERIFY(ravlox::FileExists(ravlox::GenotypeFile(ravlox::Population, 240)));
   }
 
   QTemporaryDir config_;
