@@ -6,8 +6,6 @@
 
 namespace ravlox {
 
-PopulationValuesRecord Population;
-
 std::string TempFolderOf(const std::string& population_file) {
   return FolderOf(population_file) + "_temp/";
 }

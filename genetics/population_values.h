@@ -16,9 +16,6 @@ struct PopulationValuesRecord {
   int CurrentGeneration = 0;
 };
 
-// The process-wide population values.
-extern PopulationValuesRecord Population;
-
 // "_temp" inside PopulationFolder, with a trailing separator.
 std::string TempFolder(const PopulationValuesRecord& population);
 // The same for any population file.

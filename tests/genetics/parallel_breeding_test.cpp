@@ -30,12 +30,12 @@ using testing::SampleLsys;
 using testing::WriteText;
 
 // Every file breeding writes, by name.
-std::map<std::string, std::string> BredFiles() {
+std::map<std::string, std::string> BredFiles(const PopulationValuesRecord& population) {
   std::map<std::string, std::string> files;
   for (int n = 1; n <= kAnimats; ++n)
-    files[NextGenotypeFile(Population, n)] = ReadText(NextGenotypeFile(Population, n));
+    files[NextGenotypeFile(population, n)] = ReadText(NextGenotypeFile(population, n));
   for (const std::string& path :
-       {Population.PopulationWorkCopy, ChildWorkFile(Population), MutationWorkFile(Population)})
+       {population.PopulationWorkCopy, ChildWorkFile(population), MutationWorkFile(population)})
     files[path] = ReadText(path);
   return files;
 }
@@ -68,7 +68,7 @@ class ParallelBreedingTest : public GeneticsTest, public ::testing::WithParamInt
     BreedNewGeneration(WorldOptions, Population, animats_, GetParam().g, threads, window, random);
     EXPECT_EQ(window.progress_steps, kAnimats);
     EXPECT_EQ(window.pending_events, kAnimats + 1);
-    return BredFiles();
+    return BredFiles(Population);
   }
 
   AnimatRecordTable animats_;

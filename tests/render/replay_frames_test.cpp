@@ -70,7 +70,6 @@ class ReplayFramesTest : public ::testing::Test {
     graphics_ = options;
     GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
     SeedRandom(context->RunRandom, 3);
-    Population = {};
     testing::RecordingWindow window;
     window.minimised = true;
     window.input_answer = "pop";
