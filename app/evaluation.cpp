@@ -27,10 +27,11 @@ namespace ravlox {
 
 namespace {
 
-std::string Caption(int generation, int animat, int food_amount, int best_count, int best_animat) {
-  std::string caption = "Ravlox - " + Population.PopulationName + " - Generation " +
-                        std::to_string(generation) + " - GNN Animat " + std::to_string(animat) +
-                        " - Food amount is " + std::to_string(food_amount);
+std::string Caption(const std::string& name, int generation, int animat, int food_amount,
+                    int best_count, int best_animat) {
+  std::string caption = "Ravlox - " + name + " - Generation " + std::to_string(generation) +
+                        " - GNN Animat " + std::to_string(animat) + " - Food amount is " +
+                        std::to_string(food_amount);
   if (animat > 1) {
     caption += "  - Max food count this generation is " + std::to_string(best_count) +
                " for gnn animat number " + std::to_string(best_animat);
@@ -39,13 +40,13 @@ std::string Caption(int generation, int animat, int food_amount, int best_count,
 }
 
 // The sequential evaluation, drawing as it goes.
-void EvaluateDrawn(const WorldOptionsRecord& options, MainWindow& window,
-                   const RunControlRecord& control, WorldGridRecord& grid,
+void EvaluateDrawn(const WorldOptionsRecord& options, const PopulationValuesRecord& values,
+                   MainWindow& window, const RunControlRecord& control, WorldGridRecord& grid,
                    AnimatRecordTable& records, int generation, NeuronNet& net,
                    const LifeSeeds& seeds, std::string_view text) {
   DrawingSurface& surface = window.Surface();
   WorldViewRecord& view = window.View();
-  TextReader population(text, Population.PopulationFile);
+  TextReader population(text, values.PopulationFile);
   int best_count = 0;
   int best_animat = 0;
   window.EvaluationProgress(generation, 0, 0);
@@ -53,10 +54,11 @@ void EvaluateDrawn(const WorldOptionsRecord& options, MainWindow& window,
     Random life(seeds[static_cast<std::size_t>(i)]);
     AnimatRecord& animat = records[i];
     DevelopAnimatBrain(net, population, i, GeneticAlphabetOrMatrix(options.GeneticAlphabetType),
-                       TempFolder(), LsysWorkFiles::kWrite);
+                       TempFolder(values), LsysWorkFiles::kWrite);
     const int food_amount = LayFood(options, grid, life);
     DrawFood(surface, view, grid);
-    window.SetCaption(Caption(generation, i, food_amount, best_count, best_animat));
+    window.SetCaption(
+        Caption(values.PopulationName, generation, i, food_amount, best_count, best_animat));
     PlaceAtStart(grid, animat, life);
     DrawAnimat(surface, view, animat.X, animat.Y, animat.Heading);
     const bool lived = LiveLife(options, grid, records, i, net, [&](int old_x, int old_y) {
@@ -82,6 +84,7 @@ constexpr int kMatrixLivesPerWorker = 2;
 
 struct ParallelLives {
   const WorldOptionsRecord* options;
+  const PopulationValuesRecord* values;
   const MappedFile* file;
   std::string_view text;
   const SectionOffsets* sections;
@@ -108,8 +111,9 @@ struct ParallelLives {
       life.grid = std::make_unique<WorldGridRecord>();
     }
     const std::size_t start = (*sections)[index];
-    TextReader population(text.substr(start), Population.PopulationFile);
-    DevelopAnimatBrain(*life.net, population, i, alphabet, TempFolder(), LsysWorkFiles::kSkip);
+    TextReader population(text.substr(start), values->PopulationFile);
+    DevelopAnimatBrain(*life.net, population, i, alphabet, TempFolder(*values),
+                       LsysWorkFiles::kSkip);
     if (i < kAnimats && start + population.MemoryOffset() > (*sections)[index + 1])
       irregular = true;
     // each section is read once, so the file is not held whole in memory
@@ -141,16 +145,17 @@ struct ParallelLives {
 
 // The evaluation on worker threads; false when the file's sections are not in the plain
 // order that lets each life read its own section, and nothing was changed.
-bool EvaluateOnThreads(const WorldOptionsRecord& options, MainWindow& window,
-                       RunControlRecord& control, WorldGridRecord& grid, AnimatRecordTable& records,
-                       int generation, const LifeSeeds& seeds, const MappedFile& file,
-                       const SectionOffsets& sections) {
+bool EvaluateOnThreads(const WorldOptionsRecord& options, const PopulationValuesRecord& values,
+                       MainWindow& window, RunControlRecord& control, WorldGridRecord& grid,
+                       AnimatRecordTable& records, int generation, const LifeSeeds& seeds,
+                       const MappedFile& file, const SectionOffsets& sections) {
   const AnimatRecordTable before = records;
   const std::string_view text = file.Text();
   // the search for the sections read it all; each life reads its own section again
   file.Release(0, text.size());
   ParallelLives lives;
   lives.options = &options;
+  lives.values = &values;
   lives.file = &file;
   lives.text = text;
   lives.sections = &sections;
@@ -192,8 +197,9 @@ bool EvaluateOnThreads(const WorldOptionsRecord& options, MainWindow& window,
   // what the sequential evaluation shows and leaves behind, in animat order
   int best_count = 0, best_animat = 0;
   for (int i = 1; i <= kAnimats; ++i) {
-    window.SetCaption(Caption(generation, i, lives.food_amounts[static_cast<std::size_t>(i)],
-                              best_count, best_animat));
+    window.SetCaption(Caption(values.PopulationName, generation, i,
+                              lives.food_amounts[static_cast<std::size_t>(i)], best_count,
+                              best_animat));
     if (records[i].FoodEaten > best_count) {
       best_count = records[i].FoodEaten;
       best_animat = i;
@@ -201,8 +207,8 @@ bool EvaluateOnThreads(const WorldOptionsRecord& options, MainWindow& window,
   }
   if (lives.alphabet == GeneticAlphabet::kLsys) {
     auto net = AllocateNeuronNet();
-    TextReader last(text.substr(sections[kAnimats]), Population.PopulationFile);
-    DevelopAnimatBrain(*net, last, kAnimats, GeneticAlphabet::kLsys, TempFolder(),
+    TextReader last(text.substr(sections[kAnimats]), values.PopulationFile);
+    DevelopAnimatBrain(*net, last, kAnimats, GeneticAlphabet::kLsys, TempFolder(values),
                        LsysWorkFiles::kWrite);
   }
   DrawBarriers(window.Surface(), window.View(), grid);
@@ -226,23 +232,24 @@ bool HasFreeStartCell(const WorldGridRecord& grid) {
   return false;
 }
 
-void EvaluateGeneration(const WorldOptionsRecord& options, MainWindow& window,
-                        RunControlRecord& control, WorldGridRecord& grid,
+void EvaluateGeneration(const WorldOptionsRecord& options, const PopulationValuesRecord& values,
+                        MainWindow& window, RunControlRecord& control, WorldGridRecord& grid,
                         AnimatRecordTable& records, int generation, NeuronNet& net,
                         const LifeSeeds& seeds) {
   // the start search would never end in a world without a start cell
   if (!HasFreeStartCell(grid)) throw std::runtime_error("The world has no free start cell");
   // the file is open (mapped) for the whole generation, and read once
-  const MappedFile population(Population.PopulationFile);
+  const MappedFile population(values.PopulationFile);
   // a section missing, repeated or out of order would let the animats after it grow from
   // the wrong text, with no error
-  const SectionOffsets sections = CheckSections(population.Text(), Population.PopulationFile);
+  const SectionOffsets sections = CheckSections(population.Text(), values.PopulationFile);
   if (WorkerThreads(control.EvaluationThreads) > 1 && window.IsMinimised() &&
       control.StepDelay == 0 &&
-      EvaluateOnThreads(options, window, control, grid, records, generation, seeds, population,
-                        sections))
+      EvaluateOnThreads(options, values, window, control, grid, records, generation, seeds,
+                        population, sections))
     return;
-  EvaluateDrawn(options, window, control, grid, records, generation, net, seeds, population.Text());
+  EvaluateDrawn(options, values, window, control, grid, records, generation, net, seeds,
+                population.Text());
 }
 
 }  // namespace ravlox

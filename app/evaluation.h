@@ -11,6 +11,7 @@ namespace ravlox {
 class MainWindow;
 class Random;
 struct NeuronNet;
+struct PopulationValuesRecord;
 struct RunControlRecord;
 struct WorldOptionsRecord;
 struct WorldGridRecord;
@@ -23,12 +24,12 @@ using LifeSeeds = std::array<std::uint64_t, kAnimats + 1>;
 LifeSeeds DrawLifeSeeds(Random& random);
 // True when the world has a cell (x 2..98, y 2..78) on which an animat may start.
 bool HasFreeStartCell(const WorldGridRecord& grid);
-// Lets animats 1..240 live by the given settings, developing each from PopulationFile; returns
-// early, with the scores so far, when the control's StopRequested is set. While the window is
-// minimised and there is no step delay, the lives run on the control's EvaluationThreads with the
-// same results.
-void EvaluateGeneration(const WorldOptionsRecord& options, MainWindow& window,
-                        RunControlRecord& control, WorldGridRecord& grid,
+// Lets animats 1..240 live by the given settings, developing each from the PopulationFile of
+// `values`; returns early, with the scores so far, when the control's StopRequested is set. While
+// the window is minimised and there is no step delay, the lives run on the control's
+// EvaluationThreads with the same results.
+void EvaluateGeneration(const WorldOptionsRecord& options, const PopulationValuesRecord& values,
+                        MainWindow& window, RunControlRecord& control, WorldGridRecord& grid,
                         AnimatRecordTable& records, int generation, NeuronNet& net,
                         const LifeSeeds& seeds);
 

@@ -61,13 +61,14 @@ std::string FormatStatisticsRow(int generation, const GenerationSummary& s) {
          std::to_string(s.mean_bumps);
 }
 
-void WriteGenerationReport(MainWindow& window, const AnimatRecordTable& records, int generation) {
+void WriteGenerationReport(MainWindow& window, const std::string& statistics_file,
+                           const AnimatRecordTable& records, int generation) {
   const std::string g = std::to_string(generation);
   window.Memo2Append("----------------------------");
   window.Memo2Append("Report for generation: " + g);
   const GenerationSummary s = SummariseGeneration(records);
   const std::string row = FormatStatisticsRow(generation, s);
-  TextWriter statistics(Population.StatisticsFile, TextWriter::Mode::kAppend);
+  TextWriter statistics(statistics_file, TextWriter::Mode::kAppend);
   statistics.WriteLine(row);
   statistics.CloseSynced();
   window.Memo2Append("Average food count for generation " + g +

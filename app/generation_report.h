@@ -21,7 +21,8 @@ GenerationSummary SummariseGeneration(const AnimatRecordTable& records);
 // "G\tmax food\tmean food\tmax bumps\tmean bumps"
 std::string FormatStatisticsRow(int generation, const GenerationSummary& summary);
 // The report lines in Memo2, the row appended to StatisticsFile and shown in Memo1.
-void WriteGenerationReport(MainWindow& window, const AnimatRecordTable& records, int generation);
+void WriteGenerationReport(MainWindow& window, const std::string& statistics_file,
+                           const AnimatRecordTable& records, int generation);
 
 // Before a run appends to an existing statistics file: drops a last row that a kill cut
 // short (fewer fields than a row), and a last row of `generation` itself, which was

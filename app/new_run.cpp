@@ -67,17 +67,17 @@ bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
   const FileLock replaced = LockReplacedPopulation(made.PopulationFile, name);
   FileLock lock = LockPopulation(made.PopulationFile, name, LockMode::kExclusive);
   replacing = true;
-  Population = made;
+  context.Population = made;
   context.OpenPopulationLock = std::move(lock);
-  ClearRotationLeftovers(Population.PopulationFile, name);
+  ClearRotationLeftovers(context.Population.PopulationFile, name);
   // a new file renamed into place: an old one of that name may also be the old run's work
   // copy, and a reader never finds the name missing
-  TextWriter(Population.PopulationFile, TextWriter::Mode::kReplace).Close();
-  CopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
+  TextWriter(context.Population.PopulationFile, TextWriter::Mode::kReplace).Close();
+  CopyFile(context.Population.PopulationFile, context.Population.PopulationWorkCopy);
   {
-    TextWriter statistics(Population.StatisticsFile);
+    TextWriter statistics(context.Population.StatisticsFile);
     statistics.WriteLine(kLongStatisticsHeader);
-    window.Memo2Append("Created New Data File: " + FileNameOf(Population.StatisticsFile));
+    window.Memo2Append("Created New Data File: " + FileNameOf(context.Population.StatisticsFile));
     statistics.Close();
   }
 
@@ -86,16 +86,16 @@ bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
   const std::string& connectivity = options.InitialPopulationNetworkConnectivity;
   Random& random = context.RunRandom.Generator;
   if (alphabet == GeneticAlphabet::kMatrix && connectivity == "AllRandom") {
-    CreateAllRandomMatrixPopulation(options, window, random);
+    CreateAllRandomMatrixPopulation(options, context.Population, window, random);
   } else if (alphabet == GeneticAlphabet::kMatrix && connectivity == "MatrixLSG") {
-    CreateMatrixLsgPopulation(options, window, random);
+    CreateMatrixLsgPopulation(options, context.Population, window, random);
   } else if (alphabet == GeneticAlphabet::kLsys) {
-    CreateLsysPopulation(options, window, random);
+    CreateLsysPopulation(options, context.Population, window, random);
   } else {
-    CreateMatrixPopulation(options, window, random);
+    CreateMatrixPopulation(options, context.Population, window, random);
   }
   window.Memo2Append("Done creating new random population.");
-  ExtractAllGenotypes(window);
+  ExtractAllGenotypes(context.Population, window);
   window.Memo2Append(
       "Done creating temp gnn animat files.  Click menu item Run -> Start to start your run.");
   window.SetMenuEnabled(MenuItem::kLoadFromFile1, true);
@@ -104,15 +104,15 @@ bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
 
 }  // namespace
 
-void ExtractAllGenotypes(MainWindow& window) {
-  TextReader population(Population.PopulationFile);
+void ExtractAllGenotypes(const PopulationValuesRecord& population, MainWindow& window) {
+  TextReader population_file(population.PopulationFile);
   for (int n = 1; n <= kAnimats; ++n) {
     window.Memo2Append("Creating temp gnn animat " + std::to_string(n) + "...");
     window.ProcessPendingEvents();
-    ExtractAnimatGenotype(population, ExtractionWorkFile(), n);
+    ExtractAnimatGenotype(population_file, ExtractionWorkFile(population), n);
     window.ProcessPendingEvents();
-    TextReader extracted(ExtractionWorkFile());
-    TextWriter genotype(GenotypeFile(n), TextWriter::Mode::kReplace);
+    TextReader extracted(ExtractionWorkFile(population));
+    TextWriter genotype(GenotypeFile(population, n), TextWriter::Mode::kReplace);
     extracted.CopyRemainingLines(genotype);
     genotype.Close();
   }

@@ -32,33 +32,34 @@ bool Open(RunContext& context, MainWindow& window) {
   RefuseLinkedFolder(TempFolderOf(*chosen));
   std::string name;
   FileLock lock = LockNamedPopulation(*chosen, LockMode::kExclusive, name);
-  Population.PopulationFile = *chosen;
-  Population.PopulationFolder = FolderOf(*chosen);
-  CompleteInterruptedRotation(Population.PopulationFile);
-  Population.PopulationWorkCopy = TempFolder() + FileNameOf(Population.PopulationFile);
+  PopulationValuesRecord& population = context.Population;
+  population.PopulationFile = *chosen;
+  population.PopulationFolder = FolderOf(*chosen);
+  CompleteInterruptedRotation(population.PopulationFile);
+  population.PopulationWorkCopy = TempFolder(population) + FileNameOf(population.PopulationFile);
   // never through the old work copy, which may be a second name of the population file
-  LinkOrCopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
-  const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
-  Population.PopulationName = name;
+  LinkOrCopyFile(population.PopulationFile, population.PopulationWorkCopy);
+  const IniFile main = IniFile::LoadSection(population.PopulationFile, "Main");
+  population.PopulationName = name;
   std::string& alphabet = context.Settings.WorldOptions.GeneticAlphabetType;
   alphabet = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
   if (!ParseGeneticAlphabet(alphabet))
     throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   const int generation = main.ReadInt("Main", "PopulationGeneration", 1);
-  if (auto problem = UncountableGeneration(Population.PopulationFile, generation))
+  if (auto problem = UncountableGeneration(population.PopulationFile, generation))
     throw std::runtime_error(*problem);
-  Population.CurrentGeneration = generation;
-  window.Memo2Append("Read file " + Population.PopulationFile + " with population name " +
-                     Population.PopulationName + " and generation " +
-                     std::to_string(Population.CurrentGeneration));
+  population.CurrentGeneration = generation;
+  window.Memo2Append("Read file " + population.PopulationFile + " with population name " +
+                     population.PopulationName + " and generation " +
+                     std::to_string(population.CurrentGeneration));
   // a genotype file that differs from its section (half-written, or left by another
   // population) counts as missing
-  const bool all_found = GenotypeFilesMatchPopulation(Population.PopulationFile);
+  const bool all_found = GenotypeFilesMatchPopulation(population);
   window.Memo2Append(all_found ? "Temp gnn animat files found."
                                : "No temp gnn animat files found.");
   window.Memo2Append("Click menu item Run -> Start to start your run.");
   if (!all_found) {
-    ExtractAllGenotypes(window);
+    ExtractAllGenotypes(population, window);
     window.SetMenuEnabled(MenuItem::kLoadFromFile1, true);
     window.SetMenuEnabled(MenuItem::kStop, true);
     window.Memo2Append(

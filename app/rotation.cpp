@@ -65,24 +65,20 @@ void RotateFiles(const std::string& population_file, const std::string& work_cop
 
 }  // namespace
 
-std::string RotationMarkerFile() {
-  return MarkerFor(Population.PopulationFile);
-}
-
 std::string RotationMarkerFileOf(const std::string& population_file) {
   return MarkerFor(population_file);
 }
 
-void RotatePopulationFiles(const ReplayRecord& evaluated) {
-  const std::string& population = Population.PopulationFile;
-  LinkOrCopyFile(population, PreviousPopulationFile(population));
-  WriteReplayRecord(ReplayRecordFile(population), evaluated);
-  const std::string marker = RotationMarkerFile();
+void RotatePopulationFiles(const PopulationValuesRecord& population,
+                           const ReplayRecord& evaluated) {
+  const std::string& file = population.PopulationFile;
+  LinkOrCopyFile(file, PreviousPopulationFile(file));
+  WriteReplayRecord(ReplayRecordFile(file), evaluated);
+  const std::string marker = MarkerFor(file);
   // the bred files are complete on disk before the marker says so
-  SyncFile(Population.PopulationWorkCopy);
-  WriteFileAtomically(marker, "[Main]\r\nPopulationName=" + Population.PopulationName + "\r\n");
-  RotateFiles(Population.PopulationFile, Population.PopulationWorkCopy, Population.PopulationName,
-              marker);
+  SyncFile(population.PopulationWorkCopy);
+  WriteFileAtomically(marker, "[Main]\r\nPopulationName=" + population.PopulationName + "\r\n");
+  RotateFiles(file, population.PopulationWorkCopy, population.PopulationName, marker);
 }
 
 bool CompleteInterruptedRotation(const std::string& population_file) {

@@ -7,16 +7,15 @@
 
 namespace ravlox {
 
-// The marker of a rotation under way for the current population.
-std::string RotationMarkerFile();
-// The same for any population file.
+// The marker of a rotation under way for the population file at `population_file`.
 std::string RotationMarkerFileOf(const std::string& population_file);
+struct PopulationValuesRecord;
 struct ReplayRecord;
 
-// Keeps the evaluated population and its replay record in the temp folder, then replaces
+// Keeps the evaluated `population` and its replay record in the temp folder, then replaces
 // PopulationFile by PopulationWorkCopy and each GenotypeFile by its NextGenotypeFile (for
 // animats that have both).
-void RotatePopulationFiles(const ReplayRecord& evaluated);
+void RotatePopulationFiles(const PopulationValuesRecord& population, const ReplayRecord& evaluated);
 // Finishes a rotation of the population file at `population_file` that a kill
 // interrupted; true when there was one. A marker whose population name is unsafe, or whose
 // bred population file is missing, names another population or is not a complete

@@ -9,6 +9,7 @@
 
 #include "app/run_control.h"
 #include "brain/animat_record.h"
+#include "genetics/population_values.h"
 #include "platform/file_lock.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
@@ -20,10 +21,11 @@ struct RunContext {
   // the stored settings, which the options dialog may change at any time; a run copies them
   // at the start of each phase of a generation
   SettingsRecord Settings;
-  WorldGridRecord WorldGrid;        // the world of the generation being evaluated
-  AnimatRecordTable AnimatRecords;  // places and scores of the current generation
-  RunControlRecord RunControl;      // Stop, the step delay and the worker counts
-  RunRandomRecord RunRandom;        // the generator of the run's draws
+  PopulationValuesRecord Population;  // set by New Run and Open, advanced by each generation
+  WorldGridRecord WorldGrid;          // the world of the generation being evaluated
+  AnimatRecordTable AnimatRecords;    // places and scores of the current generation
+  RunControlRecord RunControl;        // Stop, the step delay and the worker counts
+  RunRandomRecord RunRandom;          // the generator of the run's draws
   // The lock of the population that the last New Run or Open made ready, held until the
   // next one, so that no other process works on it between the commands of this one.
   FileLock OpenPopulationLock;

@@ -47,12 +47,12 @@ void HideReport(MainWindow& window) {
   window.Memo2SetVisible(false);
 }
 
-void PrepareStatisticsFile(MainWindow& window) {
-  Population.StatisticsFile =
-      StatisticsFileOf(Population.PopulationFolder, Population.PopulationName);
-  const std::string& path = Population.StatisticsFile;
+void PrepareStatisticsFile(PopulationValuesRecord& population, MainWindow& window) {
+  population.StatisticsFile =
+      StatisticsFileOf(population.PopulationFolder, population.PopulationName);
+  const std::string& path = population.StatisticsFile;
   if (FileExists(path)) {
-    RepairStatisticsFile(path, Population.CurrentGeneration);
+    RepairStatisticsFile(path, population.CurrentGeneration);
     TextWriter(path, TextWriter::Mode::kAppend).Close();
     window.Memo2Append("Appended data file: " + path);
   } else {
@@ -94,18 +94,19 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   AnimatRecordTable& records = context.AnimatRecords;
   RunControlRecord& control = context.RunControl;
   RunRandomRecord& random = context.RunRandom;
+  PopulationValuesRecord& population = context.Population;
   if (context.StartRefusal) {
     window.ShowMessage(*context.StartRefusal);
     return RunOutcome::kRefused;
   }
   // held for the whole run; the process holds it already when this population was opened
   const FileLock lock =
-      LockPopulation(Population.PopulationFile, Population.PopulationName, LockMode::kExclusive);
+      LockPopulation(population.PopulationFile, population.PopulationName, LockMode::kExclusive);
   // preparation
-  RefuseLinkedFolder(TempFolder());
-  const bool rotated = CompleteInterruptedRotation(Population.PopulationFile);
-  const IniFile main = IniFile::LoadSection(Population.PopulationFile, "Main");
-  if (rotated) Population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);
+  RefuseLinkedFolder(TempFolder(population));
+  const bool rotated = CompleteInterruptedRotation(population.PopulationFile);
+  const IniFile main = IniFile::LoadSection(population.PopulationFile, "Main");
+  if (rotated) population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);
   const std::string alphabet = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
   context.Settings.WorldOptions.GeneticAlphabetType = alphabet;
   if (!ParseGeneticAlphabet(alphabet)) {
@@ -113,7 +114,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     return RunOutcome::kRefused;
   }
   if (auto problem =
-          UncountableGeneration(Population.PopulationFile, Population.CurrentGeneration)) {
+          UncountableGeneration(population.PopulationFile, population.CurrentGeneration)) {
     window.ShowMessage(*problem);
     return RunOutcome::kRefused;
   }
@@ -127,18 +128,18 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   WorldViewRecord& view = window.View();
   LoadSprites(surface, view, context.Settings.WorldOptions);
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
-  PrepareStatisticsFile(window);
-  RepairLineageFile(LineageFile(), Population.CurrentGeneration);
+  PrepareStatisticsFile(population, window);
+  RepairLineageFile(LineageFile(population), population.CurrentGeneration);
   ResetGrid(grid, CellBarrier);
   auto net = AllocateNeuronNet();
 
   for (int done = 0;; ++done) {
     if (limits.generations >= 0 && done >= limits.generations) return RunOutcome::kGenerationsDone;
-    if (limits.until_generation >= 0 && Population.CurrentGeneration >= limits.until_generation)
+    if (limits.until_generation >= 0 && population.CurrentGeneration >= limits.until_generation)
       return RunOutcome::kGenerationsDone;
-    const int g = Population.CurrentGeneration;
+    const int g = population.CurrentGeneration;
     // a run that has counted up to the last generation it can breed from
-    if (auto problem = UncountableGeneration(Population.PopulationFile, g)) {
+    if (auto problem = UncountableGeneration(population.PopulationFile, g)) {
       window.ShowMessage(*problem);
       return RunOutcome::kFailed;
     }
@@ -169,8 +170,8 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     DrawBarriers(surface, view, grid);
     clock.Done("world");
     evaluated.life_seeds = DrawLifeSeeds(random.Generator);
-    EvaluateGeneration(PhaseOptions(context.Settings, alphabet), window, control, grid, records, g,
-                       *net, evaluated.life_seeds);
+    EvaluateGeneration(PhaseOptions(context.Settings, alphabet), population, window, control, grid,
+                       records, g, *net, evaluated.life_seeds);
     clock.Done("evaluation");
     if (control.StopRequested) {
       window.ShowMessage("User termination of run");
@@ -182,10 +183,10 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     window.Memo2Clear();
     window.ProgressBar1SetPosition(0);
     window.ProgressBar1SetVisible(true);
-    WriteGenerationReport(window, records, g);
+    WriteGenerationReport(window, population.StatisticsFile, records, g);
     clock.Done("report");
     WorldOptionsRecord breeding_options = PhaseOptions(context.Settings, alphabet);
-    BreedNewGeneration(breeding_options, records, g, control.BreedingThreads, window,
+    BreedNewGeneration(breeding_options, population, records, g, control.BreedingThreads, window,
                        random.Generator);
     context.Settings.WorldOptions.num_cross_lsystem = breeding_options.num_cross_lsystem;
     clock.Done("breeding");
@@ -193,9 +194,9 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
       evaluated.food[static_cast<std::size_t>(n)] = records[n].FoodEaten;
       evaluated.bumps[static_cast<std::size_t>(n)] = records[n].Bumps;
     }
-    RotatePopulationFiles(evaluated);
+    RotatePopulationFiles(population, evaluated);
     clock.Done("rotation");
-    Population.CurrentGeneration = g + 1;
+    population.CurrentGeneration = g + 1;
     HideReport(window);
     if (limits.on_generation_done) limits.on_generation_done(g, records);
   }

@@ -125,13 +125,14 @@ const Networks& BenchNetworks() {
       std::filesystem::create_directories(folder / "_temp");
       WorldOptionsRecord options;
       options.GeneticAlphabetType = "Matrix";
-      Population.PopulationName = "bench";
-      Population.PopulationFolder = folder.string() + "/";
-      Population.PopulationFile = Population.PopulationFolder + "bench.npf";
+      PopulationValuesRecord population;
+      population.PopulationName = "bench";
+      population.PopulationFolder = folder.string() + "/";
+      population.PopulationFile = population.PopulationFolder + "bench.npf";
       testing::RecordingWindow window;
       Random random(1);
-      CreateAllRandomMatrixPopulation(options, window, random);
-      path = Population.PopulationFile;
+      CreateAllRandomMatrixPopulation(options, population, window, random);
+      path = population.PopulationFile;
       made.source = "a new AllRandom population";
     }
     TextReader population(path);

@@ -34,15 +34,16 @@ double Seconds(Clock::time_point from) {
 struct BenchFolder {
   std::filesystem::path path;
   WorldOptionsRecord options;  // the settings of the bench's population
+  PopulationValuesRecord population;
   BenchFolder() {
     char name[] = "/tmp/ravlox-genetics-bench-XXXXXX";
     path = ::mkdtemp(name);
     std::filesystem::create_directories(path / "_temp");
     options.GeneticAlphabetType = "Matrix";
-    Population.PopulationName = "bench";
-    Population.PopulationFolder = path.string() + "/";
-    Population.PopulationFile = Population.PopulationFolder + "bench.npf";
-    Population.PopulationWorkCopy = TempFolder() + "bench.npf";
+    population.PopulationName = "bench";
+    population.PopulationFolder = path.string() + "/";
+    population.PopulationFile = population.PopulationFolder + "bench.npf";
+    population.PopulationWorkCopy = TempFolder(population) + "bench.npf";
   }
   ~BenchFolder() { std::filesystem::remove_all(path); }
 };
@@ -81,7 +82,7 @@ void Report(benchmark::State& state, std::uintmax_t bytes, double text_seconds) 
 void CreatePopulation() {
   testing::RecordingWindow window;
   Random random(1);
-  CreateAllRandomMatrixPopulation(Folder().options, window, random);
+  CreateAllRandomMatrixPopulation(Folder().options, Folder().population, window, random);
 }
 
 void BM_CreateAllRandomMatrixPopulation(benchmark::State& state) {
@@ -90,7 +91,7 @@ void BM_CreateAllRandomMatrixPopulation(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     CreatePopulation();
     const double seconds = Seconds(start);
-    Report(state, std::filesystem::file_size(Population.PopulationFile), seconds);
+    Report(state, std::filesystem::file_size(Folder().population.PopulationFile), seconds);
   }
 }
 BENCHMARK(BM_CreateAllRandomMatrixPopulation)->Iterations(1)->Unit(benchmark::kSecond);
@@ -99,10 +100,11 @@ BENCHMARK(BM_CreateAllRandomMatrixPopulation)->Iterations(1)->Unit(benchmark::kS
 // child and mutation work files and into its next-generation genotype file.
 void BM_BreedMatrixGeneration(benchmark::State& state) {
   Folder();
-  if (!std::filesystem::exists(Population.PopulationFile)) CreatePopulation();
+  if (!std::filesystem::exists(Folder().population.PopulationFile)) CreatePopulation();
   {
-    TextReader population(Population.PopulationFile);
-    for (int n = 1; n <= kAnimats; ++n) ExtractAnimatGenotype(population, GenotypeFile(n), n);
+    TextReader population(Folder().population.PopulationFile);
+    for (int n = 1; n <= kAnimats; ++n)
+      ExtractAnimatGenotype(population, GenotypeFile(Folder().population, n), n);
   }
   AnimatRecordTable animats;
   for (int n = 1; n <= kAnimats; ++n) animats[n].FoodEaten = (n * 37) % 101;
@@ -110,9 +112,9 @@ void BM_BreedMatrixGeneration(benchmark::State& state) {
   Random random(2);
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    BreedNewGeneration(Folder().options, animats, 1, 0, window, random);
+    BreedNewGeneration(Folder().options, Folder().population, animats, 1, 0, window, random);
     const double seconds = Seconds(start);
-    Report(state, std::filesystem::file_size(Population.PopulationWorkCopy), seconds);
+    Report(state, std::filesystem::file_size(Folder().population.PopulationWorkCopy), seconds);
   }
 }
 BENCHMARK(BM_BreedMatrixGeneration)->Iterations(1)->Unit(benchmark::kSecond);

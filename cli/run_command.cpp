@@ -38,9 +38,9 @@ void AppendScores(const std::string& path, int generation, const AnimatRecordTab
 }
 
 // The last line of a run on stdout: why it ended, and where the population stands.
-int EndRun(const std::string& why, int exit_code) {
+int EndRun(const PopulationValuesRecord& population, const std::string& why, int exit_code) {
   std::printf("Run ended: %s; the population stands at generation %d.\n", why.c_str(),
-              Population.CurrentGeneration);
+              population.CurrentGeneration);
   return exit_code;
 }
 
@@ -83,10 +83,10 @@ int Run(RunContext& context, const CommonOptions& common) {
   }
   const std::string asked =
       "the generations asked for (" + std::to_string(values.generations.value_or(0)) + ") are done";
-  if (values.generations && *values.generations == 0) return EndRun(asked, 0);
+  if (values.generations && *values.generations == 0) return EndRun(context.Population, asked, 0);
   if (stop_signal) {
     window.ShowMessage("User termination of run");
-    return EndRun("stopped", 130);
+    return EndRun(context.Population, "stopped", 130);
   }
   RunLimits limits;
   limits.generations = values.generations ? static_cast<int>(*values.generations) : -1;
@@ -103,15 +103,16 @@ int Run(RunContext& context, const CommonOptions& common) {
   }
   switch (StartCommand(context, window, limits)) {
     case RunOutcome::kGenerationsDone:
-      return EndRun(asked, 0);
+      return EndRun(context.Population, asked, 0);
     case RunOutcome::kStopped:
-      return EndRun("stopped", 130);
+      return EndRun(context.Population, "stopped", 130);
     case RunOutcome::kRefused:
     case RunOutcome::kFailed:
       break;
   }
   // a signal that broke off a waiting system call ended the run as a stop does
-  return stop_signal ? EndRun("stopped", 130) : EndRun("an error", 1);
+  return stop_signal ? EndRun(context.Population, "stopped", 130)
+                     : EndRun(context.Population, "an error", 1);
 }
 
 const CommandRegistration registration(

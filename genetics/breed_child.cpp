@@ -40,9 +40,9 @@ void MakeMatrixChild(const WorldOptionsRecord& options, const MatrixParent& pare
 
 }  // namespace
 
-void BreedChildGenotype(const WorldOptionsRecord& options, const ChildPlan& plan, int g,
-                        int lsys_pieces, TextBuffer& scratch, MadeChild& child,
-                        MatrixParents* matrix_parents) {
+void BreedChildGenotype(const WorldOptionsRecord& options, const PopulationValuesRecord& population,
+                        const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch,
+                        MadeChild& child, MatrixParents* matrix_parents) {
   const bool lsys = GeneticAlphabetOrMatrix(options.GeneticAlphabetType) == GeneticAlphabet::kLsys;
   Random random(plan.seed);
   if (!lsys && matrix_parents && plan.kind == ChildPlan::Kind::kCross) {
@@ -57,15 +57,15 @@ void BreedChildGenotype(const WorldOptionsRecord& options, const ChildPlan& plan
   scratch.Clear();
   bool mutate = false;
   if (plan.kind == ChildPlan::Kind::kCross) {
-    TextReader parent1(GenotypeFile(plan.parent1));
-    TextReader parent2(GenotypeFile(plan.parent2));
+    TextReader parent1(GenotypeFile(population, plan.parent1));
+    TextReader parent2(GenotypeFile(population, plan.parent2));
     if (lsys)
       CrossoverLsysGenotypes(parent1, parent2, lsys_pieces, scratch, random);
     else
       CrossoverMatrixGenotypes(parent1, parent2, options.num_cross, scratch, nullptr, random);
     mutate = plan.slot > 2;
   } else {
-    scratch.Text() = CopyParentGenotype(plan.parent1);
+    scratch.Text() = CopyParentGenotype(population, plan.parent1);
     mutate = plan.kind == ChildPlan::Kind::kMutatedCopy;
   }
   if (!mutate || !MutatesInGeneration(options, g)) {
@@ -76,7 +76,7 @@ void BreedChildGenotype(const WorldOptionsRecord& options, const ChildPlan& plan
   mutated.Text().swap(child.text);
   mutated.Clear();
   const MutationRates rates = MutationRatesFor(options, g);
-  const std::string& name = ChildWorkFile();
+  const std::string& name = ChildWorkFile(population);
   if (lsys)
     MutateLsysGenotype(options, scratch.Text(), name, mutated, rates, random);
   else

@@ -28,11 +28,12 @@ static_assert(4 + kElitistParents * kChildrenPerParent == kAnimats);
 
 using ChildPlans = std::array<ChildPlan, kAnimats + 1>;
 
-void StartPopulationWorkCopy(const WorldOptionsRecord& options, TextBuffer& out,
+void StartPopulationWorkCopy(const WorldOptionsRecord& options,
+                             const PopulationValuesRecord& population, TextBuffer& out,
                              int next_generation) {
   out.WriteLine("[Main]");
   out.Write("PopulationName=");
-  out.WriteLine(Population.PopulationName);
+  out.WriteLine(population.PopulationName);
   out.Write("PopulationGeneration=");
   out.WriteInt(next_generation);
   out.EndLine();
@@ -76,9 +77,10 @@ struct ChildScratch {
 // at its place, from those files. A failed child stops the making of later ones, and their
 // files are removed, as if the children had been made one after another. Returns the last
 // mutated child, or 0.
-int MakeChildren(const WorldOptionsRecord& options, const ChildPlans& plans, int g, int lsys_pieces,
-                 int threads, ProgressWindow& window, std::uint64_t sections_start) {
-  MatrixParents parents;
+int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord& population,
+                 const ChildPlans& plans, int g, int lsys_pieces, int threads,
+                 ProgressWindow& window, std::uint64_t sections_start) {
+  MatrixParents parents(population);
   // every Matrix parent first, so that the children take alike long
   if (GeneticAlphabetOrMatrix(options.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
     const ParallelForEnd read = ParallelFor(kAnimats, threads, [&](NoWorkerState&, int c) {
@@ -98,9 +100,9 @@ int MakeChildren(const WorldOptionsRecord& options, const ChildPlans& plans, int
     window.ProcessPendingEvents();
     window.ProgressBar1Step();
   };
-  calls.discard = [](int c) {
+  calls.discard = [&](int c) {
     try {
-      DeleteFileIfExists(NextGenotypeFile(c));
+      DeleteFileIfExists(NextGenotypeFile(population, c));
     } catch (const FileError&) {
       // a stray that cannot be removed is overwritten by the next breeding
     }
@@ -109,10 +111,10 @@ int MakeChildren(const WorldOptionsRecord& options, const ChildPlans& plans, int
       kAnimats, threads,
       [&](ChildScratch& worker, int c) {
         const auto index = static_cast<std::size_t>(c);
-        BreedChildGenotype(options, plans[index], g, lsys_pieces, worker.scratch, worker.child,
-                           &parents);
+        BreedChildGenotype(options, population, plans[index], g, lsys_pieces, worker.scratch,
+                           worker.child, &parents);
         // on disk before the rotation marker can name it
-        WriteSyncedTextFile(NextGenotypeFile(c), worker.child.text);
+        WriteSyncedTextFile(NextGenotypeFile(population, c), worker.child.text);
         sizes[index] = worker.child.text.size();
         mutated[index] = worker.child.mutated;
       },
@@ -123,11 +125,11 @@ int MakeChildren(const WorldOptionsRecord& options, const ChildPlans& plans, int
     const auto index = static_cast<std::size_t>(c);
     offsets[index + 1] = offsets[index] + SectionHeader(c).size() + 4 + sizes[index];
   }
-  const std::string& work_copy = Population.PopulationWorkCopy;
+  const std::string& work_copy = population.PopulationWorkCopy;
   const ParallelForEnd filled = ParallelFor(made.consumed, threads, [&](NoWorkerState&, int c) {
     const auto index = static_cast<std::size_t>(c);
     const std::string header = SectionHeader(c) + "\r\n";
-    CopyFileAt(NextGenotypeFile(c), work_copy, offsets[index], header, "\r\n");
+    CopyFileAt(NextGenotypeFile(population, c), work_copy, offsets[index], header, "\r\n");
     // the rotation flushes the work copy; its disk writes start here, beside the work
     StartWritingOut(work_copy, offsets[index], offsets[index + 1] - offsets[index]);
   });
@@ -174,18 +176,19 @@ int DrawPartnerRank(int k, int slot, Random& random) {
   return v;
 }
 
-void BreedNewGeneration(WorldOptionsRecord& options, AnimatRecordTable& animats, int g, int threads,
-                        ProgressWindow& window, Random& random) {
-  window.SetCaption("Ravlox - " + Population.PopulationName + " - Breeding new generation " +
+void BreedNewGeneration(WorldOptionsRecord& options, const PopulationValuesRecord& population,
+                        AnimatRecordTable& animats, int g, int threads, ProgressWindow& window,
+                        Random& random) {
+  window.SetCaption("Ravlox - " + population.PopulationName + " - Breeding new generation " +
                     std::to_string(g + 1));
   window.Memo2Append("----------------------------");
   window.Memo2Append("Generating animats for generation : " + std::to_string(g + 1));
   const RankList ranks = RankAnimats(animats);
   window.ProcessPendingEvents();
   // a new file: after a rotation the old one is also the population file
-  TextWriter work_copy(Population.PopulationWorkCopy, TextWriter::Mode::kNewFile);
+  TextWriter work_copy(population.PopulationWorkCopy, TextWriter::Mode::kNewFile);
   TextBuffer main_section;
-  StartPopulationWorkCopy(options, main_section, g + 1);
+  StartPopulationWorkCopy(options, population, main_section, g + 1);
   work_copy.Write(main_section.Text());
   work_copy.Close();
   const bool standard = options.UseStandardGeneticAlgorithm;
@@ -194,12 +197,13 @@ void BreedNewGeneration(WorldOptionsRecord& options, AnimatRecordTable& animats,
   const ChildPlans plans = PlanChildren(ranks, standard, random);
   options.num_cross_lsystem = CrossoverModeNumber(options.LSystemCrossoverMode);
   const int lsys_pieces = CrossoverPieces(options.num_cross_lsystem);
-  const int last_mutated = MakeChildren(options, plans, g, lsys_pieces, WorkerThreads(threads),
-                                        window, main_section.Text().size());
+  const int last_mutated = MakeChildren(options, population, plans, g, lsys_pieces,
+                                        WorkerThreads(threads), window, main_section.Text().size());
   // the work files end as the last child, and the last mutation, leave them
-  CopyFile(NextGenotypeFile(kAnimats), ChildWorkFile());
-  if (last_mutated > 0) CopyFile(NextGenotypeFile(last_mutated), MutationWorkFile());
-  AppendLineageRows(LineageFile(), g + 1, plans, animats);
+  CopyFile(NextGenotypeFile(population, kAnimats), ChildWorkFile(population));
+  if (last_mutated > 0)
+    CopyFile(NextGenotypeFile(population, last_mutated), MutationWorkFile(population));
+  AppendLineageRows(LineageFile(population), g + 1, plans, animats);
 }
 
 }  // namespace ravlox

@@ -14,15 +14,16 @@ void ExtractAnimatGenotype(TextReader& population, const std::string& target_pat
   target.Close();
 }
 
-void StoreChildGenotype(const std::string& child_path, int n) {
-  const std::string next = NextGenotypeFile(n);
+void StoreChildGenotype(const PopulationValuesRecord& population, const std::string& child_path,
+                        int n) {
+  const std::string next = NextGenotypeFile(population, n);
   CopyFile(child_path, next);
   const std::string content = ReadWholeFile(next);
-  TextWriter population(Population.PopulationWorkCopy, TextWriter::Mode::kAppend);
-  population.WriteLine(SectionHeader(n));
-  population.Write(content);
-  population.EndLine();
-  population.Close();
+  TextWriter work_copy(population.PopulationWorkCopy, TextWriter::Mode::kAppend);
+  work_copy.WriteLine(SectionHeader(n));
+  work_copy.Write(content);
+  work_copy.EndLine();
+  work_copy.Close();
 }
 
 void WriteTextFile(const std::string& path, std::string_view text) {
@@ -37,15 +38,15 @@ void WriteSyncedTextFile(const std::string& path, std::string_view text) {
   out.CloseSynced();
 }
 
-std::string CopyParentGenotype(int n) {
-  const std::string genotype_file = GenotypeFile(n);
+std::string CopyParentGenotype(const PopulationValuesRecord& population, int n) {
+  const std::string genotype_file = GenotypeFile(population, n);
   if (FileExists(genotype_file)) return ReadWholeFile(genotype_file);
   std::string text;
-  TextReader population(Population.PopulationFile);
-  if (!population.SkipPastLineContaining(SectionHeader(n))) return text;
+  TextReader population_file(population.PopulationFile);
+  if (!population_file.SkipPastLineContaining(SectionHeader(n))) return text;
   const std::string next_header = SectionHeader(n + 1);
   std::string line;
-  while (population.ReadLine(line)) {
+  while (population_file.ReadLine(line)) {
     if (line.find(next_header) != std::string::npos) break;
     text += line;
     text += "\r\n";

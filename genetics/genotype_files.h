@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "genetics/population_values.h"
 #include "platform/text_reader.h"
 
 namespace ravlox {
@@ -21,10 +22,11 @@ void WriteSyncedTextFile(const std::string& path, std::string_view text);
 
 // Animat n's current genotype: GenotypeFile n as it is or, when that is missing, section n
 // of PopulationFile.
-std::string CopyParentGenotype(int n);
+std::string CopyParentGenotype(const PopulationValuesRecord& population, int n);
 
 // Files the child at `child_path` as NextGenotypeFile n and appends it as section n, followed
 // by one empty line, to PopulationWorkCopy.
-void StoreChildGenotype(const std::string& child_path, int n);
+void StoreChildGenotype(const PopulationValuesRecord& population, const std::string& child_path,
+                        int n);
 
 }  // namespace ravlox

@@ -78,13 +78,13 @@ bool GenotypeMatchesSection(std::string_view genotype, std::string_view section)
   return MatchesLineByLine(genotype, section);
 }
 
-bool GenotypeFilesMatchPopulation(const std::string& population_file) {
-  const MappedFile population(population_file);
-  const std::string_view text = population.Text();
+bool GenotypeFilesMatchPopulation(const PopulationValuesRecord& population) {
+  const MappedFile population_file(population.PopulationFile);
+  const std::string_view text = population_file.Text();
   std::size_t pos = 0;
   for (int n = 1; n <= kAnimats; ++n) {
     const std::string_view section = NextPopulationSection(text, pos, n);
-    const std::string path = GenotypeFile(n);
+    const std::string path = GenotypeFile(population, n);
     if (!RegularFileExists(path)) return false;
     const MappedFile genotype(path);
     if (!GenotypeMatchesSection(genotype.Text(), section)) return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "genetics/population_values.h"
+
 namespace ravlox {
 
 // Section n of a population file's text, found as ExtractAnimatGenotype finds it: `pos`
@@ -18,6 +20,6 @@ bool GenotypeMatchesSection(std::string_view genotype, std::string_view section)
 
 // True when every GenotypeFile is a regular file that matches its section of the
 // population file.
-bool GenotypeFilesMatchPopulation(const std::string& population_file);
+bool GenotypeFilesMatchPopulation(const PopulationValuesRecord& population);
 
 }  // namespace ravlox

@@ -17,16 +17,17 @@ namespace {
 constexpr std::string_view kFirstLine = "  Creating Initial Population . . .";
 }  // namespace
 
-void WriteInitialPopulation(ProgressWindow& window, std::string_view first_line,
-                            GeneticAlphabet alphabet, CreatorProgress progress,
+void WriteInitialPopulation(const PopulationValuesRecord& population, ProgressWindow& window,
+                            std::string_view first_line, GeneticAlphabet alphabet,
+                            CreatorProgress progress,
                             const std::function<void(TextWriter&, int n)>& write_genotype) {
   window.Memo2SetVisible(true);
   window.Memo2Clear();
   window.Memo2Append(first_line);
-  TextWriter out(Population.PopulationFile, TextWriter::Mode::kReplace);
+  TextWriter out(population.PopulationFile, TextWriter::Mode::kReplace);
   out.WriteLine("[Main]");
   out.Write("PopulationName=");
-  out.WriteLine(Population.PopulationName);
+  out.WriteLine(population.PopulationName);
   out.WriteLine("PopulationGeneration=0");
   out.Write("GeneticAlphabetType=");
   out.WriteLine(GeneticAlphabetName(alphabet));
@@ -41,41 +42,45 @@ void WriteInitialPopulation(ProgressWindow& window, std::string_view first_line,
   out.Close();
 }
 
-void CreateAllRandomMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
-                                     Random& random) {
+void CreateAllRandomMatrixPopulation(const WorldOptionsRecord& options,
+                                     const PopulationValuesRecord& population,
+                                     ProgressWindow& window, Random& random) {
   WriteInitialPopulation(
-      window, kFirstLine, GeneticAlphabet::kMatrix, CreatorProgress::kStep,
+      population, window, kFirstLine, GeneticAlphabet::kMatrix, CreatorProgress::kStep,
       [&](TextWriter& out, int) { WriteAllRandomMatrixGenotype(options, out, random); });
 }
 
-void CreateMatrixPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
+void CreateMatrixPopulation(const WorldOptionsRecord& options,
+                            const PopulationValuesRecord& population, ProgressWindow& window,
                             Random& random) {
   const ConnectivitySwitches switches =
       ConnectivityFromName(options, options.InitialPopulationNetworkConnectivity);
   WriteInitialPopulation(
-      window, kFirstLine, GeneticAlphabet::kMatrix, CreatorProgress::kStep,
+      population, window, kFirstLine, GeneticAlphabet::kMatrix, CreatorProgress::kStep,
       [&](TextWriter& out, int) { WriteLayeredMatrixGenotype(options, out, switches, random); });
 }
 
-void CreateLsysPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
+void CreateLsysPopulation(const WorldOptionsRecord& options,
+                          const PopulationValuesRecord& population, ProgressWindow& window,
                           Random& random) {
   WriteInitialPopulation(
-      window, kFirstLine, GeneticAlphabet::kLsys, CreatorProgress::kNone,
+      population, window, kFirstLine, GeneticAlphabet::kLsys, CreatorProgress::kNone,
       [&](TextWriter& out, int) { WriteLsysGenotype(out, DrawLsysGenotype(options, random)); });
 }
 
-void CreateMatrixLsgPopulation(const WorldOptionsRecord& options, ProgressWindow& window,
+void CreateMatrixLsgPopulation(const WorldOptionsRecord& options,
+                               const PopulationValuesRecord& population, ProgressWindow& window,
                                Random& random) {
   // the streams are large; one pair serves every animat
   auto flags = std::make_unique<GrammarStreams>();
   auto values = std::make_unique<GrammarStreams>();
-  const std::string temp_folder = TempFolder();
-  WriteInitialPopulation(window, "  Creating Initial Population (Matrix from Lsys) . . .",
-                         GeneticAlphabet::kMatrix, CreatorProgress::kStepAndEvents,
-                         [&](TextWriter& out, int) {
-                           WriteMatrixLsgGenotype(out, DrawLsysGenotype(options, random),
-                                                  temp_folder, *flags, *values);
-                         });
+  const std::string temp_folder = TempFolder(population);
+  WriteInitialPopulation(
+      population, window, "  Creating Initial Population (Matrix from Lsys) . . .",
+      GeneticAlphabet::kMatrix, CreatorProgress::kStepAndEvents, [&](TextWriter& out, int) {
+        WriteMatrixLsgGenotype(out, DrawLsysGenotype(options, random), temp_folder, *flags,
+                               *values);
+      });
 }
 
 }  // namespace ravlox

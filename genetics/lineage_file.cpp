@@ -43,8 +43,8 @@ bool ReadNumber(std::string_view text, Int& value) {
 
 }  // namespace
 
-std::string LineageFile() {
-  return Population.PopulationFolder + Population.PopulationName + ".lineage.tsv";
+std::string LineageFile(const PopulationValuesRecord& population) {
+  return population.PopulationFolder + population.PopulationName + ".lineage.tsv";
 }
 
 const char* LineageScheme(const ChildPlan& plan) {

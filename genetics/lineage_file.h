@@ -10,6 +10,7 @@
 
 #include "brain/animat_record.h"
 #include "genetics/breed_child.h"
+#include "genetics/population_values.h"
 
 namespace ravlox {
 
@@ -18,7 +19,7 @@ constexpr const char* kLineageHeader =
     "parent2_bumps";
 
 // PopulationFolder / PopulationName + ".lineage.tsv"
-std::string LineageFile();
+std::string LineageFile(const PopulationValuesRecord& population);
 
 // "copy", "copy+mutation", "cross" or "cross+mutation"
 const char* LineageScheme(const ChildPlan& plan);

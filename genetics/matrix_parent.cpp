@@ -51,7 +51,7 @@ const MatrixParent* MatrixParents::Get(int n) {
   const auto index = static_cast<std::size_t>(n);
   std::call_once(read_[index], [&] {
     auto parent = std::make_unique<MatrixParent>();
-    if (parent->Read(GenotypeFile(n))) parents_[index] = std::move(parent);
+    if (parent->Read(GenotypeFile(population_, n))) parents_[index] = std::move(parent);
   });
   return parents_[index].get();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "brain/animat_record.h"
+#include "genetics/population_values.h"
 
 namespace ravlox {
 
@@ -32,14 +33,16 @@ class MatrixParent {
   std::vector<MatrixEntry> pairs_;
 };
 
-// The parents of one breeding, each read from its GenotypeFile when a child first needs it;
-// safe to use from several threads.
+// The parents of one breeding, each read from its GenotypeFile in `population` when a child first
+// needs it; safe to use from several threads.
 class MatrixParents {
  public:
+  explicit MatrixParents(const PopulationValuesRecord& population) : population_(population) {}
   // The entries of animat n (1..240), or nullptr when they are to be read from the file.
   const MatrixParent* Get(int n);
 
  private:
+  const PopulationValuesRecord& population_;
   std::array<std::once_flag, kAnimats + 1> read_;
   std::array<std::unique_ptr<MatrixParent>, kAnimats + 1> parents_;
 };

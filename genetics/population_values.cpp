@@ -6,8 +6,6 @@
 
 namespace ravlox {
 
-PopulationValuesRecord Population;
-
 std::string TempFolderOf(const std::string& population_file) {
   return FolderOf(population_file) + "_temp/";
 }
@@ -16,8 +14,8 @@ std::string StatisticsFileOf(const std::string& population_folder, const std::st
   return population_folder + name + ".dat";
 }
 
-std::string TempFolder() {
-  return Population.PopulationFolder + "_temp/";
+std::string TempFolder(const PopulationValuesRecord& population) {
+  return population.PopulationFolder + "_temp/";
 }
 
 std::string GenotypeFileIn(const std::string& temp_folder, const std::string& name, int n,
@@ -25,22 +23,22 @@ std::string GenotypeFileIn(const std::string& temp_folder, const std::string& na
   return temp_folder + name + "cg4h" + std::to_string(n) + std::string(extension);
 }
 
-std::string GenotypeFile(int n) {
-  return GenotypeFileIn(TempFolder(), Population.PopulationName, n, ".ncf");
+std::string GenotypeFile(const PopulationValuesRecord& population, int n) {
+  return GenotypeFileIn(TempFolder(population), population.PopulationName, n, ".ncf");
 }
 
-std::string NextGenotypeFile(int n) {
-  return GenotypeFileIn(TempFolder(), Population.PopulationName, n, ".tncf");
+std::string NextGenotypeFile(const PopulationValuesRecord& population, int n) {
+  return GenotypeFileIn(TempFolder(population), population.PopulationName, n, ".tncf");
 }
 
-std::string ExtractionWorkFile() {
-  return TempFolder() + "tempncffile.ncf";
+std::string ExtractionWorkFile(const PopulationValuesRecord& population) {
+  return TempFolder(population) + "tempncffile.ncf";
 }
-std::string ChildWorkFile() {
-  return TempFolder() + "tempc.tmp";
+std::string ChildWorkFile(const PopulationValuesRecord& population) {
+  return TempFolder(population) + "tempc.tmp";
 }
-std::string MutationWorkFile() {
-  return TempFolder() + "mtmp.tmp";
+std::string MutationWorkFile(const PopulationValuesRecord& population) {
+  return TempFolder(population) + "mtmp.tmp";
 }
 
 std::optional<std::string> UncountableGeneration(const std::string& population_file,

@@ -16,11 +16,8 @@ struct PopulationValuesRecord {
   int CurrentGeneration = 0;
 };
 
-// The process-wide population values.
-extern PopulationValuesRecord Population;
-
 // "_temp" inside PopulationFolder, with a trailing separator.
-std::string TempFolder();
+std::string TempFolder(const PopulationValuesRecord& population);
 // The same for any population file.
 std::string TempFolderOf(const std::string& population_file);
 // The statistics file of population `name` in `population_folder`: folder + name + ".dat".
@@ -29,12 +26,13 @@ std::string StatisticsFileOf(const std::string& population_folder, const std::st
 std::string GenotypeFileIn(const std::string& temp_folder, const std::string& name, int n,
                            std::string_view extension);
 // temp folder / PopulationName + "cg4h" + n + ".ncf"
-std::string GenotypeFile(int n);
+std::string GenotypeFile(const PopulationValuesRecord& population, int n);
 // temp folder / PopulationName + "cg4h" + n + ".tncf"
-std::string NextGenotypeFile(int n);
-std::string ExtractionWorkFile();  // "tempncffile.ncf"
-std::string ChildWorkFile();       // "tempc.tmp"
-std::string MutationWorkFile();    // "mtmp.tmp"
+std::string NextGenotypeFile(const PopulationValuesRecord& population, int n);
+// the work files in the temp folder: "tempncffile.ncf", "tempc.tmp" and "mtmp.tmp"
+std::string ExtractionWorkFile(const PopulationValuesRecord& population);
+std::string ChildWorkFile(const PopulationValuesRecord& population);
+std::string MutationWorkFile(const PopulationValuesRecord& population);
 
 // Breeding writes generation g + 1, so the largest 32-bit number is refused: the message
 // for `population_file` holding that generation, or nothing.

@@ -214,7 +214,8 @@ void TForm1::ReplayAnimat1Click() {
   if (!replay_window)
     replay_window = std::make_unique<ReplayWindow>(*this, context_.Settings.WorldOptions);
   replay_window->on_replaying = [this](bool replaying) { ShowReplayView(replaying); };
-  RunCommand([this] { replay_window->ReplayAnimatCommand(*this, Population.PopulationFile); });
+  RunCommand(
+      [this] { replay_window->ReplayAnimatCommand(*this, context_.Population.PopulationFile); });
 }
 
 void TForm1::ShowReplayView(bool replaying) {
@@ -238,7 +239,8 @@ void TForm1::ShowReplayView(bool replaying) {
 void TForm1::FitnessPlot1Click() {
   if (!fitness_plot_window) fitness_plot_window = std::make_unique<FitnessPlotWindow>();
   // StatisticsFile may still name the file of a population run before this one was opened
-  const std::string path = StatisticsFileOf(Population.PopulationFolder, Population.PopulationName);
+  const std::string path =
+      StatisticsFileOf(context_.Population.PopulationFolder, context_.Population.PopulationName);
   try {
     fitness_plot_window->ShowFile(path);
   } catch (const std::exception& e) {
@@ -249,8 +251,8 @@ void TForm1::FitnessPlot1Click() {
 void TForm1::BrainofAnimat1Click() {
   if (!brain_window) brain_window = std::make_unique<BrainWindow>();
   RunCommand([this] {
-    brain_window->BrainOfAnimatCommand(*this, Population.PopulationFile,
-                                       Population.CurrentGeneration);
+    brain_window->BrainOfAnimatCommand(*this, context_.Population.PopulationFile,
+                                       context_.Population.CurrentGeneration);
   });
 }
 
@@ -330,14 +332,14 @@ void TForm1::UpdateMenu() {
   if (replaying_) actions_[MenuItem::kStop]->setEnabled(true);
   const bool open = PopulationOpen();
   ReplayAnimat1->setEnabled(open && !locked &&
-                            FileExists(ReplayRecordFile(Population.PopulationFile)));
+                            FileExists(ReplayRecordFile(context_.Population.PopulationFile)));
   BrainofAnimat1->setEnabled(open && !locked);
   FitnessPlot1->setEnabled(open);
 }
 
 bool TForm1::PopulationOpen() const {
   // Start is enabled once New Run or Open has made a population ready, and off while it runs
-  return !Population.PopulationFile.empty() &&
+  return !context_.Population.PopulationFile.empty() &&
          (running_start_ || enabled_.at(MenuItem::kLoadFromFile1));
 }
 
@@ -359,7 +361,7 @@ void TForm1::Memo2SetVisible(bool visible) {
 void TForm1::Memo1SetText(std::string_view text) {
   // the memo is given the whole statistics file when a run begins, maybe another's
   if (fitness_plot_window && fitness_plot_window->isVisible())
-    fitness_plot_window->SetText(Population.StatisticsFile, text);
+    fitness_plot_window->SetText(context_.Population.StatisticsFile, text);
   QString plain = Text(text);
   plain.remove('\r');
   if (plain.endsWith('\n')) plain.chop(1);
@@ -437,8 +439,9 @@ std::optional<std::string> TForm1::OpenDialog(std::string_view title, std::strin
   OpenDialog1->setWindowTitle(Text(title));
   OpenDialog1->setNameFilter(NameFilters(filter));
   // people keep a population's files together: start where the last one was
-  if (!Population.PopulationFolder.empty() && FolderExists(Population.PopulationFolder))
-    OpenDialog1->setDirectory(Text(Population.PopulationFolder));
+  if (!context_.Population.PopulationFolder.empty() &&
+      FolderExists(context_.Population.PopulationFolder))
+    OpenDialog1->setDirectory(Text(context_.Population.PopulationFolder));
   if (!initial_name.empty()) OpenDialog1->selectFile(Text(initial_name));
   if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) {
     return std::nullopt;

@@ -69,7 +69,6 @@ class AnimatCommandsTest : public ::testing::Test {
     context->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     context->Settings.WorldOptions.WorldType = "Pac-man1";
     SeedRandom(context->RunRandom, 11);
-    Population = {};
     testing::RecordingWindow window;
     window.minimised = true;  // the lives on worker threads
     window.input_answer = "pop";
@@ -78,7 +77,7 @@ class AnimatCommandsTest : public ::testing::Test {
     RunLimits one;
     one.generations = 1;
     ASSERT_EQ(StartCommand(*context, window, one), RunOutcome::kGenerationsDone);
-    population_ = new std::string(Population.PopulationFile);
+    population_ = new std::string(context->Population.PopulationFile);
   }
   static void TearDownTestSuite() {
     fs::remove_all(*root_);

@@ -21,7 +21,6 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
-#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {
@@ -40,7 +39,6 @@ class CommandsTest : public ::testing::Test {
     context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     context_->Settings.WorldOptions.WorldType = "Pac-man1";
     SeedRandom(context_->RunRandom, 7);
-    Population = {};
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -53,7 +51,6 @@ class CommandsTest : public ::testing::Test {
   bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
-  testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
@@ -68,7 +65,7 @@ TEST_F(CommandsTest, NewRunNamesFilesAfterNameAndChosenFile) {
     EXPECT_TRUE(fs::exists(root_ / "runs" / "_temp" / ("betacg4h" + std::to_string(n) + ".ncf")));
   EXPECT_EQ(ReadWholeFile((root_ / "runs" / "beta.dat").string()),
             "generation\tmax food ct\tavg food ct\tmax bump ct\tavg bump ct\r\n");
-  EXPECT_EQ(Population.CurrentGeneration, 0);
+  EXPECT_EQ(context_->Population.CurrentGeneration, 0);
   EXPECT_EQ(
       window_.memo2.back(),
       "Done creating temp gnn animat files.  Click menu item Run -> Start to start your run.");
@@ -96,13 +93,13 @@ TEST_F(CommandsTest, OpenFindsOrRecreatesGenotypeFiles) {
   EXPECT_EQ(window_.memo2[1], "Temp gnn animat files found.");
   EXPECT_EQ(window_.menu.count(MenuItem::kStop), 0u);
 
-  const std::string g17 = GenotypeFile(17);
+  const std::string g17 = GenotypeFile(context_->Population, 17);
   const std::string before = ReadWholeFile(g17);
-  fs::remove(GenotypeFile(5));
+  fs::remove(GenotypeFile(context_->Population, 5));
   window_.memo2.clear();
   ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(window_.memo2[1], "No temp gnn animat files found.");
-  EXPECT_TRUE(fs::exists(GenotypeFile(5)));
+  EXPECT_TRUE(fs::exists(GenotypeFile(context_->Population, 5)));
   EXPECT_EQ(ReadWholeFile(g17), before);
   EXPECT_TRUE(window_.menu[MenuItem::kStop]);
 }
@@ -114,7 +111,7 @@ TEST_F(CommandsTest, OpenWithoutGenerationKeyResumesAtOne) {
       << "[Main]\r\nPopulationName=p\r\nGeneticAlphabetType=Lsys\r\n";
   window_.dialog_answer = file;
   ASSERT_TRUE(OpenCommand(*context_, window_));
-  EXPECT_EQ(Population.CurrentGeneration, 1);
+  EXPECT_EQ(context_->Population.CurrentGeneration, 1);
 }
 
 TEST_F(CommandsTest, OpenRefusesBadAlphabetAndBadName) {
@@ -138,7 +135,7 @@ TEST_F(CommandsTest, OpenRefusesBadAlphabetAndBadName) {
 TEST_F(CommandsTest, TheLastGenerationIsRefused) {
   context_->Settings.WorldOptions.Lifetime = 1;
   NewBeta();
-  const std::string file = Population.PopulationFile;
+  const std::string file = context_->Population.PopulationFile;
   const std::string text = ReadWholeFile(file);
   const std::string g0 = "PopulationGeneration=0\r\n";
   ASSERT_NE(text.find(g0), std::string::npos);
@@ -161,7 +158,7 @@ TEST_F(CommandsTest, TheLastGenerationIsRefused) {
   EXPECT_EQ(StartCommand(*context_, window_, two), RunOutcome::kFailed);
   EXPECT_EQ(window_.messages.back(), message);
   EXPECT_NE(ReadWholeFile(file).find("PopulationGeneration=2147483647\r\n"), std::string::npos);
-  const std::string statistics = ReadWholeFile(Population.StatisticsFile);
+  const std::string statistics = ReadWholeFile(context_->Population.StatisticsFile);
   ASSERT_NE(statistics.find("\r\n2147483646\t"), std::string::npos);
   EXPECT_EQ(statistics.find("\r\n2147483646\t"), statistics.rfind("\r\n2147483646\t"));
   EXPECT_EQ(statistics.find("2147483647\t"), std::string::npos);
@@ -177,8 +174,8 @@ TEST_F(CommandsTest, StartCreatesThenAppendsStatistics) {
   EXPECT_TRUE(Has(window_.memo2_log, "Created data file: " + dat));
   std::string text = ReadWholeFile(dat);
   EXPECT_EQ(text.rfind("gen\tmfct\tafct\tmbct\tabct\r\n0\t", 0), 0u);
-  EXPECT_EQ(Population.CurrentGeneration, 1);
-  EXPECT_NE(ReadWholeFile(Population.PopulationFile).find("PopulationGeneration=1\r\n"),
+  EXPECT_EQ(context_->Population.CurrentGeneration, 1);
+  EXPECT_NE(ReadWholeFile(context_->Population.PopulationFile).find("PopulationGeneration=1\r\n"),
             std::string::npos);
 
   ASSERT_EQ(StartCommand(*context_, window_, one), RunOutcome::kGenerationsDone);
@@ -190,7 +187,7 @@ TEST_F(CommandsTest, StartCreatesThenAppendsStatistics) {
 
 TEST_F(CommandsTest, StopDuringAnimat17KeepsTheRestAtZero) {
   NewBeta();
-  const std::string population = ReadWholeFile(Population.PopulationFile);
+  const std::string population = ReadWholeFile(context_->Population.PopulationFile);
   window_.on_pending_events = [&] {
     if (!window_.captions.empty() &&
         window_.captions.back().find(" - GNN Animat 17 ") != std::string::npos)
@@ -216,9 +213,9 @@ TEST_F(CommandsTest, StopDuringAnimat17KeepsTheRestAtZero) {
   EXPECT_NE(caption5.find("  - Max food count this generation is " + std::to_string(best) +
                           " for gnn animat number " + std::to_string(best_animat)),
             std::string::npos);
-  EXPECT_EQ(Population.CurrentGeneration, 0);
-  EXPECT_EQ(ReadWholeFile(Population.PopulationFile), population);
-  EXPECT_EQ(ReadWholeFile(Population.StatisticsFile),
+  EXPECT_EQ(context_->Population.CurrentGeneration, 0);
+  EXPECT_EQ(ReadWholeFile(context_->Population.PopulationFile), population);
+  EXPECT_EQ(ReadWholeFile(context_->Population.StatisticsFile),
             "generation\tmax food ct\tavg food ct\tmax bump ct\tavg bump ct\r\n");
   EXPECT_TRUE(window_.menu[MenuItem::kOpen1]);
   EXPECT_FALSE(window_.menu[MenuItem::kStop]);
@@ -227,17 +224,18 @@ TEST_F(CommandsTest, StopDuringAnimat17KeepsTheRestAtZero) {
 TEST_F(CommandsTest, RotationKeepsAnimatWithoutNextGenotype) {
   NewBeta();
   for (int n = 1; n <= kAnimats; ++n) {
-    std::ofstream(NextGenotypeFile(n), std::ios::binary) << "next " << n << "\r\n";
+    std::ofstream(NextGenotypeFile(context_->Population, n), std::ios::binary)
+        << "next " << n << "\r\n";
   }
-  fs::remove(NextGenotypeFile(9));
-  const std::string old9 = ReadWholeFile(GenotypeFile(9));
-  std::ofstream(Population.PopulationWorkCopy, std::ios::binary) << "new population\r\n";
-  RotatePopulationFiles(ReplayRecord{});
-  EXPECT_EQ(ReadWholeFile(Population.PopulationFile), "new population\r\n");
-  EXPECT_EQ(ReadWholeFile(GenotypeFile(8)), "next 8\r\n");
-  EXPECT_EQ(ReadWholeFile(GenotypeFile(9)), old9);
-  EXPECT_FALSE(fs::exists(NextGenotypeFile(8)));
-  EXPECT_FALSE(fs::exists(RotationMarkerFile()));
+  fs::remove(NextGenotypeFile(context_->Population, 9));
+  const std::string old9 = ReadWholeFile(GenotypeFile(context_->Population, 9));
+  std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << "new population\r\n";
+  RotatePopulationFiles(context_->Population, ReplayRecord{});
+  EXPECT_EQ(ReadWholeFile(context_->Population.PopulationFile), "new population\r\n");
+  EXPECT_EQ(ReadWholeFile(GenotypeFile(context_->Population, 8)), "next 8\r\n");
+  EXPECT_EQ(ReadWholeFile(GenotypeFile(context_->Population, 9)), old9);
+  EXPECT_FALSE(fs::exists(NextGenotypeFile(context_->Population, 8)));
+  EXPECT_FALSE(fs::exists(RotationMarkerFileOf(context_->Population.PopulationFile)));
 }
 
 // A New Run over an older population of the same name that fails on its last write leaves
@@ -252,53 +250,56 @@ TEST_F(CommandsTest, NewRunCutShortIsMadeAgainByOpen) {
     ArmFileFault(n, EIO);
     EXPECT_FALSE(NewRunCommand(*context_, window_)) << n;
     DisarmFileFault();
-    EXPECT_FALSE(ReadWholeFile(GenotypeFile(kAnimats)).empty()) << n;
+    EXPECT_FALSE(ReadWholeFile(GenotypeFile(context_->Population, kAnimats)).empty()) << n;
     window_.memo2.clear();
-    window_.dialog_answer = Population.PopulationFile;
+    window_.dialog_answer = context_->Population.PopulationFile;
     ASSERT_TRUE(OpenCommand(*context_, window_)) << window_.messages.back();
     EXPECT_TRUE(Has(window_.memo2, "No temp gnn animat files found.")) << n;
-    EXPECT_TRUE(GenotypeFilesMatchPopulation(Population.PopulationFile)) << n;
+    EXPECT_TRUE(GenotypeFilesMatchPopulation(context_->Population)) << n;
   }
 }
 
 TEST_F(CommandsTest, InterruptedRotationIsCompletedByOpen) {
   NewBeta();
   for (int n = 1; n <= kAnimats; ++n)
-    std::ofstream(NextGenotypeFile(n), std::ios::binary) << "next " << n << "\r\n";
+    std::ofstream(NextGenotypeFile(context_->Population, n), std::ios::binary)
+        << "next " << n << "\r\n";
   // as if killed right after the marker was written
-  std::ofstream(RotationMarkerFile(), std::ios::binary) << "[Main]\r\nPopulationName=beta\r\n";
-  std::string bred = ReadWholeFile(Population.PopulationFile);
+  std::ofstream(RotationMarkerFileOf(context_->Population.PopulationFile), std::ios::binary)
+      << "[Main]\r\nPopulationName=beta\r\n";
+  std::string bred = ReadWholeFile(context_->Population.PopulationFile);
   bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
   // the bred sections hold what the next genotype files hold, as breeding writes them
   bred.resize(bred.find("[Herbivore 1]"));
   for (int n = 1; n <= kAnimats; ++n)
     bred += SectionHeader(n) + "\r\nnext " + std::to_string(n) + "\r\n\r\n";
-  std::ofstream(Population.PopulationWorkCopy, std::ios::binary) << bred;
-  window_.dialog_answer = Population.PopulationFile;
+  std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << bred;
+  window_.dialog_answer = context_->Population.PopulationFile;
   ASSERT_TRUE(OpenCommand(*context_, window_));
-  EXPECT_EQ(Population.CurrentGeneration, 1);
-  EXPECT_EQ(ReadWholeFile(GenotypeFile(240)), "next 240\r\n");
-  EXPECT_FALSE(fs::exists(RotationMarkerFile()));
+  EXPECT_EQ(context_->Population.CurrentGeneration, 1);
+  EXPECT_EQ(ReadWholeFile(GenotypeFile(context_->Population, 240)), "next 240\r\n");
+  EXPECT_FALSE(fs::exists(RotationMarkerFileOf(context_->Population.PopulationFile)));
 }
 
 // The rotation makes the population file a second name of the work copy; neither the
 // next breeding nor an Open may then write through one name into the other.
 TEST_F(CommandsTest, BreedingAndOpenAfterARotationLeaveThePopulationFile) {
   NewBeta();
-  std::string bred = ReadWholeFile(Population.PopulationFile);
+  std::string bred = ReadWholeFile(context_->Population.PopulationFile);
   bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
-  std::ofstream(Population.PopulationWorkCopy, std::ios::binary) << bred;
-  RotatePopulationFiles(ReplayRecord{});
-  ASSERT_EQ(ReadWholeFile(Population.PopulationFile), bred);
+  std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << bred;
+  RotatePopulationFiles(context_->Population, ReplayRecord{});
+  ASSERT_EQ(ReadWholeFile(context_->Population.PopulationFile), bred);
   AnimatRecordTable records;
   Random random(3);
-  BreedNewGeneration(context_->Settings.WorldOptions, records, 1, 0, window_, random);
-  EXPECT_EQ(ReadWholeFile(Population.PopulationFile), bred);
-  EXPECT_NE(ReadWholeFile(Population.PopulationWorkCopy), bred);
-  window_.dialog_answer = Population.PopulationFile;
+  BreedNewGeneration(context_->Settings.WorldOptions, context_->Population, records, 1, 0, window_,
+                     random);
+  EXPECT_EQ(ReadWholeFile(context_->Population.PopulationFile), bred);
+  EXPECT_NE(ReadWholeFile(context_->Population.PopulationWorkCopy), bred);
+  window_.dialog_answer = context_->Population.PopulationFile;
   ASSERT_TRUE(OpenCommand(*context_, window_));
-  EXPECT_EQ(ReadWholeFile(Population.PopulationFile), bred);
-  EXPECT_EQ(ReadWholeFile(Population.PopulationWorkCopy), bred);
+  EXPECT_EQ(ReadWholeFile(context_->Population.PopulationFile), bred);
+  EXPECT_EQ(ReadWholeFile(context_->Population.PopulationWorkCopy), bred);
 }
 
 // The food amount that a life's caption names, or -1 for a caption of no life of generation g.
@@ -342,7 +343,7 @@ TEST_F(CommandsTest, SettingsAppliedDuringARunReachItsNextPhase) {
   EXPECT_EQ(lives[1], kAnimats);
   EXPECT_FALSE(Has(window_.memo2_log, "Using Standard Genetic Algorithm"));
   EXPECT_TRUE(Has(window_.memo2_log, "Using Elitist Genetic Algorithm."));
-  EXPECT_EQ(OpenReplay(Population.PopulationFile).record.world_type, "Maze2");
+  EXPECT_EQ(OpenReplay(context_->Population.PopulationFile).record.world_type, "Maze2");
 }
 
 }  // namespace

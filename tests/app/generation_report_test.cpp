@@ -9,7 +9,6 @@
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "support/recording_window.h"
-#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {
@@ -70,16 +69,14 @@ class StatisticsFileTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
-  testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   std::filesystem::path dir_;
   std::string path_;
 };
 
 TEST_F(StatisticsFileTest, ReportWritesRowAndFourLines) {
   Write("gen\tmfct\tafct\tmbct\tabct\r\n");
-  Population.StatisticsFile = path_;
   testing::RecordingWindow window;
-  WriteGenerationReport(window, Records(57, 3000, 410, 20460), 12);
+  WriteGenerationReport(window, path_, Records(57, 3000, 410, 20460), 12);
   EXPECT_EQ(ReadWholeFile(path_), "gen\tmfct\tafct\tmbct\tabct\r\n12\t57\t12\t410\t85\r\n");
   const std::vector<std::string> expected = {
       "----------------------------",
@@ -94,9 +91,8 @@ TEST_F(StatisticsFileTest, ReportWritesRowAndFourLines) {
 
 TEST_F(StatisticsFileTest, ReportFailsWhenTheFileIsAFolder) {
   std::filesystem::create_directories(path_);
-  Population.StatisticsFile = path_;
   testing::RecordingWindow window;
-  EXPECT_THROW(WriteGenerationReport(window, Records(0, 0, 0, 0), 1), FileError);
+  EXPECT_THROW(WriteGenerationReport(window, path_, Records(0, 0, 0, 0), 1), FileError);
   EXPECT_EQ(window.memo2.size(), 2u);  // the two lines before the row
 }
 

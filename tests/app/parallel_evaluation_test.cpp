@@ -22,7 +22,6 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
-#include "support/saved_value.h"
 #include "world/world_grid.h"
 
 namespace ravlox {
@@ -43,7 +42,6 @@ class ParallelEvaluationTest : public ::testing::Test {
     options.WorldType = "Pac-man1";
     options.Lifetime = 300;  // short lives, some ended by the lifetime
     SeedRandom(context_->RunRandom, 23);
-    Population = {};
     testing::RecordingWindow window;
     window.input_answer = "pop";
     window.dialog_answer = (root_ / "pop").string();
@@ -63,12 +61,11 @@ class ParallelEvaluationTest : public ::testing::Test {
     for (int n = 1; n <= kAnimats; ++n) records[n].Number = static_cast<std::uint16_t>(n);
     WorldGridRecord grid = grid_;
     auto net = AllocateNeuronNet();
-    EvaluateGeneration(context_->Settings.WorldOptions, window, context_->RunControl, grid, records,
-                       0, *net, seeds_);
+    EvaluateGeneration(context_->Settings.WorldOptions, context_->Population, window,
+                       context_->RunControl, grid, records, 0, *net, seeds_);
     return records;
   }
 
-  testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   fs::path root_;
   WorldGridRecord grid_;

@@ -62,11 +62,10 @@ class RefusedCommandsTest : public ::testing::Test {
     context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     context_->Settings.WorldOptions.Lifetime = 1;
     SeedRandom(context_->RunRandom, 11);
-    Population = {};
     window_.input_answer = "beta";
     window_.dialog_answer = (root_ / "runs" / "alpha").string();
     ASSERT_TRUE(NewRunCommand(*context_, window_));
-    beta_ = Population;
+    beta_ = context_->Population;
   }
   void TearDown() override {
     DisarmFileFault();
@@ -104,13 +103,13 @@ class RefusedCommandsTest : public ::testing::Test {
     for (const auto& [path, content] : after) changes += "made " + path + "\n";
     return changes;
   }
-  static void ExpectValues(const PopulationValuesRecord& want) {
-    EXPECT_EQ(Population.PopulationName, want.PopulationName);
-    EXPECT_EQ(Population.PopulationFile, want.PopulationFile);
-    EXPECT_EQ(Population.PopulationFolder, want.PopulationFolder);
-    EXPECT_EQ(Population.PopulationWorkCopy, want.PopulationWorkCopy);
-    EXPECT_EQ(Population.StatisticsFile, want.StatisticsFile);
-    EXPECT_EQ(Population.CurrentGeneration, want.CurrentGeneration);
+  void ExpectValues(const PopulationValuesRecord& want) const {
+    EXPECT_EQ(context_->Population.PopulationName, want.PopulationName);
+    EXPECT_EQ(context_->Population.PopulationFile, want.PopulationFile);
+    EXPECT_EQ(context_->Population.PopulationFolder, want.PopulationFolder);
+    EXPECT_EQ(context_->Population.PopulationWorkCopy, want.PopulationWorkCopy);
+    EXPECT_EQ(context_->Population.StatisticsFile, want.StatisticsFile);
+    EXPECT_EQ(context_->Population.CurrentGeneration, want.CurrentGeneration);
   }
   // A Start that the first pending event stops: far enough to see which files it takes.
   RunOutcome StartAndStop() {

@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "support/recording_window.h"
-#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {

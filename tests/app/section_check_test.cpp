@@ -15,7 +15,6 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
-#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {
@@ -70,31 +69,29 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
     context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     context_->Settings.WorldOptions.Lifetime = 1;
     SeedRandom(context_->RunRandom, 3);
-    Population = {};
     window_.input_answer = "pop";
     window_.dialog_answer = (root_ / "pop").string();
     ASSERT_TRUE(NewRunCommand(*context_, window_));
   }
   void TearDown() override { fs::remove_all(root_); }
-  testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
 };
 
 TEST_P(SectionCheckTest, RunEndsWithAMessageAndChangesNothing) {
-  std::string text = ReadWholeFile(Population.PopulationFile);
+  std::string text = ReadWholeFile(context_->Population.PopulationFile);
   GetParam().apply(text);
-  std::ofstream(Population.PopulationFile, std::ios::binary | std::ios::trunc) << text;
-  const std::string statistics = ReadWholeFile(Population.StatisticsFile);
+  std::ofstream(context_->Population.PopulationFile, std::ios::binary | std::ios::trunc) << text;
+  const std::string statistics = ReadWholeFile(context_->Population.StatisticsFile);
   RunLimits one;
   one.generations = 1;
   EXPECT_EQ(StartCommand(*context_, window_, one), RunOutcome::kFailed);
   EXPECT_EQ(window_.messages.back(),
-            "File \"" + Population.PopulationFile +
+            "File \"" + context_->Population.PopulationFile +
                 "\": the sections [Herbivore 1] to [Herbivore 240] are not all there in order");
-  EXPECT_EQ(ReadWholeFile(Population.PopulationFile), text);
-  EXPECT_EQ(ReadWholeFile(Population.StatisticsFile), statistics);
+  EXPECT_EQ(ReadWholeFile(context_->Population.PopulationFile), text);
+  EXPECT_EQ(ReadWholeFile(context_->Population.StatisticsFile), statistics);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, SectionCheckTest,

@@ -30,7 +30,6 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
-#include "support/saved_value.h"
 
 namespace ravlox {
 namespace {
@@ -84,13 +83,12 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     context_->Settings.WorldOptions.Lifetime = 1;
     context_->RunControl.EvaluationThreads = 2;
     SeedRandom(context_->RunRandom, 5);
-    Population = {};
     window_.input_answer = "pop";
     window_.dialog_answer = (root_ / "runs" / "pop").string();
     window_.minimised = true;
     ASSERT_TRUE(NewRunCommand(*context_, window_));
     fs::copy(root_ / "runs", root_ / "new_run", fs::copy_options::recursive);
-    population_ = Population;
+    population_ = context_->Population;
   }
   void TearDown() override {
     DisarmFileFault();
@@ -105,7 +103,7 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
 
   // One Start of one generation; `at_evaluated` runs when the evaluation is done.
   RunOutcome StartOneGeneration(const std::function<void()>& at_evaluated) {
-    Population = population_;
+    context_->Population = population_;
     SeedRandom(context_->RunRandom, 5);
     RunLimits one;
     one.generations = 1;
@@ -128,15 +126,15 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     window_.dialog_answer = population_.PopulationFile;
     if (!OpenCommand(*context_, window_))
       return problems + "Open failed: " + window_.messages.back();
-    const std::string text = ReadWholeFile(Population.PopulationFile);
+    const std::string text = ReadWholeFile(context_->Population.PopulationFile);
     const std::vector<std::string> sections = Sections(text);
     if (sections.size() != static_cast<std::size_t>(kAnimats))
       return problems + "the population file has " + std::to_string(sections.size()) +
              " sections in order; ";
-    if (Population.CurrentGeneration != 0 && Population.CurrentGeneration != 1)
-      problems += "generation " + std::to_string(Population.CurrentGeneration) + "; ";
+    if (context_->Population.CurrentGeneration != 0 && context_->Population.CurrentGeneration != 1)
+      problems += "generation " + std::to_string(context_->Population.CurrentGeneration) + "; ";
     for (int n = 1; n <= kAnimats; ++n) {
-      std::string genotype = ReadWholeFile(GenotypeFile(n));
+      std::string genotype = ReadWholeFile(GenotypeFile(context_->Population, n));
       if (genotype.size() >= 4 && genotype.compare(genotype.size() - 4, 4, "\r\n\r\n") == 0)
         genotype.resize(genotype.size() - 2);
       if (genotype != sections[static_cast<std::size_t>(n - 1)]) {
@@ -147,7 +145,6 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     return problems;
   }
 
-  testing::SavedValue<PopulationValuesRecord> saved_population_{Population};
   fs::path root_;
   PopulationValuesRecord population_;
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();

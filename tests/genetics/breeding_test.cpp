@@ -87,7 +87,7 @@ class BreedingTest : public GeneticsTest {
     for (int n = 1; n <= 240; ++n) {
       LsysText g = SampleLsys(n);
       for (int& v : g.values) v = n;
-      WriteText(GenotypeFile(n), g.Text(n % 2 == 0));
+      WriteText(GenotypeFile(Population, n), g.Text(n % 2 == 0));
     }
     // scores make rank r the animat (r * 7) mod 240 + 1
     for (int r = 1; r <= 240; ++r) {
@@ -98,7 +98,7 @@ class BreedingTest : public GeneticsTest {
   static int AnimatOfRank(int r) { return (r * 7) % 240 + 1; }
   // The animats whose numbers a child's value table holds.
   std::set<int> TableAnimats(int c) {
-    const std::vector<std::string> lines = ReadLines(NextGenotypeFile(c));
+    const std::vector<std::string> lines = ReadLines(NextGenotypeFile(Population, c));
     EXPECT_EQ(lines.size(), 50u);
     TextReader table(lines.at(14), "table");
     std::set<int> found;
@@ -114,7 +114,7 @@ class BreedingTest : public GeneticsTest {
 TEST_F(BreedingTest, StandardSchemeChoosesParentsByRank) {
   const std::string old_population = "[Main]\r\nkeep\r\n";
   WriteText(Population.PopulationFile, old_population);
-  BreedNewGeneration(WorldOptions, animats_, 7, 0, window_, random_);
+  BreedNewGeneration(WorldOptions, Population, animats_, 7, 0, window_, random_);
   EXPECT_EQ(window_.captions.back(), "Ravlox - herd - Breeding new generation 8");
   EXPECT_EQ(window_.memo2, (std::vector<std::string>{"----------------------------",
                                                      "Generating animats for generation : 8",
@@ -141,12 +141,12 @@ TEST_F(BreedingTest, StandardSchemeChoosesParentsByRank) {
   for (int n = 1; n <= 240; ++n) {
     LsysText g = SampleLsys(n);
     for (int& v : g.values) v = n;
-    ASSERT_EQ(ReadText(GenotypeFile(n)), g.Text(n % 2 == 0));
+    ASSERT_EQ(ReadText(GenotypeFile(Population, n)), g.Text(n % 2 == 0));
   }
 }
 
 TEST_F(BreedingTest, BredPopulationFileLayout) {
-  BreedNewGeneration(WorldOptions, animats_, 0, 0, window_, random_);
+  BreedNewGeneration(WorldOptions, Population, animats_, 0, 0, window_, random_);
   const std::vector<std::string> lines = ReadLines(Population.PopulationWorkCopy);
   ASSERT_EQ(lines.size(), 4u + 240 * 52);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
@@ -155,7 +155,7 @@ TEST_F(BreedingTest, BredPopulationFileLayout) {
   for (int c = 1; c <= 240; ++c) {
     const std::size_t at = 4 + 52 * static_cast<std::size_t>(c - 1);
     ASSERT_EQ(lines[at], "[Herbivore " + std::to_string(c) + "]");
-    const std::vector<std::string> genotype = ReadLines(NextGenotypeFile(c));
+    const std::vector<std::string> genotype = ReadLines(NextGenotypeFile(Population, c));
     ASSERT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(at) + 1,
                                        lines.begin() + static_cast<long>(at) + 51),
               genotype);
@@ -174,13 +174,14 @@ TEST_F(BreedingTest, ElitistSchemeKeepsTheTwoBestUnchanged) {
   for (const std::string& line : sample.grammar) best += line + " more\n";
   for (int i = 0; i < 64; ++i) best += std::to_string(AnimatOfRank(1)) + "   ";
   best += "\n";
-  WriteText(GenotypeFile(AnimatOfRank(1)), best);
-  BreedNewGeneration(WorldOptions, animats_, 3, 0, window_, random_);
+  WriteText(GenotypeFile(Population, AnimatOfRank(1)), best);
+  BreedNewGeneration(WorldOptions, Population, animats_, 3, 0, window_, random_);
   EXPECT_EQ(window_.memo2.back(), "Using Elitist Genetic Algorithm.");
-  EXPECT_EQ(ReadText(NextGenotypeFile(1)), best);
-  EXPECT_EQ(ReadText(NextGenotypeFile(3)), ReadText(GenotypeFile(AnimatOfRank(2))));
-  EXPECT_EQ(ReadLines(NextGenotypeFile(2)).size(), 50u);
-  EXPECT_NE(ReadText(NextGenotypeFile(4)), ReadText(NextGenotypeFile(3)));
+  EXPECT_EQ(ReadText(NextGenotypeFile(Population, 1)), best);
+  EXPECT_EQ(ReadText(NextGenotypeFile(Population, 3)),
+            ReadText(GenotypeFile(Population, AnimatOfRank(2))));
+  EXPECT_EQ(ReadLines(NextGenotypeFile(Population, 2)).size(), 50u);
+  EXPECT_NE(ReadText(NextGenotypeFile(Population, 4)), ReadText(NextGenotypeFile(Population, 3)));
   EXPECT_EQ(window_.progress_steps, 240);
   // children 5..240 are four each of ranks 1..59; the unmutated ones show their parents
   std::map<int, int> rank_of;
@@ -197,25 +198,30 @@ TEST_F(BreedingTest, ElitistSchemeKeepsTheTwoBestUnchanged) {
 }
 
 TEST_F(BreedingTest, MissingParentEndsBreedingWithoutTouchingTheGeneration) {
-  DeleteFile(GenotypeFile(AnimatOfRank(1)));
+  DeleteFile(GenotypeFile(Population, AnimatOfRank(1)));
   WriteText(Population.PopulationFile, "[Main]\r\n");
-  EXPECT_THROW(BreedNewGeneration(WorldOptions, animats_, 0, 0, window_, random_), FileError);
+  EXPECT_THROW(BreedNewGeneration(WorldOptions, Population, animats_, 0, 0, window_, random_),
+               FileError);
   EXPECT_EQ(ReadText(Population.PopulationFile), "[Main]\r\n");
 }
 
 // One Matrix child of slot 4: crossed, mutated and filed.
 TEST_F(GeneticsTest, BredMatrixChildHas65572Lines) {
   WorldOptions.GeneticAlphabetType = "Matrix";
-  WriteText(GenotypeFile(1), MatrixGenotypeText([](int k) { return Entry{k % 2, 3}; }));
-  WriteText(GenotypeFile(2), MatrixGenotypeText([](int k) { return Entry{k % 3 == 0, 100}; }));
+  WriteText(GenotypeFile(Population, 1), MatrixGenotypeText([](int k) { return Entry{k % 2, 3}; }));
+  WriteText(GenotypeFile(Population, 2), MatrixGenotypeText([](int k) {
+              return Entry{k % 3 == 0, 100};
+            }));
   WriteText(Population.PopulationWorkCopy, "[Main]\r\n");
   testing::RecordingWindow window;
   Random random(3);
-  testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(), GenotypeFile(1), GenotypeFile(2),
-                                window, random);
-  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 0, window, random);
-  StoreChildGenotype(ChildWorkFile(), 1);
-  EXPECT_EQ(ReadLines(NextGenotypeFile(1)).size(), 65572u);
+  testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(Population),
+                                GenotypeFile(Population, 1), GenotypeFile(Population, 2), window,
+                                random);
+  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population),
+                            0, window, random);
+  StoreChildGenotype(Population, ChildWorkFile(Population), 1);
+  EXPECT_EQ(ReadLines(NextGenotypeFile(Population, 1)).size(), 65572u);
   const std::vector<std::string> population = ReadLines(Population.PopulationWorkCopy);
   ASSERT_EQ(population.size(), 1u + 65573 + 1);
   EXPECT_EQ(population[1], "[Herbivore 1]");

@@ -45,9 +45,9 @@ TEST_P(SegmentRule, WritesExactly65536EntriesInWholeSegments) {
   WorldOptions.num_cross = row.num_cross;
   WriteText(Path("p1"), MatrixGenotypeText([](int) { return Entry{0, 1}; }));
   WriteText(Path("p2"), MatrixGenotypeText([](int) { return Entry{1, 2}; }));
-  testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(), Path("p1"), Path("p2"), window_,
-                                random_);
-  const std::vector<Entry> child = MatrixEntries(ChildWorkFile());
+  testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(Population), Path("p1"), Path("p2"),
+                                window_, random_);
+  const std::vector<Entry> child = MatrixEntries(ChildWorkFile(Population));
   ASSERT_EQ(child.size(), 65536u);
   EXPECT_EQ(window_.pending_events, row.segments_run);
   // replay the coins: one per segment (or per entry)
@@ -81,9 +81,9 @@ TEST_F(MatrixCrossoverTest, IdenticalParentsGiveTheParentNormalised) {
   for (int num_cross : {0, 7}) {
     WorldOptions.num_cross = num_cross;
     WriteText(Path("p"), MatrixGenotypeText(VariedEntry, " \t ", "-1  -1", "\n"));
-    testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(), Path("p"), Path("p"), window_,
-                                  random_);
-    const std::vector<Entry> child = MatrixEntries(ChildWorkFile());
+    testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(Population), Path("p"), Path("p"),
+                                  window_, random_);
+    const std::vector<Entry> child = MatrixEntries(ChildWorkFile(Population));
     ASSERT_EQ(child.size(), 65536u);
     for (int k = 0; k < 65536; ++k) ASSERT_EQ(child[static_cast<std::size_t>(k)], VariedEntry(k));
   }
@@ -91,8 +91,8 @@ TEST_F(MatrixCrossoverTest, IdenticalParentsGiveTheParentNormalised) {
 
 TEST_F(MatrixCrossoverTest, MissingParentFails) {
   WriteText(Path("p"), MatrixGenotypeText(VariedEntry));
-  EXPECT_THROW(testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(), Path("p"), Path("none"),
-                                             window_, random_),
+  EXPECT_THROW(testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(Population), Path("p"),
+                                             Path("none"), window_, random_),
                FileError);
 }
 
@@ -100,8 +100,8 @@ TEST_F(MatrixCrossoverTest, GarbledEntryFails) {
   std::string text = MatrixGenotypeText(VariedEntry);
   text.replace(text.find("\r\n") + 2, 1, "x");
   WriteText(Path("p"), text);
-  EXPECT_THROW(testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(), Path("p"), Path("p"),
-                                             window_, random_),
+  EXPECT_THROW(testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(Population), Path("p"),
+                                             Path("p"), window_, random_),
                FileError);
 }
 
@@ -160,9 +160,10 @@ TEST_P(LsysModeTest, IdenticalParentsGiveTheParentWithATrailer) {
   WorldOptions.LSystemCrossoverMode = GetParam();
   const LsysText parent = SampleLsys(-3);
   WriteText(Path("p"), parent.Text());
-  testing::CrossoverLsysFiles(WorldOptions, ChildWorkFile(), Path("p"), Path("p"), random_);
+  testing::CrossoverLsysFiles(WorldOptions, ChildWorkFile(Population), Path("p"), Path("p"),
+                              random_);
   EXPECT_EQ(WorldOptions.num_cross_lsystem, CrossoverModeNumber(GetParam()));
-  EXPECT_EQ(testing::ReadText(ChildWorkFile()), parent.Text(true));
+  EXPECT_EQ(testing::ReadText(ChildWorkFile(Population)), parent.Text(true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LsysModeTest,
@@ -178,8 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, LsysModeTest,
 TEST_F(LsysCrossoverTest, FifteenLinesCrossedWithFiftyGiveFifty) {
   WriteText(Path("new"), SampleLsys(5).Text());
   WriteText(Path("bred"), SampleLsys(-5).Text(true));
-  testing::CrossoverLsysFiles(WorldOptions, ChildWorkFile(), Path("new"), Path("bred"), random_);
-  const std::vector<std::string> lines = ReadLines(ChildWorkFile());
+  testing::CrossoverLsysFiles(WorldOptions, ChildWorkFile(Population), Path("new"), Path("bred"),
+                              random_);
+  const std::vector<std::string> lines = ReadLines(ChildWorkFile(Population));
   ASSERT_EQ(lines.size(), 50u);
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 15, lines.end()), testing::BredTrailer());
 }
@@ -193,7 +195,8 @@ TEST_F(LsysCrossoverTest, PerCharacterFollowsTheCoins) {
     for (char& c : line) c = static_cast<char>(c + 1);
   WriteText(Path("a"), a.Text());
   WriteText(Path("b"), b.Text());
-  testing::CrossoverLsysFiles(WorldOptions, ChildWorkFile(), Path("a"), Path("b"), random_);
+  testing::CrossoverLsysFiles(WorldOptions, ChildWorkFile(Population), Path("a"), Path("b"),
+                              random_);
   Random coins(11);
   LsysText expected = a;
   for (std::size_t line = 0; line < 14; ++line)
@@ -201,7 +204,7 @@ TEST_F(LsysCrossoverTest, PerCharacterFollowsTheCoins) {
       if (coins.Below(100) + 1 > 50) expected.grammar[line][p] = b.grammar[line][p];
   for (std::size_t i = 0; i < 64; ++i)
     if (coins.Below(100) + 1 > 50) expected.values[i] = b.values[i];
-  EXPECT_EQ(testing::ReadText(ChildWorkFile()), expected.Text(true));
+  EXPECT_EQ(testing::ReadText(ChildWorkFile(Population)), expected.Text(true));
 }
 
 }  // namespace

@@ -29,18 +29,18 @@ class GeneticsTest : public ::testing::Test {
               ("ravlox-genetics-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "_temp");
-    Population = PopulationValuesRecord{};
     Population.PopulationName = "pop";
     Population.PopulationFolder = folder_.string() + "/";
     Population.PopulationFile = Population.PopulationFolder + "pop.npf";
-    Population.PopulationWorkCopy = TempFolder() + "pop.npf";
+    Population.PopulationWorkCopy = TempFolder(Population) + "pop.npf";
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
   std::filesystem::path folder_;
-  // the settings the routines under test are given
+  // the settings and the population values the routines under test are given
   WorldOptionsRecord WorldOptions;
+  PopulationValuesRecord Population;
 };
 
 inline void WriteText(const std::string& path, const std::string& text) {

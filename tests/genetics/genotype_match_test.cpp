@@ -64,9 +64,9 @@ TEST_P(PopulationSectionsTest, EverySectionMatchesItsExtraction) {
   TextReader population(Population.PopulationFile);
   std::size_t pos = 0;
   for (int n = 1; n <= kAnimats; ++n) {
-    ExtractAnimatGenotype(population, ExtractionWorkFile(), n);
+    ExtractAnimatGenotype(population, ExtractionWorkFile(Population), n);
     const std::string_view section = NextPopulationSection(text, pos, n);
-    const std::string extracted = ReadText(ExtractionWorkFile());
+    const std::string extracted = ReadText(ExtractionWorkFile(Population));
     ASSERT_TRUE(GenotypeMatchesSection(extracted, section)) << n;
     ASSERT_FALSE(GenotypeMatchesSection("g" + std::to_string(n) + "\r\n", section) && n % 3 != 0)
         << n;
@@ -84,15 +84,15 @@ TEST_F(GeneticsTest, GenotypeFilesMatchOnlyWhenAllAreThereAndEqual) {
   for (int n = 1; n <= kAnimats; ++n) {
     const std::string genotype = "g" + std::to_string(n) + "\r\n";
     text += SectionHeader(n) + "\r\n" + genotype + "\r\n";
-    WriteText(GenotypeFile(n), genotype);
+    WriteText(GenotypeFile(Population, n), genotype);
   }
   WriteText(Population.PopulationFile, text);
-  EXPECT_TRUE(GenotypeFilesMatchPopulation(Population.PopulationFile));
-  WriteText(GenotypeFile(240), "");
-  EXPECT_FALSE(GenotypeFilesMatchPopulation(Population.PopulationFile));
-  std::filesystem::remove(GenotypeFile(240));
-  std::filesystem::create_directory(GenotypeFile(240));
-  EXPECT_FALSE(GenotypeFilesMatchPopulation(Population.PopulationFile));
+  EXPECT_TRUE(GenotypeFilesMatchPopulation(Population));
+  WriteText(GenotypeFile(Population, 240), "");
+  EXPECT_FALSE(GenotypeFilesMatchPopulation(Population));
+  std::filesystem::remove(GenotypeFile(Population, 240));
+  std::filesystem::create_directory(GenotypeFile(Population, 240));
+  EXPECT_FALSE(GenotypeFilesMatchPopulation(Population));
 }
 
 }  // namespace

@@ -221,16 +221,16 @@ TEST_F(CreatorTest, LayeredGenotypeWritesTheRules) {
 }
 
 TEST_F(CreatorTest, FrameStepsAndProcessesEvents) {
-  WriteInitialPopulation(window_, "x", GeneticAlphabet::kMatrix, CreatorProgress::kStepAndEvents,
-                         [](TextWriter&, int) {});
+  WriteInitialPopulation(Population, window_, "x", GeneticAlphabet::kMatrix,
+                         CreatorProgress::kStepAndEvents, [](TextWriter&, int) {});
   EXPECT_EQ(window_.progress_steps, 240);
   EXPECT_EQ(window_.pending_events, 240);
 }
 
 TEST_F(CreatorTest, FrameLogsWritesMainLinesAndSteps) {
   Population.PopulationName = "Herd";
-  WriteInitialPopulation(window_, "  first", GeneticAlphabet::kMatrix, CreatorProgress::kStep,
-                         [](TextWriter& out, int n) {
+  WriteInitialPopulation(Population, window_, "  first", GeneticAlphabet::kMatrix,
+                         CreatorProgress::kStep, [](TextWriter& out, int n) {
                            out.WriteInt(n);
                            out.EndLine();
                          });
@@ -253,7 +253,7 @@ TEST_F(CreatorTest, LsysPopulation) {
   window_.memo2_visible = false;
   WorldOptions.init_cp = 0;
   Random random(6);
-  CreateLsysPopulation(WorldOptions, window_, random);
+  CreateLsysPopulation(WorldOptions, Population, window_, random);
   EXPECT_TRUE(window_.memo2_visible);
   EXPECT_EQ(window_.memo2.front(), "  Creating Initial Population . . .");
   EXPECT_EQ(window_.memo2.size(), 241u);
@@ -306,7 +306,7 @@ TEST_F(CreatorTest, MatrixLsgGenotypeIsTheMergedExpansion) {
   auto values = std::make_unique<GrammarStreams>();
   {
     TextWriter out(Path("g"));
-    WriteMatrixLsgGenotype(out, genotype, TempFolder(), *flags, *values);
+    WriteMatrixLsgGenotype(out, genotype, TempFolder(Population), *flags, *values);
     out.Close();
   }
   const std::vector<Entry> entries = MatrixEntries(Path("g"), "-1  -1");
@@ -316,10 +316,10 @@ TEST_F(CreatorTest, MatrixLsgGenotypeIsTheMergedExpansion) {
   for (int k = 0; k < 65536; ++k)
     ASSERT_EQ(entries[static_cast<std::size_t>(k)], (Entry{flag_of[k % 4], value_of[k % 4]}));
   // the merged body in mknet1.tmp holds the same pairs with one blank
-  const std::vector<std::string> body = ReadLines(DevelopmentWorkFile(TempFolder(), 1));
+  const std::vector<std::string> body = ReadLines(DevelopmentWorkFile(TempFolder(Population), 1));
   ASSERT_EQ(body.size(), 65536u);
   EXPECT_EQ(body[1], "1 2");
-  EXPECT_EQ(ReadText(DevelopmentWorkFile(TempFolder(), 3)), std::string(16384, 'b'));
+  EXPECT_EQ(ReadText(DevelopmentWorkFile(TempFolder(Population), 3)), std::string(16384, 'b'));
 }
 
 }  // namespace

@@ -23,20 +23,20 @@ class LineageFileTest : public GeneticsTest {
     }
     plans[1] = {ChildPlan::Kind::kCopy, 7, 0, 0, 0};
     plans[2] = {ChildPlan::Kind::kMutatedCopy, 7, 0, 0, 0};
-    AppendLineageRows(LineageFile(), g, plans, animats);
+    AppendLineageRows(LineageFile(Population), g, plans, animats);
   }
 };
 
 TEST_F(LineageFileTest, RowsNameParentsAndScoresACopyLeavesTheSecondParentEmpty) {
   Append(1);
-  const std::string text = ReadText(LineageFile());
-  EXPECT_EQ(LineageFile(), Population.PopulationFolder + "pop.lineage.tsv");
+  const std::string text = ReadText(LineageFile(Population));
+  EXPECT_EQ(LineageFile(Population), Population.PopulationFolder + "pop.lineage.tsv");
   EXPECT_EQ(text.substr(0, text.find("\r\n")), kLineageHeader);
   EXPECT_NE(text.find("\r\n1\t1\tcopy\t7\t\t7\t14\t\t\r\n1\t2\tcopy+mutation\t7\t\t7\t14\t\t\r\n"),
             std::string::npos);
   EXPECT_NE(text.find("\r\n1\t3\tcross+mutation\t3\t238\t3\t6\t238\t476\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n1\t5\tcross\t5\t236\t5\t10\t236\t472\r\n"), std::string::npos);
-  const std::vector<LineageRow> rows = ReadLineageFile(LineageFile());
+  const std::vector<LineageRow> rows = ReadLineageFile(LineageFile(Population));
   ASSERT_EQ(rows.size(), 240u);
   EXPECT_EQ(rows[0].parent2, 0);
   EXPECT_EQ(rows[239].parent2, 1);
@@ -46,10 +46,10 @@ TEST_F(LineageFileTest, RowsNameParentsAndScoresACopyLeavesTheSecondParentEmpty)
 TEST_F(LineageFileTest, AppendingAddsOnlyRowsAndOneHeader) {
   Append(1);
   Append(2);
-  const std::vector<LineageRow> rows = ReadLineageFile(LineageFile());
+  const std::vector<LineageRow> rows = ReadLineageFile(LineageFile(Population));
   ASSERT_EQ(rows.size(), 480u);
   EXPECT_EQ(rows[240].generation, 2);
-  const std::string text = ReadText(LineageFile());
+  const std::string text = ReadText(LineageFile(Population));
   EXPECT_EQ(text.find("generation\tchild", 1), std::string::npos);
 }
 
@@ -65,12 +65,12 @@ class LineageRepairTest : public LineageFileTest, public ::testing::WithParamInt
 TEST_P(LineageRepairTest, KeepsTheWholeRowsOfGenerationsUpToTheRunsOwn) {
   Append(1);
   Append(2);
-  std::string text = ReadText(LineageFile());
+  std::string text = ReadText(LineageFile(Population));
   text.resize(text.size() - GetParam().cut);
-  WriteText(LineageFile(), text);
-  RepairLineageFile(LineageFile(), GetParam().generation);
-  const std::string repaired = ReadText(LineageFile());
-  EXPECT_EQ(ReadLineageFile(LineageFile()).size(), GetParam().rows_kept);
+  WriteText(LineageFile(Population), text);
+  RepairLineageFile(LineageFile(Population), GetParam().generation);
+  const std::string repaired = ReadText(LineageFile(Population));
+  EXPECT_EQ(ReadLineageFile(LineageFile(Population)).size(), GetParam().rows_kept);
   EXPECT_TRUE(repaired.empty() || repaired.substr(repaired.size() - 2) == "\r\n");
   EXPECT_EQ(text.substr(0, repaired.size()), repaired);
 }
@@ -87,29 +87,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineageRepairTest,
                          });
 
 TEST_F(LineageFileTest, RepairLeavesAWholeFileUntouchedAndAMissingOneMissing) {
-  RepairLineageFile(LineageFile(), 3);
-  EXPECT_FALSE(FileExists(LineageFile()));
+  RepairLineageFile(LineageFile(Population), 3);
+  EXPECT_FALSE(FileExists(LineageFile(Population)));
   Append(1);
-  const std::string before = ReadText(LineageFile());
+  const std::string before = ReadText(LineageFile(Population));
   const long writes = FileOperationCount();
-  RepairLineageFile(LineageFile(), 1);
+  RepairLineageFile(LineageFile(Population), 1);
   EXPECT_EQ(FileOperationCount(), writes);
-  EXPECT_EQ(ReadText(LineageFile()), before);
+  EXPECT_EQ(ReadText(LineageFile(Population)), before);
 }
 
 TEST_F(LineageFileTest, AHeaderCutShortIsWrittenAgain) {
-  WriteText(LineageFile(), "generation\tch");
-  RepairLineageFile(LineageFile(), 0);
-  EXPECT_EQ(ReadText(LineageFile()), "");
+  WriteText(LineageFile(Population), "generation\tch");
+  RepairLineageFile(LineageFile(Population), 0);
+  EXPECT_EQ(ReadText(LineageFile(Population)), "");
   Append(1);
-  EXPECT_EQ(ReadLineageFile(LineageFile()).size(), 240u);
+  EXPECT_EQ(ReadLineageFile(LineageFile(Population)).size(), 240u);
 }
 
 TEST_F(LineageFileTest, AGarbledRowIsNamedByItsLine) {
-  WriteText(LineageFile(), std::string(kLineageHeader) + "\r\n1\t1\tcross\t5\t6\t1\t2\t3\t4\r\n" +
-                               "1\t2\tcross\tx\t6\t1\t2\t3\t4\r\n");
+  WriteText(LineageFile(Population), std::string(kLineageHeader) +
+                                         "\r\n1\t1\tcross\t5\t6\t1\t2\t3\t4\r\n" +
+                                         "1\t2\tcross\tx\t6\t1\t2\t3\t4\r\n");
   try {
-    ReadLineageFile(LineageFile());
+    ReadLineageFile(LineageFile(Population));
     FAIL() << "accepted";
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find("line 3 is not a lineage row"), std::string::npos);

@@ -43,14 +43,14 @@ TEST_P(MutationRatesTest, FlagMutationsHappenAtTheRate) {
   WorldOptions.m_f_g1 = 100;
   WorldOptions.m_f_g2 = 0;
   WorldOptions.rcp_bias = 100;
-  WriteText(ChildWorkFile(), MatrixGenotypeText([](int) { return Entry{0, 5}; }));
+  WriteText(ChildWorkFile(Population), MatrixGenotypeText([](int) { return Entry{0, 5}; }));
   testing::RecordingWindow window;
   Random random(static_cast<std::uint64_t>(GetParam().g) + 1);
-  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), GetParam().g, window,
-                            random);
+  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population),
+                            GetParam().g, window, random);
   EXPECT_EQ(window.pending_events, 65536);
   int ones = 0;
-  for (const Entry& e : MatrixEntries(ChildWorkFile())) {
+  for (const Entry& e : MatrixEntries(ChildWorkFile(Population))) {
     ones += e.flag;
     ASSERT_EQ(e.value, 5);
   }
@@ -80,12 +80,13 @@ TEST_P(HugeRateTest, MutatesEveryFlagOrNone) {
   WorldOptions.m_f_g1 = GetParam().stored;
   WorldOptions.m_f_g2 = 0;
   WorldOptions.rcp_bias = 100;
-  WriteText(ChildWorkFile(), MatrixGenotypeText([](int) { return Entry{0, 5}; }));
+  WriteText(ChildWorkFile(Population), MatrixGenotypeText([](int) { return Entry{0, 5}; }));
   testing::RecordingWindow window;
   Random random(3);
-  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 0, window, random);
+  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population),
+                            0, window, random);
   int ones = 0;
-  for (const Entry& e : MatrixEntries(ChildWorkFile())) ones += e.flag;
+  for (const Entry& e : MatrixEntries(ChildWorkFile(Population))) ones += e.flag;
   EXPECT_EQ(ones, GetParam().expected_ones);
   // the rate meets every draw of the grammars too, whose top is 8 x 10,000 for the axiom
   EXPECT_EQ(MutationRatesFor(WorldOptions, 0).P1, GetParam().expected_ones > 0 ? 8 * 10000 : 0);
@@ -112,18 +113,20 @@ Entry VariedEntry(int k) {
 TEST_F(MatrixMutationTest, ZeroRatesOnlyNormaliseSpacingAndTrailer) {
   WorldOptions.m_f_g1 = 0;
   WorldOptions.m_f_g2 = 0;
-  WriteText(ChildWorkFile(), MatrixGenotypeText(VariedEntry, "\t", "-1  -1", "\n"));
-  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 0, window_, random_);
-  EXPECT_EQ(ReadText(ChildWorkFile()), MatrixGenotypeText(VariedEntry, "  ", "-1   -1"));
-  EXPECT_EQ(ReadText(MutationWorkFile()), ReadText(ChildWorkFile()));
+  WriteText(ChildWorkFile(Population), MatrixGenotypeText(VariedEntry, "\t", "-1  -1", "\n"));
+  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population),
+                            0, window_, random_);
+  EXPECT_EQ(ReadText(ChildWorkFile(Population)), MatrixGenotypeText(VariedEntry, "  ", "-1   -1"));
+  EXPECT_EQ(ReadText(MutationWorkFile(Population)), ReadText(ChildWorkFile(Population)));
 }
 
 TEST_F(MatrixMutationTest, GenerationsOffTheIntervalAreLeftAlone) {
   WorldOptions.MutationInterval = 2;
   const std::string text = MatrixGenotypeText(VariedEntry, " ");
-  WriteText(ChildWorkFile(), text);
-  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 3, window_, random_);
-  EXPECT_EQ(ReadText(ChildWorkFile()), text);
+  WriteText(ChildWorkFile(Population), text);
+  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population),
+                            3, window_, random_);
+  EXPECT_EQ(ReadText(ChildWorkFile(Population)), text);
 }
 
 TEST_F(MatrixMutationTest, BiasOneHundredNeverClearsAFlag) {
@@ -195,8 +198,8 @@ TEST_F(MatrixMutationTest, ValueMutationNeverMakesAHardWeightOfZero) {
 }
 
 TEST_F(MatrixMutationTest, MissingChildFails) {
-  EXPECT_THROW(testing::MutateMatrixFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 0,
-                                         window_, random_),
+  EXPECT_THROW(testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population),
+                                         MutationWorkFile(Population), 0, window_, random_),
                FileError);
 }
 
@@ -209,18 +212,20 @@ TEST_F(LsysMutationTest, ZeroRatesGiveTheFiftyLineLayout) {
   WorldOptions.m_f_g1 = 0;
   WorldOptions.m_f_g2 = 0;
   const testing::LsysText genotype = SampleLsys(-7);
-  WriteText(ChildWorkFile(), genotype.Text());
-  testing::MutateLsysFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 0, random_);
-  EXPECT_EQ(ReadText(ChildWorkFile()), genotype.Text(true));
-  EXPECT_EQ(ReadLines(ChildWorkFile()).size(), 50u);
+  WriteText(ChildWorkFile(Population), genotype.Text());
+  testing::MutateLsysFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population), 0,
+                          random_);
+  EXPECT_EQ(ReadText(ChildWorkFile(Population)), genotype.Text(true));
+  EXPECT_EQ(ReadLines(ChildWorkFile(Population)).size(), 50u);
 }
 
 TEST_F(LsysMutationTest, FullRatesRedrawEverySymbolFromItsAlphabet) {
   WorldOptions.m_f_g1 = 10000;
   WorldOptions.m_f_g2 = 10000;
-  WriteText(ChildWorkFile(), SampleLsys(3).Text(true));
-  testing::MutateLsysFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 1, random_);
-  const std::vector<std::string> lines = ReadLines(ChildWorkFile());
+  WriteText(ChildWorkFile(Population), SampleLsys(3).Text(true));
+  testing::MutateLsysFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population), 1,
+                          random_);
+  const std::vector<std::string> lines = ReadLines(ChildWorkFile(Population));
   ASSERT_EQ(lines.size(), 50u);
   const std::string firsts = "AEIMQUa";
   for (std::size_t line = 0; line < 14; ++line) {
@@ -237,8 +242,9 @@ TEST_F(LsysMutationTest, FullRatesRedrawEverySymbolFromItsAlphabet) {
 TEST_F(LsysMutationTest, SymbolThresholdsFollowTheLineWeights) {
   WorldOptions.m_f_g1 = 10000 / 2;
   WorldOptions.m_f_g2 = 0;
-  WriteText(ChildWorkFile(), SampleLsys(3).Text());
-  testing::MutateLsysFile(WorldOptions, ChildWorkFile(), MutationWorkFile(), 1, random_);
+  WriteText(ChildWorkFile(Population), SampleLsys(3).Text());
+  testing::MutateLsysFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population), 1,
+                          random_);
   Random replay(17);
   testing::LsysText expected = SampleLsys(3);
   const std::string firsts = "AEIMQUa";
@@ -251,7 +257,7 @@ TEST_F(LsysMutationTest, SymbolThresholdsFollowTheLineWeights) {
         c = static_cast<char>(firsts[line % 7] + replay.Below(line % 7 == 6 ? 16 : 4));
     }
   }
-  EXPECT_EQ(ReadText(ChildWorkFile()), expected.Text(true));
+  EXPECT_EQ(ReadText(ChildWorkFile(Population)), expected.Text(true));
 }
 
 TEST_F(LsysMutationTest, ValueTableMutationNeverMakesAHardWeightOfZero) {

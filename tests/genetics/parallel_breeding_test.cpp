@@ -30,11 +30,12 @@ using testing::SampleLsys;
 using testing::WriteText;
 
 // Every file breeding writes, by name.
-std::map<std::string, std::string> BredFiles() {
+std::map<std::string, std::string> BredFiles(const PopulationValuesRecord& population) {
   std::map<std::string, std::string> files;
-  for (int n = 1; n <= kAnimats; ++n) files[NextGenotypeFile(n)] = ReadText(NextGenotypeFile(n));
+  for (int n = 1; n <= kAnimats; ++n)
+    files[NextGenotypeFile(population, n)] = ReadText(NextGenotypeFile(population, n));
   for (const std::string& path :
-       {Population.PopulationWorkCopy, ChildWorkFile(), MutationWorkFile()})
+       {population.PopulationWorkCopy, ChildWorkFile(population), MutationWorkFile(population)})
     files[path] = ReadText(path);
   return files;
 }
@@ -57,17 +58,17 @@ class ParallelBreedingTest : public GeneticsTest, public ::testing::WithParamInt
     for (int n = 1; n <= kAnimats; ++n) {
       LsysText g = SampleLsys(n % 10 - 5);
       g.values[static_cast<std::size_t>(n % 64)] = n % 21 - 10;
-      WriteText(GenotypeFile(n), g.Text(n % 3 == 0));
+      WriteText(GenotypeFile(Population, n), g.Text(n % 3 == 0));
     }
     for (int n = 1; n <= kAnimats; ++n) animats_[n].FoodEaten = (n * 37) % 101;
   }
   std::map<std::string, std::string> Breed(int threads) {
     testing::RecordingWindow window;
     Random random(99);
-    BreedNewGeneration(WorldOptions, animats_, GetParam().g, threads, window, random);
+    BreedNewGeneration(WorldOptions, Population, animats_, GetParam().g, threads, window, random);
     EXPECT_EQ(window.progress_steps, kAnimats);
     EXPECT_EQ(window.pending_events, kAnimats + 1);
-    return BredFiles();
+    return BredFiles(Population);
   }
 
   AnimatRecordTable animats_;
@@ -76,8 +77,10 @@ class ParallelBreedingTest : public GeneticsTest, public ::testing::WithParamInt
 TEST_P(ParallelBreedingTest, SameFilesForAnyThreadCount) {
   const auto sequential = Breed(1);
   // the work files end with the last child and the last mutated child
-  EXPECT_EQ(sequential.at(ChildWorkFile()), sequential.at(NextGenotypeFile(kAnimats)));
-  EXPECT_EQ(sequential.at(MutationWorkFile()), sequential.at(NextGenotypeFile(kAnimats)));
+  EXPECT_EQ(sequential.at(ChildWorkFile(Population)),
+            sequential.at(NextGenotypeFile(Population, kAnimats)));
+  EXPECT_EQ(sequential.at(MutationWorkFile(Population)),
+            sequential.at(NextGenotypeFile(Population, kAnimats)));
   for (int threads : {2, 7}) {
     const auto parallel = Breed(threads);
     for (const auto& [path, text] : sequential)
@@ -92,16 +95,18 @@ TEST_P(ParallelBreedingTest, AFailedChildLeavesNoFilesOfLaterChildren) {
   Random random(99);
   // the 60th write of breeding is the file of some child near 60
   ArmFileFault(60, ENOSPC);
-  EXPECT_THROW(BreedNewGeneration(WorldOptions, animats_, GetParam().g, 4, window, random),
-               FileError);
+  EXPECT_THROW(
+      BreedNewGeneration(WorldOptions, Population, animats_, GetParam().g, 4, window, random),
+      FileError);
   DisarmFileFault();
   int made = 0;
-  while (made < kAnimats && std::filesystem::exists(NextGenotypeFile(made + 1))) ++made;
+  while (made < kAnimats && std::filesystem::exists(NextGenotypeFile(Population, made + 1))) ++made;
   EXPECT_GT(made, 0);
   EXPECT_LT(made, kAnimats);
-  for (int n = 1; n <= made; ++n) EXPECT_FALSE(ReadText(NextGenotypeFile(n)).empty()) << n;
+  for (int n = 1; n <= made; ++n)
+    EXPECT_FALSE(ReadText(NextGenotypeFile(Population, n)).empty()) << n;
   for (int n = made + 1; n <= kAnimats; ++n)
-    EXPECT_FALSE(std::filesystem::exists(NextGenotypeFile(n))) << n;
+    EXPECT_FALSE(std::filesystem::exists(NextGenotypeFile(Population, n))) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ParallelBreedingTest,
@@ -112,15 +117,15 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ParallelBreedingTest,
 TEST_F(GeneticsTest, WithoutMutationTheMutationWorkFileIsLeftAlone) {
   WorldOptions.GeneticAlphabetType = "Lsys";
   WorldOptions.MutationInterval = 2;
-  for (int n = 1; n <= kAnimats; ++n) WriteText(GenotypeFile(n), SampleLsys(n).Text());
-  WriteText(MutationWorkFile(), "old\r\n");
+  for (int n = 1; n <= kAnimats; ++n) WriteText(GenotypeFile(Population, n), SampleLsys(n).Text());
+  WriteText(MutationWorkFile(Population), "old\r\n");
   AnimatRecordTable animats;
   for (int n = 1; n <= kAnimats; ++n) animats[n].FoodEaten = n;
   testing::RecordingWindow window;
   Random random(5);
-  BreedNewGeneration(WorldOptions, animats, 1, 0, window, random);
-  EXPECT_EQ(ReadText(MutationWorkFile()), "old\r\n");
-  EXPECT_EQ(ReadText(ChildWorkFile()), ReadText(NextGenotypeFile(kAnimats)));
+  BreedNewGeneration(WorldOptions, Population, animats, 1, 0, window, random);
+  EXPECT_EQ(ReadText(MutationWorkFile(Population)), "old\r\n");
+  EXPECT_EQ(ReadText(ChildWorkFile(Population)), ReadText(NextGenotypeFile(Population, kAnimats)));
 }
 
 struct ChildRow {
@@ -142,41 +147,45 @@ TEST_P(MadeChildTest, EqualsTheFileRoutines) {
   WorldOptions.num_cross = 64;
   const bool lsys = std::string(row.alphabet) == "Lsys";
   if (lsys) {
-    WriteText(GenotypeFile(1), SampleLsys(3).Text());
-    WriteText(GenotypeFile(2), SampleLsys(-4).Text(true));
+    WriteText(GenotypeFile(Population, 1), SampleLsys(3).Text());
+    WriteText(GenotypeFile(Population, 2), SampleLsys(-4).Text(true));
   } else {
-    WriteText(GenotypeFile(1), MatrixGenotypeText([](int k) { return Entry{k % 2, k % 7 - 3}; }));
-    WriteText(GenotypeFile(2), MatrixGenotypeText(
-                                   [](int k) {
-                                     return Entry{k % 5 == 0, 100};
-                                   },
-                                   "   ", "-1  -1"));
+    WriteText(GenotypeFile(Population, 1), MatrixGenotypeText([](int k) {
+                return Entry{k % 2, k % 7 - 3};
+              }));
+    WriteText(GenotypeFile(Population, 2), MatrixGenotypeText(
+                                               [](int k) {
+                                                 return Entry{k % 5 == 0, 100};
+                                               },
+                                               "   ", "-1  -1"));
   }
   const int g = 3;
   const ChildPlan plan{row.kind, 1, 2, row.slot, 1234567};
   TextBuffer scratch;
   MadeChild made;
-  BreedChildGenotype(WorldOptions, plan, g,
+  BreedChildGenotype(WorldOptions, Population, plan, g,
                      CrossoverPieces(CrossoverModeNumber(WorldOptions.LSystemCrossoverMode)),
                      scratch, made);
 
   testing::RecordingWindow window;
   Random random(plan.seed);
-  const std::string child = ChildWorkFile();
+  const std::string child = ChildWorkFile(Population);
   bool mutate = row.kind == ChildPlan::Kind::kMutatedCopy;
   if (row.kind == ChildPlan::Kind::kCross) {
     if (lsys)
-      testing::CrossoverLsysFiles(WorldOptions, child, GenotypeFile(1), GenotypeFile(2), random);
+      testing::CrossoverLsysFiles(WorldOptions, child, GenotypeFile(Population, 1),
+                                  GenotypeFile(Population, 2), random);
     else
-      testing::CrossoverMatrixFiles(WorldOptions, child, GenotypeFile(1), GenotypeFile(2), window,
-                                    random);
+      testing::CrossoverMatrixFiles(WorldOptions, child, GenotypeFile(Population, 1),
+                                    GenotypeFile(Population, 2), window, random);
     mutate = row.slot > 2;
   } else {
-    WriteTextFile(child, CopyParentGenotype(1));
+    WriteTextFile(child, CopyParentGenotype(Population, 1));
   }
-  if (mutate && lsys) testing::MutateLsysFile(WorldOptions, child, MutationWorkFile(), g, random);
+  if (mutate && lsys)
+    testing::MutateLsysFile(WorldOptions, child, MutationWorkFile(Population), g, random);
   if (mutate && !lsys)
-    testing::MutateMatrixFile(WorldOptions, child, MutationWorkFile(), g, window, random);
+    testing::MutateMatrixFile(WorldOptions, child, MutationWorkFile(Population), g, window, random);
   EXPECT_EQ(made.text, ReadText(child));
   EXPECT_EQ(made.mutated, row.kind == ChildPlan::Kind::kMutatedCopy || row.slot > 2);
 }
@@ -222,26 +231,28 @@ TEST_P(MatrixParentsTest, GiveTheChildOrErrorOfTheFiles) {
   WorldOptions.m_f_g2 = 300;
   WorldOptions.num_cross = 0;  // a coin per entry: both parents are read everywhere
   const std::string second = GetParam().second_parent;
-  WriteText(GenotypeFile(1), MatrixGenotypeText([](int k) {
+  WriteText(GenotypeFile(Population, 1), MatrixGenotypeText([](int k) {
               return Entry{k % 3 == 0, k % 21 - 10};
             }));
-  if (second == "many") WriteText(GenotypeFile(2), ManyPairsParent());
-  if (second == "bad") WriteText(GenotypeFile(2), BadEntryParent());
+  if (second == "many") WriteText(GenotypeFile(Population, 2), ManyPairsParent());
+  if (second == "bad") WriteText(GenotypeFile(Population, 2), BadEntryParent());
   if (second == "plain")
-    WriteText(GenotypeFile(2), MatrixGenotypeText([](int k) { return Entry{k % 5 == 0, 100}; }));
+    WriteText(GenotypeFile(Population, 2), MatrixGenotypeText([](int k) {
+                return Entry{k % 5 == 0, 100};
+              }));
   for (int slot : {1, 4}) {
     const ChildPlan plan{ChildPlan::Kind::kCross, 1, 2, slot, 99};
     TextBuffer scratch;
     MadeChild from_files, from_parents;
     std::string files_error, parents_error;
     try {
-      BreedChildGenotype(WorldOptions, plan, 3, 0, scratch, from_files);
+      BreedChildGenotype(WorldOptions, Population, plan, 3, 0, scratch, from_files);
     } catch (const FileError& e) {
       files_error = e.what();
     }
-    MatrixParents parents;
+    MatrixParents parents(Population);
     try {
-      BreedChildGenotype(WorldOptions, plan, 3, 0, scratch, from_parents, &parents);
+      BreedChildGenotype(WorldOptions, Population, plan, 3, 0, scratch, from_parents, &parents);
     } catch (const FileError& e) {
       parents_error = e.what();
     }

@@ -413,7 +413,7 @@ class GuiTest : public QObject {
   void openWithAllGenotypeFilesLeavesStop() {
     NewRun("demo");
     form1_->SetMenuEnabled(MenuItem::kLoadFromFile1, false);
-    answers_.files.push_back(ravlox::Population.PopulationFile);
+    answers_.files.push_back(context_->Population.PopulationFile);
     form1_->Open1Click();
     QVERIFY(StatesOf(*form1_) == StartStatesWith({{MenuItem::kLoadFromFile1, true}}));
     QVERIFY(Lines(form1_->Memo2).contains("Temp gnn animat files found."));
@@ -421,8 +421,8 @@ class GuiTest : public QObject {
 
   void openRecreatingGenotypeFilesEnablesStop() {
     NewRun("demo");
-    std::filesystem::remove(ravlox::GenotypeFile(17));
-    answers_.files.push_back(ravlox::Population.PopulationFile);
+    std::filesystem::remove(ravlox::GenotypeFile(context_->Population, 17));
+    answers_.files.push_back(context_->Population.PopulationFile);
     MenuStates during;
     ArmDuringCheck(during);
     form1_->Open1Click();
@@ -430,7 +430,7 @@ class GuiTest : public QObject {
             during[MenuItem::kLoadFromFile1] == false);
     QVERIFY(StatesOf(*form1_) ==
             StartStatesWith({{MenuItem::kLoadFromFile1, true}, {MenuItem::kStop, true}}));
-    QVERIFY(ravlox::FileExists(ravlox::GenotypeFile(17)));
+    QVERIFY(ravlox::FileExists(ravlox::GenotypeFile(context_->Population, 17)));
   }
 
   void runLocksTheMenuUntilStop() {
@@ -491,7 +491,7 @@ class GuiTest : public QObject {
     answers_.inputs.push_back(name);
     answers_.files.push_back(QDir(folder).filePath("population").toStdString());
     form1_->NewRun1Click();
-    QVERIFY(ravlox::FileExists(ravlox::GenotypeFile(240)));
+    QVERIFY(ravlox::FileExists(ravlox::GenotypeFile(context_->Population, 240)));
   }
 
   QTemporaryDir config_;

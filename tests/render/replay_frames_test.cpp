@@ -69,7 +69,6 @@ class ReplayFramesTest : public ::testing::Test {
     options.WorldBarrierGraphicsType = "Water1";
     graphics_ = options;
     SeedRandom(context->RunRandom, 3);
-    Population = {};
     testing::RecordingWindow window;
     window.minimised = true;
     window.input_answer = "pop";
