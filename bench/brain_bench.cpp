@@ -20,6 +20,7 @@
 #include "brain/section_search.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"
+#include "platform/parallel_for.h"
 #include "platform/random.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
@@ -183,8 +184,8 @@ void DevelopAllOnThreads(const std::string& path) {
   const std::vector<std::size_t> starts = SectionStarts(text);
   std::atomic<int> next{1};
   std::vector<std::thread> workers;
-  const unsigned cores = std::thread::hardware_concurrency();
-  for (unsigned t = 0; t < cores; ++t) {
+  const int cores = AvailableCores();
+  for (int t = 0; t < cores; ++t) {
     workers.emplace_back([&] {
       auto net = AllocateNeuronNet();
       for (int n = next++; n <= 240; n = next++) {
@@ -210,7 +211,7 @@ void BM_DevelopOnThreadsToReadRatio(benchmark::State& state) {
   }
   const double mb =
       static_cast<double>(fixture.Size()) * static_cast<double>(state.iterations()) / 1e6;
-  state.counters["threads"] = std::thread::hardware_concurrency();
+  state.counters["threads"] = AvailableCores();
   state.counters["raw_MB/s"] = mb / read_seconds;
   state.counters["develop_MB/s"] = mb / develop_seconds;
   state.counters["develop/raw"] = read_seconds / develop_seconds;
