@@ -62,21 +62,42 @@ wait_for_generations() {  # n
   fail "no run reached generation $1"
 }
 tasks_left() { pgrep -f "experiment task $ex" | wc -l; }
+# A killed task holds its population's lock until it has exited (a zombie no longer does);
+# a task in a disk write may take a while to see its SIGKILL.
+wait_tasks_ended() {  # pids
+  local i pid state alive
+  for i in $(seq 1 300); do
+    alive=0
+    for pid in "$@"; do
+      state="$(sed -n 's/^State:\t\(.\).*/\1/p' "/proc/$pid/status" 2> /dev/null || true)"
+      [ -z "$state" ] || [ "$state" = Z ] || alive=1
+    done
+    [ "$alive" = 0 ] && return 0
+    sleep 0.1
+  done
+  fail "the killed tasks did not end"
+}
 
 setsid "$cli" experiment run "$ex" --jobs 2 > "$work/run1.log" 2>&1 &
 parent=$!
 wait_for_generations 1
 [ "$(tasks_left)" = 2 ] || fail "$(tasks_left) tasks run beside each other, not 2"
+tasks=$(pgrep -f "experiment task $ex")
 kill -KILL "$parent"
 wait "$parent" 2> /dev/null || true
 for i in $(seq 1 50); do [ "$(tasks_left)" = 0 ] && break; sleep 0.1; done
 [ "$(tasks_left)" = 0 ] || fail "the tasks outlived their parent"
+# shellcheck disable=SC2086
+wait_tasks_ended $tasks
 
 setsid "$cli" experiment run "$ex" --jobs 2 > "$work/run2.log" 2>&1 &
 group=$!
 wait_for_generations 2
+tasks=$(pgrep -f "experiment task $ex")
 kill -KILL -- "-$group"
 wait "$group" 2> /dev/null || true
+# shellcheck disable=SC2086
+wait_tasks_ended $tasks
 "$cli" experiment status "$ex" > "$work/status1.log"
 grep -q "of 4 runs done" "$work/status1.log" || fail "status: $(cat "$work/status1.log")"
 grep -q "^c1-r1"$'\t'"[0-3]/3" "$work/status1.log" || fail "status line of a run"
