@@ -72,11 +72,13 @@ struct ChildScratch {
 };
 
 // Makes the children on worker threads, each filed as its NextGenotypeFile by the worker
-// that made it and then let go, so that no texts wait in memory; the window sees them in
-// child order. Once they are made, the workers fill the work copy with them, each section
-// at its place, from those files. A failed child stops the making of later ones, and their
-// files are removed, as if the children had been made one after another. Returns the last
-// mutated child, or 0.
+// that made it and then let go, so that no texts wait in memory. The calling thread takes
+// them in child order as they are done and appends each to the work copy from its file,
+// while the workers make the later ones. The work copy is what the rotation flushes to disk
+// before its marker; a NextGenotypeFile that a power loss empties after the rotation differs
+// from its section, and Open makes it again. A failed child stops the making of later ones,
+// and their files are removed, as if the children had been made one after another. Returns
+// the last mutated child, or 0.
 int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord& population,
                  const ChildPlans& plans, int g, int lsys_pieces, int threads,
                  ProgressWindow& window, std::uint64_t sections_start) {
@@ -94,9 +96,19 @@ int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord
   std::array<std::size_t, kAnimats + 1> sizes{};
   std::array<bool, kAnimats + 1> mutated{};
   int last_mutated = 0;
+  const std::string& work_copy = population.PopulationWorkCopy;
+  std::uint64_t offset = sections_start;
   ParallelForCalls calls;
   calls.consume = [&](int c) {
-    if (mutated[static_cast<std::size_t>(c)]) last_mutated = c;
+    const auto index = static_cast<std::size_t>(c);
+    if (mutated[index]) last_mutated = c;
+    // one writer, in order: writers of one file would wait on each other's lock
+    const std::string header = SectionHeader(c) + "\r\n";
+    CopyFileAt(NextGenotypeFile(population, c), work_copy, offset, header, "\r\n");
+    const std::uint64_t section = header.size() + sizes[index] + 2;
+    // the rotation flushes the work copy; its disk writes start here, beside the work
+    StartWritingOut(work_copy, offset, section);
+    offset += section;
     window.ProcessPendingEvents();
     window.ProgressBar1Step();
   };
@@ -113,27 +125,11 @@ int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord
         const auto index = static_cast<std::size_t>(c);
         BreedChildGenotype(options, population, plans[index], g, lsys_pieces, worker.scratch,
                            worker.child, &parents);
-        // on disk before the rotation marker can name it
-        WriteSyncedTextFile(NextGenotypeFile(population, c), worker.child.text);
+        WriteTextFile(NextGenotypeFile(population, c), worker.child.text);
         sizes[index] = worker.child.text.size();
         mutated[index] = worker.child.mutated;
       },
       calls);
-  std::array<std::uint64_t, kAnimats + 2> offsets{};
-  offsets[1] = sections_start;
-  for (int c = 1; c <= made.consumed; ++c) {
-    const auto index = static_cast<std::size_t>(c);
-    offsets[index + 1] = offsets[index] + SectionHeader(c).size() + 4 + sizes[index];
-  }
-  const std::string& work_copy = population.PopulationWorkCopy;
-  const ParallelForEnd filled = ParallelFor(made.consumed, threads, [&](NoWorkerState&, int c) {
-    const auto index = static_cast<std::size_t>(c);
-    const std::string header = SectionHeader(c) + "\r\n";
-    CopyFileAt(NextGenotypeFile(population, c), work_copy, offsets[index], header, "\r\n");
-    // the rotation flushes the work copy; its disk writes start here, beside the work
-    StartWritingOut(work_copy, offsets[index], offsets[index + 1] - offsets[index]);
-  });
-  if (filled.failure) std::rethrow_exception(filled.failure);
   if (made.failure) std::rethrow_exception(made.failure);
   return last_mutated;
 }

@@ -32,12 +32,6 @@ void WriteTextFile(const std::string& path, std::string_view text) {
   out.Close();
 }
 
-void WriteSyncedTextFile(const std::string& path, std::string_view text) {
-  TextWriter out(path);
-  out.Write(text);
-  out.CloseSynced();
-}
-
 std::string CopyParentGenotype(const PopulationValuesRecord& population, int n) {
   const std::string genotype_file = GenotypeFile(population, n);
   if (FileExists(genotype_file)) return ReadWholeFile(genotype_file);

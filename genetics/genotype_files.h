@@ -17,8 +17,6 @@ void ExtractAnimatGenotype(TextReader& population, const std::string& target_pat
 
 // Creates or truncates the file at `path` and writes `text` into it.
 void WriteTextFile(const std::string& path, std::string_view text);
-// The same, flushed to disk before it returns.
-void WriteSyncedTextFile(const std::string& path, std::string_view text);
 
 // Animat n's current genotype: GenotypeFile n as it is or, when that is missing, section n
 // of PopulationFile.

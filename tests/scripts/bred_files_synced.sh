@@ -1,6 +1,8 @@
 #!/bin/bash
-# A power loss must not rotate empty genotype files into place: every bred ".tncf" file is
-# flushed to disk by the thread that wrote it, before the rotation marker is written.
+# A power loss must not rotate a bred population file into place that is not on disk: the
+# work copy is flushed to disk after breeding wrote it and before the rotation marker is
+# written. (The bred genotype files need no flush: one that a power loss cuts differs from
+# its section of that file, and Open makes it again.)
 # Watches one generation of ravlox-cli run with strace; skipped where strace cannot run.
 set -uo pipefail
 cli="$(realpath "$1")"
@@ -13,26 +15,28 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 "$cli" new --name pop --file "$work/pop" --seed 3 --set GeneticAlphabetType=Lsys > /dev/null
 # LeakSanitizer cannot run under a tracer
-strace -f -e trace=openat,fsync,close -o "$work/trace" \
+strace -f -e trace=openat,fsync,close,copy_file_range,pwrite64,write -o "$work/trace" \
   env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$cli" run "$work/pop.npf" --generations 1 --threads 3 > /dev/null 2>&1 \
   || { echo "FAIL: the run failed"; exit 1; }
-# fds are per process, so a thread's fd is known by its id and number until it is closed
-awk '
+# fds are per process, so a thread's fd is known by its id and number until it is closed;
+# a flush counts when no write into the work copy comes after it
+awk -v copy="$work/_temp/pop.npf" '
   function fd_of(line) { sub(/.*= /, "", line); return line + 0 }
-  / openat\(/ && /\.tncf"/ && /O_WRONLY/ {
+  function number(text) { sub(/^[a-z_0-9]*\(/, "", text); sub(/[^0-9].*/, "", text); return text + 0 }
+  / openat\(/ {
     path = $0; sub(/^[^"]*"/, "", path); sub(/".*/, "", path)
-    if (/unfinished/) pending[$1] = path; else file[$1, fd_of($0)] = path
-    opened[path] = 1
+    if (path == copy) { if (/unfinished/) pending[$1] = 1; else work[$1, fd_of($0)] = 1 }
   }
-  /<\.\.\. openat resumed>/ && ($1 in pending) { file[$1, fd_of($0)] = pending[$1]; delete pending[$1] }
+  /<\.\.\. openat resumed>/ && ($1 in pending) { work[$1, fd_of($0)] = 1; delete pending[$1] }
   / openat\(/ && /rotation\.new"/ { marker = 1 }
-  / fsync\(/ {
-    fd = $2; sub(/^fsync\(/, "", fd); sub(/[^0-9].*/, "", fd)
-    if (($1, fd + 0) in file) { if (marker) late++; else synced[file[$1, fd + 0]] = 1 }
+  / (write|pwrite64)\(/ && (($1, number($2)) in work) && !marker { written = 1; synced = 0 }
+  / copy_file_range\(/ {
+    out = $0; sub(/^[^,]*, [^,]*, /, "", out); sub(/,.*/, "", out)
+    if (($1, out + 0) in work && !marker) { written = 1; synced = 0 }
   }
-  / close\(/ { fd = $2; sub(/^close\(/, "", fd); sub(/[^0-9].*/, "", fd); delete file[$1, fd + 0] }
+  / fsync\(/ && (($1, number($2)) in work) && written && !marker { synced = 1 }
+  / close\(/ { delete work[$1, number($2)] }
   END {
-    for (p in opened) { n++; if (p in synced) s++ }
-    printf "bred_files_synced: %d bred files, %d flushed before the marker, %d after, marker %s\n", n, s, late, marker ? "written" : "missing"
-    exit !(n == 240 && s == 240 && late == 0 && marker)
+    printf "bred_files_synced: work copy %s, flushed before the marker: %s, marker %s\n", written ? "written" : "not written", synced ? "yes" : "no", marker ? "written" : "missing"
+    exit !(written && synced && marker)
   }' "$work/trace"

@@ -115,6 +115,18 @@ check_rotated() {
   genotypes_are "$work/gen1"
   grep -qxF "Temp gnn animat files found." "$work/out" || echo "the moved genotype files were made again"
 }
+# what a power loss may leave of bred files that had not reached the disk: the population
+# file, flushed before the marker, holds them all
+setup_rotation_after_power_loss() {
+  pending_rotation
+  : > "$(d popcg4h3.tncf)"
+  head -c 100 "$work/gen1/_temp/popcg4h240.ncf" > "$(d popcg4h240.tncf)"
+  check=check_rotated_and_made_again
+}
+check_rotated_and_made_again() {
+  cmp -s "$dir/pop.npf" "$work/gen1/pop.npf" || echo "the population file is not generation 1"
+  made_again 3 240
+}
 setup_found_after_run() { check=check_found; }
 check_found() { grep -qxF "Temp gnn animat files found." "$work/out" || echo "genotype files made again"; }
 setup_empty_genotype() { : > "$(d popcg4h240.ncf)"; check="made_again 240"; }
@@ -155,6 +167,7 @@ marker over another population file|gen0|1|0|setup_marker_other_population_file
 marker with a cut work copy|gen0|1|0|setup_marker_cut_work_copy
 marker with an empty work copy|gen0|1|0|setup_marker_empty_work_copy
 interrupted rotation (valid)|gen0|0|0|setup_pending_rotation
+interrupted rotation, bred files cut|gen0|0|0|setup_rotation_after_power_loss
 genotype files after a run (valid)|gen1|0|0|setup_found_after_run
 genotype file 240 empty|gen1|0|0|setup_empty_genotype
 genotype file of another population|gen0|0|0|setup_mixed_genotype
