@@ -37,7 +37,7 @@ void LoadOutputs(NeuronNet& net, int from) {
 
 // w + (eta y)(x - y w) for the indexed connections.
 void LearnOja(NeuronNet& net, double eta, const LearningLinks& links) {
-  const float* out = net.outputs.data();
+  const double* out = net.outputs.data();
   const std::uint16_t* slots = links.slots.data();
   for (int k = kFirstComputedNeuron; k <= BiasNeuron; ++k) {
     const std::int32_t first = links.begin[static_cast<std::size_t>(k)];
@@ -61,7 +61,7 @@ void LearnOja(NeuronNet& net, double eta, const LearningLinks& links) {
 // lockstep, the rest of each list alone, every sum in its own link order.
 template <int G>
 void UpdateNeurons(NeuronNet* const nets[], int k) {
-  const float* out[G];
+  const double* out[G];
   const float* weights[G];
   const std::int32_t* sources[G];
   int counts[G];
@@ -81,11 +81,11 @@ void UpdateNeurons(NeuronNet* const nets[], int k) {
     // unrolled, so that the sums stay in registers
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g)
-      s[g] = s[g] + static_cast<double>(weights[g][i]) * static_cast<double>(out[g][sources[g][i]]);
+      s[g] = s[g] + static_cast<double>(weights[g][i]) * out[g][sources[g][i]];
   }
   for (int g = 0; g < G; ++g) {
     for (int i = common; i < counts[g]; ++i)
-      s[g] = s[g] + static_cast<double>(weights[g][i]) * static_cast<double>(out[g][sources[g][i]]);
+      s[g] = s[g] + static_cast<double>(weights[g][i]) * out[g][sources[g][i]];
     const float y = static_cast<float>(NeuronTanh(s[g]));
     nets[g]->outputs[static_cast<std::size_t>(k)] = y;
     (*nets[g])[k].Output = y;
@@ -128,14 +128,14 @@ double NeuronTanh(double s) {
 void UpdateNeuron(NeuronNet& net, int k) {
   // the sources are gathered from the outputs block, which PropagateNetwork keeps in step
   // with the records
-  const float* out = net.outputs.data();
+  const double* out = net.outputs.data();
   Neuron& neuron = net[k];
   const float* weights = neuron.Weights.data();
   const std::int32_t* sources = neuron.Sources.data();
   const int count = neuron.LinkCount;
   double s = 0.0;
   for (int i = 0; i < count; ++i)
-    s = s + static_cast<double>(weights[i]) * static_cast<double>(out[sources[i]]);
+    s = s + static_cast<double>(weights[i]) * out[sources[i]];
   const float y = static_cast<float>(NeuronTanh(s));
   net.outputs[static_cast<std::size_t>(k)] = y;
   neuron.Output = y;

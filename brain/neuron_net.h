@@ -43,8 +43,9 @@ struct NeuronNet {
   std::uint64_t indexed_version = 0;
   LearningLinks juvenile;  // kinds 'j' and 'a'
   LearningLinks adult;     // kind 'a'
-  // every neuron's Output in one block, for gathering the sources of a sum
-  alignas(64) std::array<float, BiasNeuron + 1> outputs{};
+  // every neuron's Output in one block, for gathering the sources of a sum; widened once
+  // here rather than at each of the links that read it
+  alignas(64) std::array<double, BiasNeuron + 1> outputs{};
 
   Neuron& operator[](int k) { return neurons[static_cast<std::size_t>(k)]; }
   const Neuron& operator[](int k) const { return neurons[static_cast<std::size_t>(k)]; }
