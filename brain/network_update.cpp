@@ -134,8 +134,7 @@ void UpdateNeuron(NeuronNet& net, int k) {
   const std::int32_t* sources = neuron.Sources.data();
   const int count = neuron.LinkCount;
   double s = 0.0;
-  for (int i = 0; i < count; ++i)
-    s = s + static_cast<double>(weights[i]) * out[sources[i]];
+  for (int i = 0; i < count; ++i) s = s + static_cast<double>(weights[i]) * out[sources[i]];
   const float y = static_cast<float>(NeuronTanh(s));
   net.outputs[static_cast<std::size_t>(k)] = y;
   neuron.Output = y;
