@@ -62,11 +62,12 @@ wait_for_generations() {  # n
   fail "no run reached generation $1"
 }
 tasks_left() { pgrep -f "experiment task $ex" | wc -l; }
-# A killed task holds its population's lock until it has exited (a zombie no longer does);
-# a task in a disk write may take a while to see its SIGKILL.
-wait_tasks_ended() {  # pids
-  local i pid state alive
-  for i in $(seq 1 300); do
+# Until the tasks have exited (a zombie holds no lock; pgrep -f stops matching a task once
+# its memory is gone, which is before its files are closed), else fails with the message.
+wait_tasks_ended() {  # tenths-of-a-second message pids
+  local tries="$1" message="$2" i pid state alive
+  shift 2
+  for ((i = 0; i < tries; ++i)); do
     alive=0
     for pid in "$@"; do
       state="$(sed -n 's/^State:\t\(.\).*/\1/p' "/proc/$pid/status" 2> /dev/null || true)"
@@ -75,7 +76,7 @@ wait_tasks_ended() {  # pids
     [ "$alive" = 0 ] && return 0
     sleep 0.1
   done
-  fail "the killed tasks did not end"
+  fail "$message"
 }
 
 setsid "$cli" experiment run "$ex" --jobs 2 > "$work/run1.log" 2>&1 &
@@ -85,10 +86,8 @@ wait_for_generations 1
 tasks=$(pgrep -f "experiment task $ex")
 kill -KILL "$parent"
 wait "$parent" 2> /dev/null || true
-for i in $(seq 1 50); do [ "$(tasks_left)" = 0 ] && break; sleep 0.1; done
-[ "$(tasks_left)" = 0 ] || fail "the tasks outlived their parent"
 # shellcheck disable=SC2086
-wait_tasks_ended $tasks
+wait_tasks_ended 50 "the tasks outlived their parent" $tasks
 
 setsid "$cli" experiment run "$ex" --jobs 2 > "$work/run2.log" 2>&1 &
 group=$!
@@ -96,8 +95,9 @@ wait_for_generations 2
 tasks=$(pgrep -f "experiment task $ex")
 kill -KILL -- "-$group"
 wait "$group" 2> /dev/null || true
+# a task in a disk write may take a while to see its SIGKILL
 # shellcheck disable=SC2086
-wait_tasks_ended $tasks
+wait_tasks_ended 300 "the killed tasks did not end" $tasks
 "$cli" experiment status "$ex" > "$work/status1.log"
 grep -q "of 4 runs done" "$work/status1.log" || fail "status: $(cat "$work/status1.log")"
 grep -q "^c1-r1"$'\t'"[0-3]/3" "$work/status1.log" || fail "status line of a run"
