@@ -107,6 +107,8 @@ std::string MismatchMessage(const std::string& what) {
 // The settings start-up, then the command-line overrides and the seed.
 void ApplyCommonOptions(RunContext& context, const CommonOptions& common) {
   StartSettings(context.Settings, common.options_file, common.sets);
+  for (const std::string& line : context.Settings.OptionsFallbacks)
+    std::fprintf(stderr, "%s\n", line.c_str());
   if (common.seed) {
     SeedRandom(context.RunRandom, static_cast<std::uint64_t>(
                                       ParseLong(*common.seed, "--seed", 0, 9223372036854775807L)));

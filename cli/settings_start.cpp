@@ -1,6 +1,8 @@
 #include "cli/settings_start.h"
 
 #include "cli/command_line.h"
+#include "settings/ini_file.h"
+#include "settings/stored_settings.h"
 #include "settings/world_options.h"
 
 namespace ravlox::cli {
@@ -17,8 +19,12 @@ void StartSettings(SettingsRecord& settings, const std::optional<std::string>& o
   for (const std::string& set : sets) {
     std::size_t eq = set.find('=');
     if (eq == std::string::npos) throw UsageError("--set needs KEY=VALUE, got \"" + set + "\"");
-    if (!SetWorldOption(settings.WorldOptions, set.substr(0, eq), set.substr(eq + 1)))
-      throw UsageError("unknown setting \"" + set.substr(0, eq) + "\"");
+    // blanks around the key and the value as the settings file has them
+    const std::string key = TrimBlanks(std::string_view(set).substr(0, eq));
+    const std::string value = TrimBlanks(std::string_view(set).substr(eq + 1));
+    if (auto problem = SettingAssignmentProblem(key, value))
+      throw UsageError("--set " + set + ": key " + key + ": " + *problem);
+    SetStoredValue(settings.WorldOptions, key, value);
   }
 }
 

@@ -10,7 +10,8 @@
 
 namespace ravlox::cli {
 
-// Raises UsageError for an override that is not KEY=VALUE or names no setting.
+// Raises UsageError for an override that is not KEY=VALUE, names no setting that may be
+// set, or gives a value outside the setting's domain.
 void StartSettings(SettingsRecord& settings, const std::optional<std::string>& options_file,
                    const std::vector<std::string>& sets);
 

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "settings/ini_file.h"
+#include "settings/stored_settings.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
@@ -61,6 +62,31 @@ std::uint64_t SeedValue(const IniEntry& e, const Refusal& refuse) {
   return static_cast<std::uint64_t>(value);
 }
 
+// A value the key may take, or the refusal naming it and what is allowed.
+void CheckValue(const IniEntry& e, const std::string& key, const std::string& value,
+                const Refusal& refuse) {
+  if (auto problem = SettingAssignmentProblem(key, value)) refuse.At(e.line, key, *problem);
+}
+
+// The text without a comment at its end: a ';' at the start of a line or after a blank
+// begins one, so a value or a section header may carry its own.
+std::string WithoutComments(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  bool comment = false;
+  char before = '\n';
+  for (const char c : text) {
+    if (c == '\r' || c == '\n') {
+      comment = false;
+    } else if (c == ';' && (before == ' ' || before == '\t' || before == '\n' || before == '\r')) {
+      comment = true;
+    }
+    if (!comment) kept += c;
+    before = c;
+  }
+  return kept;
+}
+
 std::vector<std::string> ListItems(const IniEntry& e, const Refusal& refuse) {
   std::vector<std::string> items;
   if (e.value.empty()) refuse.At(e.line, e.key, "the list of values is empty");
@@ -96,7 +122,7 @@ ExperimentFile ParseExperimentFile(std::string_view text, const std::string& pat
   int given_line[4] = {0, 0, 0, 0};
   // line of every stored setting named so far, fixed or varied
   std::vector<std::pair<std::string, int>> named;
-  for (const IniEntry& e : IniFile::FromText(text).Entries()) {
+  for (const IniEntry& e : IniFile::FromText(WithoutComments(text)).Entries()) {
     if (e.kind == IniEntry::Kind::kOther) {
       refuse.At(e.line, "", "neither a [section], a key=value line nor a ; comment");
     }
@@ -134,7 +160,7 @@ ExperimentFile ParseExperimentFile(std::string_view text, const std::string& pat
       continue;
     }
     const auto key = StoredSettingKey(e.key);
-    if (!key) refuse.At(e.line, e.key, "not a stored setting");
+    if (!key) refuse.At(e.line, e.key, *SettingAssignmentProblem(e.key, ""));
     for (const auto& [other, line] : named) {
       if (other == *key) {
         refuse.At(e.line, *key,
@@ -144,9 +170,12 @@ ExperimentFile ParseExperimentFile(std::string_view text, const std::string& pat
     }
     named.emplace_back(*key, e.line);
     if (section == Section::kSettings) {
+      CheckValue(e, *key, e.value, refuse);
       file.fixed.emplace_back(*key, e.value);
     } else {
-      file.varied.push_back({*key, ListItems(e, refuse)});
+      std::vector<std::string> items = ListItems(e, refuse);
+      for (const std::string& item : items) CheckValue(e, *key, item, refuse);
+      file.varied.push_back({*key, std::move(items)});
     }
   }
   for (int k = 0; k < 4; ++k) {

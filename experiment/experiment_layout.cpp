@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/random.h"
 #include "settings/ini_file.h"
+#include "settings/stored_settings.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
@@ -88,9 +89,9 @@ std::string ManifestText(const ExperimentFile& file, const std::vector<Experimen
 void ApplyRunSettings(WorldOptionsRecord& options, const ExperimentFile& file,
                       const ExperimentRun& run) {
   SetDefaultWorldOptions(options);
-  for (const auto& [key, value] : file.fixed) SetWorldOption(options, key, value);
+  for (const auto& [key, value] : file.fixed) SetStoredValue(options, key, value);
   for (std::size_t k = 0; k < file.varied.size(); ++k) {
-    SetWorldOption(options, file.varied[k].key, run.values[k]);
+    SetStoredValue(options, file.varied[k].key, run.values[k]);
   }
 }
 

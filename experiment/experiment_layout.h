@@ -41,8 +41,8 @@ std::vector<ExperimentRun> PlanRuns(const ExperimentFile& file);
 // Header "run folder condition replicate seed" and the varied keys, then one line per run;
 // tab-separated, CR LF.
 std::string ManifestText(const ExperimentFile& file, const std::vector<ExperimentRun>& runs);
-// `options` for the run: the built-in values, the fixed settings, the run's values; each
-// by the settings file's value rules.
+// `options` for the run: the built-in values, the fixed settings, the run's values, which
+// the experiment file's reader has checked.
 void ApplyRunSettings(WorldOptionsRecord& options, const ExperimentFile& file,
                       const ExperimentRun& run);
 

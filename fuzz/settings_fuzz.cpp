@@ -5,6 +5,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "settings/ini_file.h"
+#include "settings/stored_settings.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
 
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto value = ini.Value("Main", key)) {
       if (value->size() > 2047) __builtin_trap();
       ParseIniInt(*value);
-      SetWorldOption(settings.WorldOptions, key, *value);
+      if (!SettingAssignmentProblem(key, *value))
+        SetStoredValue(settings.WorldOptions, key, *value);
     }
   }
   // a key set and the text written again reads back as set, and the other keys keep theirs

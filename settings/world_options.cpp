@@ -1,7 +1,5 @@
 #include "settings/world_options.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -10,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/progress_window.h"
 #include "settings/ini_file.h"
+#include "settings/stored_settings.h"
 
 namespace ravlox {
 
@@ -17,54 +16,30 @@ namespace {
 
 constexpr const char* kSection = "Main";
 
-// A stored setting: its key and the field it fills.
-struct StoredSetting {
-  const char* key;
-  std::variant<int WorldOptionsRecord::*, bool WorldOptionsRecord::*,
-               std::string WorldOptionsRecord::*>
-      field;
-};
-
-// In the order the settings file is read.
-const StoredSetting kStoredSettings[] = {
-    {"rcp_bias", &WorldOptionsRecord::rcp_bias},
-    {"m_f_g1", &WorldOptionsRecord::m_f_g1},
-    {"m_f_g2", &WorldOptionsRecord::m_f_g2},
-    {"rhcp_bias", &WorldOptionsRecord::rhcp_bias},
-    {"racp_bias", &WorldOptionsRecord::racp_bias},
-    {"init_acp", &WorldOptionsRecord::init_acp},
-    {"init_hcp", &WorldOptionsRecord::init_hcp},
-    {"init_cp", &WorldOptionsRecord::init_cp},
-    {"GeneticAlphabetType", &WorldOptionsRecord::GeneticAlphabetType},
-    {"LSystemCrossoverMode", &WorldOptionsRecord::LSystemCrossoverMode},
-    {"num_cross_lsystem", &WorldOptionsRecord::num_cross_lsystem},
-    {"InitialPopulationNetworkConnectivity",
-     &WorldOptionsRecord::InitialPopulationNetworkConnectivity},
-    {"num_cross", &WorldOptionsRecord::num_cross},
-    {"LayerLateralConnections", &WorldOptionsRecord::LayerLateralConnections},
-    {"UseStandardGeneticAlgorithm", &WorldOptionsRecord::UseStandardGeneticAlgorithm},
-    {"WorldType", &WorldOptionsRecord::WorldType},
-    {"WorldCritterGraphicsType", &WorldOptionsRecord::WorldCritterGraphicsType},
-    {"WorldFoodGraphicsType", &WorldOptionsRecord::WorldFoodGraphicsType},
-    {"WorldBarrierGraphicsType", &WorldOptionsRecord::WorldBarrierGraphicsType},
-};
-
 // Reads one setting into WorldOptions by the file's value rules, its built-in value when
-// the key is missing.
-void ReadSetting(WorldOptionsRecord& options, const IniFile& ini, const StoredSetting& setting) {
+// the key is missing or its number cannot be read; gives the value that fell back.
+std::optional<std::string> ReadSetting(WorldOptionsRecord& options, const IniFile& ini,
+                                       const StoredSetting& setting) {
   static const WorldOptionsRecord defaults;
+  std::optional<std::string> fell_back;
   std::visit(
       [&](auto field) {
         using Value = std::remove_reference_t<decltype(options.*field)>;
-        if constexpr (std::is_same_v<Value, int>) {
-          options.*field = ini.ReadInt(kSection, setting.key, defaults.*field);
-        } else if constexpr (std::is_same_v<Value, bool>) {
-          options.*field = ini.ReadBool(kSection, setting.key, defaults.*field);
-        } else {
+        if constexpr (std::is_same_v<Value, std::string>) {
           options.*field = ini.ReadText(kSection, setting.key, defaults.*field);
+        } else {
+          const auto text = ini.Value(kSection, setting.key);
+          const auto number = text ? ParseIniInt(*text) : std::nullopt;
+          if (text && !number) fell_back = *text;
+          if constexpr (std::is_same_v<Value, bool>) {
+            options.*field = number ? *number != 0 : defaults.*field;
+          } else {
+            options.*field = number.value_or(defaults.*field);
+          }
         }
       },
       setting.field);
+  return fell_back;
 }
 
 // A number with two decimals in the user's decimal separator.
@@ -110,38 +85,25 @@ void LoadWorldOptions(SettingsRecord& settings) {
   } catch (const FileError& e) {
     settings.OptionsFileProblem = std::string(e.what()) + "; the defaults are used.";
   }
-  for (const StoredSetting& setting : kStoredSettings)
-    ReadSetting(settings.WorldOptions, ini, setting);
-}
-
-bool SetWorldOption(WorldOptionsRecord& options, const std::string& key, const std::string& value) {
-  // one line of an INI file, read with the same rules as the settings file
-  const IniFile ini = IniFile::FromText("[Main]\n" + key + "=" + value + "\n");
-  for (const StoredSetting& setting : kStoredSettings) {
-    if (key == setting.key) {
-      ReadSetting(options, ini, setting);
-      return true;
+  settings.OptionsFallbacks.clear();
+  for (const StoredSetting& setting : StoredSettings()) {
+    if (auto value = ReadSetting(settings.WorldOptions, ini, setting)) {
+      settings.OptionsFallbacks.push_back(
+          "File \"" + file + "\": key " + setting.key + ", value \"" + *value +
+          "\" is not a whole number; the built-in " + setting.DefaultValue() + " is used.");
     }
   }
-  return false;
 }
 
 std::optional<std::string> StoredSettingKey(std::string_view key) {
-  auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
-  for (const StoredSetting& setting : kStoredSettings) {
-    const std::string_view name = setting.key;
-    if (name.size() == key.size() &&
-        std::equal(name.begin(), name.end(), key.begin(),
-                   [&](char a, char b) { return lower(a) == lower(b); })) {
-      return setting.key;
-    }
-  }
-  return std::nullopt;
+  const StoredSetting* setting = FindStoredSetting(key);
+  if (!setting) return std::nullopt;
+  return setting->key;
 }
 
 std::string StoredSettingsText(const WorldOptionsRecord& options) {
   std::string text = "[Main]\r\n";
-  for (const StoredSetting& setting : kStoredSettings) {
+  for (const StoredSetting& setting : StoredSettings()) {
     text += setting.key;
     text += '=';
     std::visit(

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ravlox {
 
@@ -53,6 +54,9 @@ struct SettingsRecord {
   // Empty, or the log line telling why the settings file was not read and the defaults
   // used.
   std::string OptionsFileProblem;
+  // One line per value of the settings file that could not be read and fell back to its
+  // built-in value, naming the file, the key and the value.
+  std::vector<std::string> OptionsFallbacks;
 };
 
 // Sets every field to its built-in value.
@@ -62,11 +66,9 @@ std::string DefaultOptionsFolder();
 // Forms OptionsFolder (creating it and its parents) and OptionsFile; raises on failure.
 void SetOptionsFolder(SettingsRecord& settings, const std::string& folder);
 // Reads every stored setting from OptionsFile; a missing file or key gives the default.
-// A file that cannot be read as text gives every default and sets OptionsFileProblem.
+// A file that cannot be read as text gives every default and sets OptionsFileProblem;
+// numbers that cannot be read go to OptionsFallbacks.
 void LoadWorldOptions(SettingsRecord& settings);
-// Sets one stored setting from a text with the file's value rules; false for an unknown
-// key.
-bool SetWorldOption(WorldOptionsRecord& options, const std::string& key, const std::string& value);
 // The spelling of a stored setting's key, matched ignoring case as the settings file
 // matches it; nothing for an unknown key.
 std::optional<std::string> StoredSettingKey(std::string_view key);

@@ -4,6 +4,7 @@
 
 #include "experiment/experiment_layout.h"
 #include "platform/files.h"
+#include "settings/stored_settings.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
@@ -59,17 +60,43 @@ TEST(ExperimentFileTest, FolderNamesArePaddedToSortInOrder) {
   EXPECT_EQ(runs.back().name, "c10-r12");
 }
 
-TEST(ExperimentFileTest, RunSettingsAreDefaultsThenFixedThenVariedByTheValueRules) {
+TEST(ExperimentFileTest, RunSettingsAreDefaultsThenFixedThenVaried) {
   const ExperimentFile file = ParseExperimentFile(
-      std::string(kHead) + "[Settings]\nnum_cross=64\nrcp_bias=abc\n[Vary]\nm_f_g1=7,0x10\n",
+      std::string(kHead) +
+          "[Settings]\nnum_cross=64\nLayerLateralConnections=true\n[Vary]\nm_f_g1=7,0x10\n",
       "e.ini");
   const std::vector<ExperimentRun> runs = PlanRuns(file);
   WorldOptionsRecord WorldOptions;
   ApplyRunSettings(WorldOptions, file, runs[10]);  // condition 2
   EXPECT_EQ(WorldOptions.num_cross, 64);
-  EXPECT_EQ(WorldOptions.rcp_bias, 25);  // not a number: the default, as in the settings file
+  EXPECT_TRUE(WorldOptions.LayerLateralConnections);
   EXPECT_EQ(WorldOptions.m_f_g1, 16);
   EXPECT_EQ(WorldOptions.WorldType, "RoundedBarriers1");
+}
+
+TEST(ExperimentFileTest, EveryAllowedValueOfEveryListKeyCanBeVaried) {
+  for (const StoredSetting& setting : StoredSettings()) {
+    if (setting.allowed.empty()) continue;
+    std::string list;
+    for (const std::string& value : setting.allowed) list += (list.empty() ? "" : ", ") + value;
+    const ExperimentFile file = ParseExperimentFile(
+        std::string(kHead) + "[Vary]\n" + setting.key + "=" + list + "\n", "e.ini");
+    ASSERT_EQ(file.varied.size(), 1u);
+    EXPECT_EQ(file.varied[0].values, setting.allowed) << setting.key;
+  }
+}
+
+TEST(ExperimentFileTest, CommentsAfterValuesAndHeadersAreIgnored) {
+  const ExperimentFile file = ParseExperimentFile(
+      "[Experiment]   ; the run's frame\nName=worlds ; a name\nGenerations=8\t; 0..7\n"
+      "Replicates=3\nSeed=2026 ;; base\n[Vary]   ; conditions\n"
+      "WorldType=RoundedBarriers1, Maze1   ; two worlds\n[Settings] ;fixed\n",
+      "e.ini");
+  EXPECT_EQ(file.name, "worlds");
+  EXPECT_EQ(file.generations, 8);
+  EXPECT_EQ(file.seed, 2026u);
+  ASSERT_EQ(file.varied.size(), 1u);
+  EXPECT_EQ(file.varied[0].values, (std::vector<std::string>{"RoundedBarriers1", "Maze1"}));
 }
 
 struct BadFile {
@@ -124,8 +151,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Experiment] has no key Replicates"},
         BadFile{"TooManyRuns",
                 "[Experiment]\nName=x\nGenerations=3\nReplicates=2501\nSeed=1\n[Vary]\n"
-                "WorldType=a,b,c,d\n",
+                "WorldType=RoundedBarriers1,Pac-man1,Maze1,Maze2\n",
                 "4 conditions x 2501 replicates make more than 10000 runs"},
+        BadFile{"FixedValueOutsideItsDomain",
+                "[Experiment]\nName=x\n[Settings]\nGeneticAlphabetType=lsys\n",
+                "line 4, key GeneticAlphabetType: \"lsys\" is not allowed (allowed: Lsys, Matrix"},
+        BadFile{"VariedItemOutsideItsDomain",
+                "[Experiment]\nName=x\n[Vary]\nworldtype=Maze1, Maze9\n",
+                "line 4, key WorldType: \"Maze9\" is not allowed"},
+        BadFile{"VariedBooleanWord",
+                "[Experiment]\nName=x\n[Vary]\nLayerLateralConnections=1,yes\n",
+                "line 4, key LayerLateralConnections: \"yes\" is not a boolean"},
+        BadFile{"FixedNumberNotANumber", "[Experiment]\nName=x\n[Settings]\nm_f_g1=abc\n",
+                "line 4, key m_f_g1: \"abc\" is not a whole number (allowed: 0..400)"},
+        BadFile{"FixedNumberOutOfRange", "[Experiment]\nName=x\n[Settings]\nrcp_bias=-10\n",
+                "line 4, key rcp_bias: \"-10\" is out of range (allowed: 1..100)"},
+        BadFile{"SettingWithoutEffect", "[Experiment]\nName=x\n[Vary]\nnum_cross_lsystem=1,2\n",
+                "line 4, key num_cross_lsystem: \"1\" is refused: this key may not be set"},
+        BadFile{"CommentLeavesNoValue", "[Experiment]\nName=x\n[Settings]\nWorldType= ; Maze1\n",
+                "line 4, key WorldType: \"\" is not allowed"},
         BadFile{"TooManyConditions",
                 "[Experiment]\nName=x\nGenerations=3\nReplicates=1\nSeed=1\n[Vary]\n"
                 "rcp_bias=1,2,3,4,5,6,7,8,9,10\nm_f_g1=1,2,3,4,5,6,7,8,9,10\n"
@@ -135,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExperimentFileTest, TenThousandRunsAreAccepted) {
   const ExperimentFile file = ParseExperimentFile(
-      "[Experiment]\nName=x\nGenerations=3\nReplicates=2500\nSeed=1\n[Vary]\nWorldType=a,b,c,d\n",
+      "[Experiment]\nName=x\nGenerations=3\nReplicates=2500\nSeed=1\n[Vary]\n"
+      "WorldType=RoundedBarriers1,Pac-man1,Maze1,Maze2\n",
       "e.ini");
   EXPECT_EQ(file.Runs(), 10000);
 }

@@ -191,14 +191,22 @@ INSTANTIATE_TEST_SUITE_P(
                "cannot open for reading: not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WorldOptionsTest, OverrideUsesTheSameRules) {
-  EXPECT_TRUE(SetWorldOption(settings_.WorldOptions, "rcp_bias", "0x10"));
-  EXPECT_EQ(settings_.WorldOptions.rcp_bias, 16);
-  EXPECT_TRUE(SetWorldOption(settings_.WorldOptions, "rcp_bias", "abc"));
-  EXPECT_EQ(settings_.WorldOptions.rcp_bias, 25);
-  EXPECT_TRUE(SetWorldOption(settings_.WorldOptions, "WorldType", "  Maze2 "));
-  EXPECT_EQ(settings_.WorldOptions.WorldType, "Maze2");
-  EXPECT_FALSE(SetWorldOption(settings_.WorldOptions, "NoSuchKey", "1"));
+TEST_F(WorldOptionsTest, EachNumberThatFellBackIsNamedWithFileKeyAndValue) {
+  WriteSettings(
+      "[Main]\r\nrcp_bias=abc\r\nLayerLateralConnections=yes\r\ninit_cp=250\r\n"
+      "WorldType=maze1\r\n");
+  LoadWorldOptions(settings_);
+  const std::string file = "File \"" + settings_.OptionsFile + "\": ";
+  EXPECT_EQ(
+      settings_.OptionsFallbacks,
+      (std::vector<std::string>{
+          file + "key rcp_bias, value \"abc\" is not a whole number; the built-in 25 is used.",
+          file + "key LayerLateralConnections, value \"yes\" is not a whole number; the "
+                 "built-in 0 is used."}));
+  EXPECT_EQ(settings_.WorldOptions.WorldType, "maze1");  // texts are taken as they stand
+  WriteSettings("[Main]\r\nrcp_bias=7\r\n");
+  LoadWorldOptions(settings_);
+  EXPECT_TRUE(settings_.OptionsFallbacks.empty());
 }
 
 TEST(IniWriterTest, ReplacesInPlaceAddsAtSectionEndKeepsForeignLines) {
