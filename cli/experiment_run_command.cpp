@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "cli/registry.h"
 #include "cli/stop_signal.h"
+#include "experiment/run_in_use.h"
 #include "experiment/run_pool.h"
 #include "experiment/run_progress.h"
 #include "platform/child_process.h"
@@ -105,6 +106,8 @@ void Declare(CLI::App& command) {
 
 int Run(RunContext&, const CommonOptions&) {
   if (!values.dir) throw UsageError("the experiment folder is required");
+  // from the start, so that a Ctrl-C at any moment ends with the stop's message
+  InstallStopSignals();
   const std::optional<long>& jobs = values.jobs;
   const std::optional<long>& threads = values.threads;
   const std::string folder = std::filesystem::absolute(*values.dir).lexically_normal().string();
@@ -151,7 +154,15 @@ int Run(RunContext&, const CommonOptions&) {
     }
   };
   report.tick = [&](const std::vector<const ExperimentRun*>& running) { display.Running(running); };
-  InstallStopSignals();
+  WaitForRunsInUse(
+      experiment, todo, kRunLockWaitMs,
+      [&](const ExperimentRun& run) {
+        display.Line(run.name +
+                     ": its population is in use, perhaps by a task that is still "
+                     "ending; waiting up to " +
+                     std::to_string(kRunLockWaitMs / 1000) + " s");
+      },
+      stop_signal);
   const PoolOutcome outcome = RunPool(todo, command, settings, report, stop_signal);
 
   std::printf("%zu of %zu runs at generation %d", finished + static_cast<std::size_t>(outcome.done),
@@ -159,8 +170,8 @@ int Run(RunContext&, const CommonOptions&) {
   if (outcome.failed > 0) std::printf(", %d failed", outcome.failed);
   std::printf("%s\n", outcome.stopped ? "; stopped (run it again to go on)" : ".");
   for (const std::string& failure : failures) std::fprintf(stderr, "%s\n", failure.c_str());
-  if (outcome.failed > 0) return 1;
-  return outcome.stopped ? 130 : 0;
+  if (outcome.stopped) return 130;
+  return outcome.failed > 0 ? 1 : 0;
 }
 
 const CommandRegistration registration(

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/population_lock.h"
 #include "cli/command_line.h"
 #include "cli/registry.h"
 #include "cluster/array_indices.h"
@@ -18,22 +17,11 @@
 #include "cluster/run_tasks.h"
 #include "cluster/slurm_client.h"
 #include "experiment/experiment_layout.h"
+#include "experiment/run_in_use.h"
 #include "platform/files.h"
 
 namespace ravlox::cli {
 namespace {
-
-// Whether another command holds the run's population now: a task running, whether squeue
-// lists it or not, or an experiment run on this machine.
-bool RunInUse(const Experiment& experiment, const ExperimentRun& run) {
-  std::string name;
-  try {
-    LockNamedPopulation(experiment.PopulationFile(run), LockMode::kShared, name);
-  } catch (const PopulationInUse&) {
-    return true;
-  }
-  return false;
-}
 
 // Runs short of their last generation whose last task is not still queued or running and
 // whose population no running task holds.

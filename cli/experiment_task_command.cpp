@@ -61,7 +61,7 @@ int Run(RunContext& context, const CommonOptions& common) {
   window.verbose = common.verbose;
   window.dialog_answer = experiment.PopulationFile(run);
   window.on_pending_events = [&context] { CheckStopSignal(context.RunControl); };
-  if (!OpenCommand(context, window)) return 1;
+  if (!OpenCommand(context, window)) return stop_signal ? 130 : 1;
   RunLimits limits;
   limits.until_generation = experiment.file.generations;
   switch (StartCommand(context, window, limits)) {

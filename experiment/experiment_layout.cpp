@@ -18,6 +18,10 @@ std::string Padded(long n, long largest) {
   return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
 }
 
+int GenerationOf(const std::string& population_file) {
+  return IniFile::LoadSection(population_file, "Main").ReadInt("Main", "PopulationGeneration", 1);
+}
+
 std::string WithSeparator(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
@@ -111,10 +115,10 @@ Experiment OpenExperiment(const std::string& folder) {
 
 int CompletedGenerations(const std::string& population_file) {
   if (!FileExists(population_file)) return 0;
-  std::string file = population_file;
+  if (!FileExists(RotationMarkerFileOf(population_file))) return GenerationOf(population_file);
+  // the rotation's generation is complete only once the next Open has finished it
   const std::string work_copy = TempFolderOf(population_file) + FileNameOf(population_file);
-  if (FileExists(RotationMarkerFileOf(population_file)) && FileExists(work_copy)) file = work_copy;
-  return IniFile::LoadSection(file, "Main").ReadInt("Main", "PopulationGeneration", 1);
+  return GenerationOf(FileExists(work_copy) ? work_copy : population_file) - 1;
 }
 
 }  // namespace ravlox

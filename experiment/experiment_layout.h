@@ -49,8 +49,9 @@ void ApplyRunSettings(WorldOptionsRecord& options, const ExperimentFile& file,
 // The experiment in `folder`, from its copy of the experiment file; raises FileError when
 // the folder holds none.
 Experiment OpenExperiment(const std::string& folder);
-// Generations the population has completed: its file's PopulationGeneration, or the work
-// copy's while a rotation to it is pending; 0 when there is no population file yet.
+// Generations the population has completed: its file's PopulationGeneration; while a
+// rotation is pending, one short of the work copy's, so that the run is not done until a
+// task has finished the rotation; 0 when there is no population file yet.
 int CompletedGenerations(const std::string& population_file);
 
 }  // namespace ravlox

@@ -93,9 +93,12 @@ PoolOutcome RunPool(
         ::poll(&fd, 1, 100);
       }
       const int code = pid < 0 ? 1 : ExitCode(status);
+      // a child that the same SIGINT or SIGTERM ended may be reaped before the loop has
+      // seen the stop; the flag is set by then, since the signal came to both at once
+      if (stop) outcome.stopped = true;
       if (code == 0) {
         ++outcome.done;
-      } else if (!asked_to_stop) {
+      } else if (!outcome.stopped) {
         ++outcome.failed;
       }
       if (report.ended) report.ended(*it->run, code, it->errors);
