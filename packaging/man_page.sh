@@ -1,6 +1,7 @@
 #!/bin/sh
 # Writes the man page of ravlox-cli with help2man: the program's help, then a section with
-# the help of every command.
+# the help of every command, the stored settings from `options --keys`, and the sections of
+# ravlox-cli.h2m (the experiment file, FILES, EXAMPLES).
 # usage: man_page.sh PATH_TO_ravlox-cli OUT.1
 set -eu
 cli="$1"
@@ -21,6 +22,20 @@ section() {  # words...
   for command in $("$cli" --help | sed -n 's/^Usage: ravlox-cli \([a-z|-]*\) .*/\1/p' | tr '|' ' '); do
     section "$command"
   done
+  echo "[STORED SETTINGS]"
+  "$cli" options --keys | awk -F'\t' '
+    NR == 1 {
+      print "The keys of the settings file, of \\fB\\-\\-set\\fR and of experiment files, as"
+      print "\\fBravlox\\-cli options \\-\\-keys\\fR lists them."
+      next
+    }
+    {
+      gsub(/-/, "\\-")
+      print ".TP"
+      print "\\fB" $1 "\\fR (" $2 ($3 == "" ? "" : ", " $3) "; default " $5 ")"
+      print $6 ". Allowed: " $4 "."
+    }'
+  cat "$(dirname "$0")/ravlox-cli.h2m"
 } > "$include"
 help2man --no-info --section=1 --name="run Ravlox's neuro-evolution experiments without a window" \
   --include="$include" --output="$out" "$cli"

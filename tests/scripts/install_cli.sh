@@ -37,6 +37,11 @@ if command -v help2man > /dev/null; then
     || fail "man -l of the installed page: $(head -c 300 "$work/man.err")"
   grep -q "^COMMANDS" "$work/man.txt" || fail "man page"
   grep -q "ravlox-cli experiment submit DIR" "$work/man.txt" || fail "man page without experiment submit"
+  for section in "STORED SETTINGS" "EXPERIMENT FILE" FILES EXAMPLES; do
+    grep -q "^$section" "$work/man.txt" || fail "man page without $section"
+  done
+  grep -q "InitialPopulationNetworkConnectivity (text; default AllRandom)" "$work/man.txt" \
+    || fail "man page without the stored keys"
 fi
 
 # a short run from the installed program, in a fresh folder

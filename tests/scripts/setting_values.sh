@@ -89,4 +89,18 @@ grep -q 'key LayerLateralConnections, value "True"' "$tmp/err" || fail "fallback
 "$cli" world --type maze1 --seed 5 --options "$tmp/WorldOptions.ini" > "$tmp/out" 2> /dev/null \
   || fail "world --type maze1 refused"
 grep -qx 'StartClearance=4' "$tmp/out" || fail "world --type maze1 did not build the fallback world"
+# the list of the keys: one row of six fields per stored setting, and each key's default
+# taken by --set as its value
+"$cli" options --keys > "$tmp/keys" || fail "options --keys"
+[ "$(head -1 "$tmp/keys")" = "$(printf 'key\ttype\tunit\tallowed\tdefault\tmeaning')" ] \
+  || fail "options --keys header: $(head -1 "$tmp/keys")"
+[ "$(tail -n +2 "$tmp/keys" | wc -l)" = 19 ] || fail "options --keys: not 19 keys"
+awk -F'\t' 'NF != 6 { exit 1 }' "$tmp/keys" || fail "options --keys: a row without six fields"
+grep -qx "$(printf 'm_f_g1\tinteger\tper 10000\t0..400\t50\tMutate probability gene type 1')" \
+  "$tmp/keys" || fail "options --keys row of m_f_g1"
+sets=()
+while IFS=$'\t' read -r key default; do
+  [ "$key" = num_cross_lsystem ] || sets+=(--set "$key=$default")
+done < <(tail -n +2 "$tmp/keys" | cut -f1,5)
+"$cli" options "${sets[@]}" > /dev/null 2> "$tmp/err" || fail "a default refused: $(cat "$tmp/err")"
 echo "setting_values: $n cases refused"
