@@ -53,20 +53,49 @@ CLI::Option* AddWholeNumber(CLI::App& command, const std::string& name, std::opt
       ->type_name("N");
 }
 
-void DeclareCommonOptions(CLI::App& app, CommonOptions& common) {
-  AddText(app, "--options", common.options_file, "FILE",
-          "read this settings file instead of WorldOptions.ini in $XDG_CONFIG_HOME/Ravlox "
-          "(or ~/.config/Ravlox)");
-  app.add_option("--set", common.sets,
-                 "override one stored setting for this invocation, with the settings file's "
-                 "value rules; may be given more than once")
-      ->type_name("KEY=VALUE")
-      ->allow_extra_args(false)
-      ->take_all();
-  AddText(app, "--seed", common.seed, "N",
-          "seed the random generator, which makes the command reproducible (default: the "
-          "clock)");
-  app.add_flag("--verbose", common.verbose, "print the window caption's changes on stderr");
+void DeclareCommonOptions(CLI::App& app, CommonOptions& common, unsigned which) {
+  if (which & kOptionsFileOption) {
+    AddText(app, "--options", common.options_file, "FILE",
+            "read this settings file instead of WorldOptions.ini in $XDG_CONFIG_HOME/Ravlox "
+            "(or ~/.config/Ravlox)");
+  }
+  if (which & kSetOption) {
+    app.add_option("--set", common.sets,
+                   "override one stored setting for this invocation with a value its key "
+                   "allows (\"ravlox-cli options --keys\" lists them); may be given more "
+                   "than once")
+        ->type_name("KEY=VALUE")
+        ->allow_extra_args(false)
+        ->take_all();
+  }
+  if (which & kSeedOption) {
+    AddText(app, "--seed", common.seed, "N",
+            "seed the random generator, which makes the command reproducible (default: the "
+            "clock)");
+  }
+  if (which & kVerboseOption) {
+    app.add_flag("--verbose", common.verbose, "print the window caption's changes on stderr");
+  }
+}
+
+std::string CommonUsage(unsigned which) {
+  std::string usage;
+  auto add = [&](unsigned option, const char* text) {
+    if (which & option) usage += (usage.empty() ? "" : " ") + std::string(text);
+  };
+  add(kOptionsFileOption, "[--options FILE]");
+  add(kSetOption, "[--set KEY=VALUE]...");
+  add(kSeedOption, "[--seed N]");
+  add(kVerboseOption, "[--verbose]");
+  return usage;
+}
+
+std::string UnusedCommonOption(const CommonOptions& common, unsigned which) {
+  if (common.options_file && !(which & kOptionsFileOption)) return "--options";
+  if (!common.sets.empty() && !(which & kSetOption)) return "--set";
+  if (common.seed && !(which & kSeedOption)) return "--seed";
+  if (common.verbose && !(which & kVerboseOption)) return "--verbose";
+  return "";
 }
 
 }  // namespace ravlox::cli

@@ -17,7 +17,18 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Options that every command takes; applied before the command runs.
+// The common options, each taken only by the commands that use it; any other command
+// refuses it as a usage error naming it.
+enum CommonOption : unsigned {
+  kOptionsFileOption = 1,  // --options FILE
+  kSetOption = 2,          // --set KEY=VALUE
+  kSeedOption = 4,         // --seed N
+  kVerboseOption = 8,      // --verbose
+  kSettingsOptions = kOptionsFileOption | kSetOption,
+  kAllCommonOptions = kSettingsOptions | kSeedOption | kVerboseOption,
+};
+
+// The common options as given; applied before the command runs.
 struct CommonOptions {
   bool verbose = false;
   std::optional<std::string> options_file;
@@ -25,12 +36,16 @@ struct CommonOptions {
   std::optional<std::string> seed;
 };
 
-// Declares the common options on a command (or on the program, before the command).
-void DeclareCommonOptions(CLI::App& app, CommonOptions& common);
+// Declares the common options of `which` on a command (or all of them on the program and
+// a group, before the command).
+void DeclareCommonOptions(CLI::App& app, CommonOptions& common, unsigned which);
 
-// The usage text of the common options, for the usage lines.
-inline constexpr const char* kCommonUsage =
-    "[--options FILE] [--set KEY=VALUE]... [--seed N] [--verbose]";
+// The usage text of the common options of `which`, for the usage lines.
+std::string CommonUsage(unsigned which);
+
+// The first common option given that `which` does not hold, as written on the command
+// line; empty when there is none.
+std::string UnusedCommonOption(const CommonOptions& common, unsigned which);
 
 // A whole number within [low, high]; raises UsageError otherwise. `what` names the option.
 long ParseLong(std::string_view text, std::string_view what, long low, long high);

@@ -81,7 +81,7 @@ const CommandRegistration registration(
     {"experiment task", "DIR INDEX [--threads T]",
      "carry one run of an experiment on to its last generation (what experiment run and a "
      "Slurm array task start)",
-     Declare, Run});
+     Declare, Run, kVerboseOption});
 
 }  // namespace
 }  // namespace ravlox::cli

@@ -50,8 +50,9 @@ std::string GroupSummary(std::string_view group) {
 std::string UsageLine(std::string_view name) {
   if (const Command* command = FindCommand(name)) {
     const std::string usage = command->usage;
-    return std::string("usage: ravlox-cli ") + command->name + " " + usage +
-           (usage.empty() ? "" : " ") + kCommonUsage;
+    const std::string common = CommonUsage(command->common_options);
+    return std::string("usage: ravlox-cli ") + command->name + (usage.empty() ? "" : " ") + usage +
+           (common.empty() ? "" : " ") + common;
   }
   std::string names;
   for (const Command& c : Commands()) {
@@ -68,7 +69,7 @@ std::string UsageLine(std::string_view name) {
     }
   }
   return "usage: ravlox-cli " + (name.empty() ? "" : std::string(name) + " ") + names + " [ARGS] " +
-         kCommonUsage;
+         CommonUsage(kAllCommonOptions);
 }
 
 // "experiment run" for the nested command run of experiment; empty for the program.
@@ -104,11 +105,14 @@ std::string MismatchMessage(const std::string& what) {
   return what.substr(0, colon) + " needs a value";
 }
 
-// The settings start-up, then the command-line overrides and the seed.
-void ApplyCommonOptions(RunContext& context, const CommonOptions& common) {
-  StartSettings(context.Settings, common.options_file, common.sets);
-  for (const std::string& line : context.Settings.OptionsFallbacks)
-    std::fprintf(stderr, "%s\n", line.c_str());
+// The settings start-up for a command that takes the settings, then the command-line
+// overrides and the seed.
+void ApplyCommonOptions(RunContext& context, const Command& command, const CommonOptions& common) {
+  if (command.common_options & kOptionsFileOption) {
+    StartSettings(context.Settings, common.options_file, common.sets);
+    for (const std::string& line : context.Settings.OptionsFallbacks)
+      std::fprintf(stderr, "%s\n", line.c_str());
+  }
   if (common.seed) {
     SeedRandom(context.RunRandom, static_cast<std::uint64_t>(
                                       ParseLong(*common.seed, "--seed", 0, 9223372036854775807L)));
@@ -140,11 +144,12 @@ int Main(int argc, char** argv) {
   program.set_version_flag("--version", std::string("ravlox-cli ") + kVersion,
                            "print the version and exit");
   program.set_help_flag("-h,--help", "print this help and exit");
-  program.footer(std::string("Run \"ravlox-cli COMMAND --help\" for the options of a command.\n") +
+  program.footer(std::string("Run \"ravlox-cli COMMAND --help\" for the options of a command; a\n"
+                             "command takes only the common options its usage names.\n") +
                  kFooter);
   program.allow_extras();
   CommonOptions before;
-  DeclareCommonOptions(program, before);
+  DeclareCommonOptions(program, before, kAllCommonOptions);
   // the common options given after a group's word ("experiment --seed 3 run") or a command's
   std::map<std::string, CommonOptions> after;
   std::map<std::string, CLI::App*> groups;
@@ -159,7 +164,7 @@ int Main(int argc, char** argv) {
         app->allow_extras();
         app->footer("Run \"ravlox-cli " + group +
                     " COMMAND --help\" for the options of a command.\n" + kFooter);
-        DeclareCommonOptions(*app, after[group]);
+        DeclareCommonOptions(*app, after[group], kAllCommonOptions);
       }
       parent = app;
       word.erase(0, group.size() + 1);
@@ -169,7 +174,7 @@ int Main(int argc, char** argv) {
     sub->allow_extras();
     sub->footer(kFooter);
     c.declare(*sub);
-    DeclareCommonOptions(*sub, after[c.name]);
+    DeclareCommonOptions(*sub, after[c.name], c.common_options);
   }
 
   // the command named on the line, for the usage line of an error met while parsing it
@@ -215,13 +220,23 @@ int Main(int argc, char** argv) {
       const std::vector<std::string> left = (*app)->remaining();
       extras.insert(extras.end(), left.begin(), left.end());
     }
-    if (!extras.empty()) throw UsageError("unknown argument \"" + extras.front() + "\"");
+    if (!extras.empty()) {
+      const std::string& word = extras.front();
+      const std::string option = word.substr(0, word.find('='));
+      if (option == "--options" || option == "--set" || option == "--seed" || option == "--verbose")
+        throw UsageError(named + " does not take " + option);
+      throw UsageError("unknown argument \"" + word + "\"");
+    }
     CommonOptions common = before;
     if (const std::string group(GroupOf(named)); !group.empty())
       common = Merge(common, after[group]);
     common = Merge(common, after[named]);
+    if (const std::string unused = UnusedCommonOption(common, command->common_options);
+        !unused.empty()) {
+      throw UsageError(named + " does not take " + unused);
+    }
     const auto context = std::make_unique<RunContext>();
-    ApplyCommonOptions(*context, common);
+    ApplyCommonOptions(*context, *command, common);
     return command->run(*context, common);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "ravlox-cli: %s; %s\n", e.what(), UsageLine(named).c_str());

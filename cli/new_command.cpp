@@ -40,7 +40,8 @@ int Run(RunContext& context, const CommonOptions& common) {
 
 const CommandRegistration registration(
     {"new", "--name NAME --file PATH",
-     "New Run: create a population, its statistics file and its genotype files", Declare, Run});
+     "New Run: create a population, its statistics file and its genotype files", Declare, Run,
+     kAllCommonOptions});
 
 }  // namespace
 }  // namespace ravlox::cli

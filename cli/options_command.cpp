@@ -46,7 +46,7 @@ int Run(RunContext& context, const CommonOptions&) {
 const CommandRegistration registration(
     {"options", "[--keys]",
      "print the \"Current World Options\" listing, or with --keys the stored settings' keys",
-     Declare, Run});
+     Declare, Run, kSettingsOptions});
 
 }  // namespace
 }  // namespace ravlox::cli

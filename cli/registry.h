@@ -23,12 +23,15 @@
 //   }
 //
 //   const CommandRegistration registration({"name", "FILE.npf --animat N",
-//                                           "what the command does, one line", Declare, Run});
+//                                           "what the command does, one line", Declare, Run,
+//                                           kSettingsOptions});  // the common options it uses
 //   }  // namespace
 //   }  // namespace ravlox::cli
 //
 // Required values are checked in Run, so each keeps its own message; a UsageError there
-// prints the message with the command's usage line and exits with 2.
+// prints the message with the command's usage line and exits with 2. A command takes only
+// the common options it names (none when it names none); the settings are read from the
+// settings file only for a command that takes --options.
 
 #include <CLI/App.hpp>
 #include <vector>
@@ -44,6 +47,7 @@ struct Command {
   const char* summary;  // what the command does, for the help
   void (*declare)(CLI::App& command);
   int (*run)(RunContext& context, const CommonOptions& common);
+  unsigned common_options = 0;  // the CommonOption flags of those it uses
 };
 
 std::vector<Command>& Commands();

@@ -106,7 +106,7 @@ const CommandRegistration registration(
     {"replay", "FILE.npf --animat N|all [--video OUT.mp4|OUT.gif [--every K] [--brain]]",
      "live an animat's life again and print it, one line \"STEP X Y HEADING FOOD BUMPS\" per "
      "step",
-     Declare, Run});
+     Declare, Run, kSettingsOptions});
 
 }  // namespace
 }  // namespace ravlox::cli

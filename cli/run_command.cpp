@@ -117,7 +117,8 @@ int Run(RunContext& context, const CommonOptions& common) {
 
 const CommandRegistration registration(
     {"run", "FILE.npf [--generations N] [--scores FILE] [--threads N] [--timing]",
-     "Open, then Start: evolve the population generation after generation", Declare, Run});
+     "Open, then Start: evolve the population generation after generation", Declare, Run,
+     kAllCommonOptions});
 
 }  // namespace
 }  // namespace ravlox::cli

@@ -58,7 +58,7 @@ const CommandRegistration registration(
     {"world", "[--type TEXT]",
      "build one world and print it (# barrier, . open ground), then StartClearance=N and "
      "FreeStartCells=N",
-     Declare, Run});
+     Declare, Run, kSettingsOptions | kSeedOption});
 
 }  // namespace
 }  // namespace ravlox::cli

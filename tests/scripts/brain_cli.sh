@@ -6,9 +6,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 fail() { echo "brain_cli: $*" >&2; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-settings="$tmp/WorldOptions.ini"
-: > "$settings"
-run() { "$cli" brain --options "$settings" "$@"; }
+run() { "$cli" brain "$@"; }
 
 mkdir "$tmp/pop"
 python3 "$here/lsys_reference.py" make "$tmp/pop/check.npf" 11 || fail "cannot make the population"

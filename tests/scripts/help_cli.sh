@@ -27,6 +27,19 @@ check() {  # words...
   # --help wins over anything else on the line; the command does not run
   "$cli" "$@" --bogus --help > /dev/null || fail "$* --bogus --help exit $?"
   subcommands="$(sed -n "s/^Usage: ravlox-cli $* \([a-z|-]*\) \[ARGS\] .*/\1/p" "$work/c" | tr '|' ' ')"
+  # a common option the command does not use is refused, naming it, before or after it
+  if [ -z "$subcommands" ]; then
+    for given in "--options x.ini" "--set WorldType=Maze1" "--seed 1" "--verbose"; do
+      option="${given%% *}"
+      grep -qF -- "[$option" <<< "$usage" && continue
+      for line in "$* $given" "$given $*"; do
+        # shellcheck disable=SC2086
+        if "$cli" $line > /dev/null 2> "$work/err"; then fail "$line: accepted"; else rc=$?; fi
+        [ "$rc" = 2 ] || fail "$line: exit $rc, not 2"
+        grep -q "ravlox-cli: $* does not take $option;" "$work/err" || fail "$line: $(cat "$work/err")"
+      done
+    done
+  fi
   for sub in $subcommands; do
     "$cli" "$@" --help | grep -q "^  $sub  " || fail "$* $sub is not described in the help"
     check "$@" "$sub"
