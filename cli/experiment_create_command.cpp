@@ -43,10 +43,14 @@ int Run(RunContext& context, const CommonOptions&) {
   const std::string text = ReadWholeFile(*values.file);
   experiment.folder = std::filesystem::absolute(dir).lexically_normal().string() + "/";
   experiment.runs = PlanRuns(experiment.file);
+  // a folder of another's is refused before the lock leaves a file in it
+  CheckExperimentFolder(experiment.folder, text);
+  const FileLock lock = LockExperimentFolder(experiment.folder);
   if (CheckExperimentFolder(experiment.folder, text) == FolderState::kSameAlready) {
     std::printf("%s already holds this experiment; nothing changed.\n", dir.c_str());
     return 0;
   }
+  StartExperimentFolder(experiment.folder, text);
   for (const ExperimentRun& run : experiment.runs) {
     PrepareRunFolder(context.Settings.WorldOptions, experiment, run);
     SeedRandom(context.RunRandom, run.seed);

@@ -14,6 +14,7 @@
 #include "cli/registry.h"
 #include "cli/stop_signal.h"
 #include "experiment/experiment_layout.h"
+#include "experiment/run_settings.h"
 #include "genetics/breeding.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -44,12 +45,11 @@ int Run(RunContext& context, const CommonOptions& common) {
   const long i = ParseLong(*values.index, "INDEX", 1, static_cast<long>(experiment.runs.size()));
   const ExperimentRun& run = experiment.runs[static_cast<std::size_t>(i - 1)];
 
-  // the run's own settings file alone, as `run --options` would read it
+  // the run's own settings file alone, every value checked before the run is touched
+  RefuseLinkedFolder(experiment.RunFolder(run));
   SettingsRecord& settings = context.Settings;
   settings.OptionsFile = experiment.SettingsFile(run);
-  if (!FileExists(settings.OptionsFile)) throw FileError(settings.OptionsFile, "is missing");
-  SetDefaultWorldOptions(settings.WorldOptions);
-  LoadWorldOptions(settings);
+  LoadRunSettings(settings.OptionsFile, settings.WorldOptions);
   SeedRandom(context.RunRandom, run.seed);
   if (values.threads) {
     context.RunControl.EvaluationThreads = static_cast<int>(*values.threads);

@@ -149,6 +149,11 @@ ExperimentFile ParseExperimentFile(std::string_view text, const std::string& pat
       given_line[k] = e.line;
       if (k == 0) {
         if (e.value.empty()) refuse.At(e.line, e.key, "the name is empty");
+        // it names the folder's runs in the job scripts and the displays
+        for (const char c : e.value) {
+          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            refuse.At(e.line, e.key, "the name holds a control character");
+        }
         file.name = e.value;
       } else if (k == 1) {
         file.generations = PositiveInt(e, refuse);

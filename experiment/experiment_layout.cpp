@@ -102,6 +102,7 @@ void ApplyRunSettings(WorldOptionsRecord& options, const ExperimentFile& file,
 Experiment OpenExperiment(const std::string& folder) {
   Experiment experiment;
   experiment.folder = WithSeparator(folder);
+  RefuseLinkedFolder(folder);
   const std::string copy = ExperimentCopyFile(folder);
   if (!FileExists(copy)) {
     throw FileError(copy,
