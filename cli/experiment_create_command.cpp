@@ -11,6 +11,7 @@
 #include "cli/console_window.h"
 #include "cli/registry.h"
 #include "experiment/experiment_creation.h"
+#include "experiment/provenance.h"
 #include "platform/files.h"
 #include "platform/random.h"
 
@@ -67,6 +68,7 @@ int Run(RunContext& context, const CommonOptions&) {
     std::fflush(stdout);
   }
   FinishExperimentFolder(experiment, text);
+  AppendProvenance(experiment.folder, {"create", "", "", "", ""});
   std::printf("Created the experiment \"%s\" in %s: %zu runs of %d generations.\n",
               experiment.file.name.c_str(), dir.c_str(), experiment.runs.size(),
               experiment.file.generations);

@@ -17,6 +17,7 @@
 #include "cluster/run_tasks.h"
 #include "cluster/slurm_client.h"
 #include "experiment/experiment_layout.h"
+#include "experiment/provenance.h"
 #include "experiment/run_in_use.h"
 #include "platform/files.h"
 
@@ -116,6 +117,13 @@ int Run(RunContext&, const CommonOptions&) {
     AppendJobRecord(array.folder, {job, array.runs});
   } catch (const FileError& e) {
     std::fprintf(stderr, "Submitted job %ld, but it could not be recorded: %s\n", job, e.what());
+    return 1;
+  }
+  try {
+    AppendProvenance(experiment.folder, {"submit", FormatArrayIndices(array.runs), "", "",
+                                         std::to_string(options.cpus_per_task)});
+  } catch (const FileError& e) {
+    std::fprintf(stderr, "Submitted job %ld, but %s\n", job, e.what());
     return 1;
   }
   std::printf("Submitted job %ld: runs %s of %zu, output in %s/\n", job,

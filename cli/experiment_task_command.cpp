@@ -2,6 +2,7 @@
 // to its last generation, as `ravlox-cli run` would with the run's settings file and seed.
 // The experiment's pool, and a cluster's array task, run each run through it.
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,9 +15,11 @@
 #include "cli/registry.h"
 #include "cli/stop_signal.h"
 #include "experiment/experiment_layout.h"
+#include "experiment/provenance.h"
 #include "experiment/run_settings.h"
 #include "genetics/breeding.h"
 #include "platform/files.h"
+#include "platform/parallel_for.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
 
@@ -34,6 +37,43 @@ void Declare(CLI::App& command) {
   AddText(command, "INDEX", values.index, "", "the run's index, as in the manifest");
   AddWholeNumber(command, "--threads", values.threads, 1, 4096,
                  "worker threads for the lives and the breeding (default: all cores)");
+}
+
+// Open and Start on the run's population; the exit code.
+int CarryOn(RunContext& context, const CommonOptions& common, const Experiment& experiment,
+            const ExperimentRun& run) {
+  InstallStopSignals();
+  ConsoleWindow window;
+  window.verbose = common.verbose;
+  window.dialog_answer = experiment.PopulationFile(run);
+  window.on_pending_events = [&context] { CheckStopSignal(context.RunControl); };
+  if (!OpenCommand(context, window)) return stop_signal ? 130 : 1;
+  RunLimits limits;
+  limits.until_generation = experiment.file.generations;
+  switch (StartCommand(context, window, limits)) {
+    case RunOutcome::kGenerationsDone:
+      return 0;
+    case RunOutcome::kStopped:
+      return 130;
+    case RunOutcome::kRefused:
+    case RunOutcome::kFailed:
+      break;
+  }
+  // a signal that broke off a waiting system call ended the run as a stop does
+  return stop_signal ? 130 : 1;
+}
+
+// The task's end in the provenance record; a record that cannot be written is said on
+// stderr and leaves the exit code as it is.
+void EndRow(const Experiment& experiment, const ExperimentRun& run, int code, int threads) {
+  try {
+    AppendProvenance(experiment.folder,
+                     {"end", run.name, std::to_string(code),
+                      std::to_string(CompletedGenerations(experiment.PopulationFile(run))),
+                      std::to_string(threads)});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  }
 }
 
 int Run(RunContext& context, const CommonOptions& common) {
@@ -56,25 +96,20 @@ int Run(RunContext& context, const CommonOptions& common) {
     context.RunControl.BreedingThreads = static_cast<int>(*values.threads);
   }
 
-  InstallStopSignals();
-  ConsoleWindow window;
-  window.verbose = common.verbose;
-  window.dialog_answer = experiment.PopulationFile(run);
-  window.on_pending_events = [&context] { CheckStopSignal(context.RunControl); };
-  if (!OpenCommand(context, window)) return stop_signal ? 130 : 1;
-  RunLimits limits;
-  limits.until_generation = experiment.file.generations;
-  switch (StartCommand(context, window, limits)) {
-    case RunOutcome::kGenerationsDone:
-      return 0;
-    case RunOutcome::kStopped:
-      return 130;
-    case RunOutcome::kRefused:
-    case RunOutcome::kFailed:
-      break;
+  const int threads = values.threads ? static_cast<int>(*values.threads) : AvailableCores();
+  const std::string population_file = experiment.PopulationFile(run);
+  AppendProvenance(experiment.folder,
+                   {"start", run.name, "", std::to_string(CompletedGenerations(population_file)),
+                    std::to_string(threads)});
+  int code = 1;
+  try {
+    code = CarryOn(context, common, experiment, run);
+  } catch (const std::exception&) {
+    EndRow(experiment, run, 1, threads);
+    throw;
   }
-  // a signal that broke off a waiting system call ended the run as a stop does
-  return stop_signal ? 130 : 1;
+  EndRow(experiment, run, code, threads);
+  return code;
 }
 
 const CommandRegistration registration(

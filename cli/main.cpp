@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/build_commit.h"
 #include "app/run_context.h"
 #include "app/version.h"
 #include "cli/command_line.h"
@@ -141,8 +142,11 @@ int Main(int argc, char** argv) {
       "ravlox-cli");
   program.formatter(std::make_shared<HelpFormatter>());
   program.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  program.set_version_flag("--version", std::string("ravlox-cli ") + kVersion,
-                           "print the version and exit");
+  const std::string commit = BuildCommit();
+  program.set_version_flag(
+      "--version",
+      std::string("ravlox-cli ") + kVersion + (commit.empty() ? "" : " (commit " + commit + ")"),
+      "print the version and the commit it was built from, and exit");
   program.set_help_flag("-h,--help", "print this help and exit");
   program.footer(std::string("Run \"ravlox-cli COMMAND --help\" for the options of a command; a\n"
                              "command takes only the common options its usage names.\n") +

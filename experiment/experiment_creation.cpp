@@ -11,8 +11,6 @@ namespace ravlox {
 
 namespace {
 
-constexpr const char* kLockName = "experiment.lock";
-
 // The copy of the experiment file written before the runs, so that a create broken off
 // can be run again into its own folder.
 std::string PartialCopyFile(const std::string& folder) {
@@ -24,7 +22,7 @@ std::vector<std::string> EntriesOf(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::string name = entry.path().filename().string();
-    if (name != kLockName) names.push_back(std::move(name));
+    if (name != kExperimentLockName) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -42,7 +40,7 @@ FileLock LockExperimentFolder(const std::string& folder) {
   RefuseLinkedFolder(folder);
   const std::string path = WithoutSeparator(folder);
   if (!FolderExists(folder)) CreateFolders(folder);
-  FileLock lock = FileLock::TryLock(folder, kLockName, LockMode::kExclusive);
+  FileLock lock = FileLock::TryLock(folder, kExperimentLockName, LockMode::kExclusive);
   if (!lock.Held())
     throw FileError(path, "is in use: another command is creating an experiment in it");
   return lock;

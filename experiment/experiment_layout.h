@@ -32,6 +32,10 @@ struct Experiment {
   std::string SettingsFile(const ExperimentRun& run) const;
 };
 
+// The lock file in the experiment folder: held by a create, and while a row of the
+// provenance record is appended.
+inline constexpr const char* kExperimentLockName = "experiment.lock";
+
 std::string ExperimentCopyFile(const std::string& folder);  // folder/experiment.ini
 std::string ManifestFile(const std::string& folder);        // folder/manifest.tsv
 

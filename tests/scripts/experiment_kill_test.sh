@@ -143,7 +143,7 @@ while [ "$total" -lt "$kills" ]; do
   if complete; then
     # shellcheck disable=SC2086
     wait_ended $tasks
-    diff -r "$work/whole" "$ex" > "$work/diff" || fail "differs from the run without kills: $(head -5 "$work/diff")"
+    diff -r -x provenance.tsv "$work/whole" "$ex" > "$work/diff" || fail "differs from the run without kills: $(head -5 "$work/diff")"
     cycles=$((cycles + 1))
     rm -rf "$ex"
     cp -a "$work/pristine" "$ex"
@@ -155,7 +155,7 @@ wait_ended $(tasks_of)
 "$cli" experiment run "$ex" --jobs 2 --threads 1 > "$work/run.log" 2>&1 || fail "the last run: $(tail -3 "$work/run.log")"
 check_status
 complete || fail "not done after the last run: $(cat "$work/status")"
-diff -r "$work/whole" "$ex" > "$work/diff" || fail "differs from the run without kills: $(head -5 "$work/diff")"
+diff -r -x provenance.tsv "$work/whole" "$ex" > "$work/diff" || fail "differs from the run without kills: $(head -5 "$work/diff")"
 cycles=$((cycles + 1))
 echo "experiment_kill_test: $cycles experiments, $SECONDS s"
 echo "kills: $total, failures: $failures"

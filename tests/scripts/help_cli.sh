@@ -10,7 +10,9 @@ export XDG_CONFIG_HOME="$work/config"
 fail() { echo "FAIL: $*"; exit 1; }
 
 version="$(sed -n 's/^project(Ravlox VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")"
-[ "$("$cli" --version)" = "ravlox-cli $version" ] || fail "--version: $("$cli" --version)"
+# the commit too, where the build knew it
+"$cli" --version | grep -qxE "ravlox-cli $version( \(commit [0-9a-f]{12}(-modified)?\))?" \
+  || fail "--version: $("$cli" --version)"
 
 "$cli" --help > "$work/help" 2> "$work/err" || fail "--help exit $?"
 [ ! -s "$work/err" ] || fail "--help wrote on stderr"

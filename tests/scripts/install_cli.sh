@@ -13,7 +13,8 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" || fail "install: $(cat "$work/install.log")"
 bin="$prefix/bin"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
-[ "$("$bin/ravlox-cli" --version)" = "ravlox-cli $version" ] || fail "installed --version"
+"$bin/ravlox-cli" --version | grep -qxE "ravlox-cli $version( \(commit [0-9a-f]{12}(-modified)?\))?" \
+  || fail "installed --version: $("$bin/ravlox-cli" --version)"
 [ -s "$prefix/share/bash-completion/completions/ravlox-cli" ] || fail "no completion"
 
 # the completion offers the commands, then a command's options, from the program's help

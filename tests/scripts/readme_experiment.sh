@@ -36,4 +36,20 @@ grep -q '^Generations=1 .*;' "$tmp/short.ini" || fail "could not shorten the REA
 grep -qx '2 of 2 runs at generation 1\.' "$tmp/run.log" || fail "run summary: $(tail -2 "$tmp/run.log")"
 "$cli" experiment summary "$tmp/short" > "$tmp/summary.tsv" || fail "summary"
 [ "$(wc -l < "$tmp/summary.tsv")" = 3 ] || fail "summary: $(cat "$tmp/summary.tsv")"
+# the provenance record: create, then each task's start and end, nothing for a create
+# that changes nothing
+"$cli" experiment create "$tmp/short.ini" "$tmp/short" > /dev/null || fail "create again"
+prov="$tmp/short/provenance.tsv"
+[ "$(head -1 "$prov" | tr -d '\r')" = "$(printf 'time\thost\tversion\tcommit\tevent\trun\texit\tgenerations\tthreads\tcommand')" ] \
+  || fail "provenance header: $(head -1 "$prov")"
+[ "$(tail -n +2 "$prov" | cut -f5 | sort | tr '\n' ' ')" = "create end end start start " ] \
+  || fail "provenance events: $(cut -f5 "$prov" | tr '\n' ' ')"
+version="$("$cli" --version | cut -d' ' -f2)"
+awk -F'\t' -v host="$(hostname)" -v version="$version" 'NR > 1 {
+    sub(/\r$/, "")
+    if (length($1) != 20 || $1 !~ /^[0-9][0-9-]*T[0-9:]*Z$/ || $2 != host || $3 != version) exit 1
+    if ($5 == "end" && ($7 != 0 || $8 != 1 || $9 != 1)) exit 1
+    if ($5 == "start" && ($8 != 0 || $10 !~ /experiment task .*short [12] --threads 1$/)) exit 1
+    if ($5 == "create" && $10 !~ /experiment create .*short\.ini .*short$/) exit 1
+  }' "$prov" || fail "provenance rows: $(cat "$prov")"
 echo "readme_experiment: created and ran"

@@ -205,7 +205,11 @@ grep -q $'^c1-r1\t3/3\tdone\tslurm '"${again}_1 COMPLETED$" "$work/status.out" |
 wait "$local_run" || { cat "$work/local.out"; fail "the local experiment run failed"; }
 local_run=""
 # the cluster's runs hold the same bytes as those made here, and so does the summary
-diff -r --exclude=slurm "$work/cluster" "$work/local" || fail "cluster and local runs differ"
+diff -r --exclude=slurm --exclude=provenance.tsv "$work/cluster" "$work/local" || fail "cluster and local runs differ"
+# the tasks on the nodes recorded their start and end beside the submits
+for event in submit start end; do
+  grep -q $'\t'"$event"$'\t' "$work/cluster/provenance.tsv" || fail "no $event row in the provenance record"
+done
 "$cli" experiment summary "$work/cluster" > "$work/cluster.tsv"
 "$cli" experiment summary "$work/local" > "$work/local.tsv"
 [ "$(wc -l < "$work/cluster.tsv")" = 7 ] || fail "summary of 2 conditions x 3 generations"
