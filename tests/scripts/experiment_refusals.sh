@@ -105,5 +105,22 @@ mv "$tmp/run_elsewhere" "$run"
 ln -s "$ex" "$tmp/ex_link"
 refused 1 "it is a symbolic link" "$cli" experiment status "$tmp/ex_link"
 refused 1 "it is a symbolic link" "$cli" experiment run "$tmp/ex_link"
-"$cli" experiment task "$ex" 1 > /dev/null 2> "$tmp/err" || fail "the mended run: $(cat "$tmp/err")"
+
+# a run whose population another process holds, as a killed task that is still ending
+# does: experiment run names it, waits, and runs it once the lock is free
+ls "$run/_temp/c1-r1.lock" > /dev/null || fail "no population lock file"
+flock "$run/_temp/c1-r1.lock" sh -c "while [ ! -e '$tmp/release' ]; do sleep 0.05; done" &
+holder=$!
+"$cli" experiment run "$ex" --jobs 1 --threads 1 > "$tmp/run.log" 2>&1 &
+runner=$!
+for _ in $(seq 1 600); do
+  grep -q "c1-r1: its population is in use" "$tmp/run.log" && break
+  sleep 0.05
+done
+grep -qx "c1-r1: its population is in use, perhaps by a task that is still ending; waiting up to 30 s" \
+  "$tmp/run.log" || fail "no line naming the run it waits for: $(cat "$tmp/run.log")"
+touch "$tmp/release"
+wait "$holder"
+wait "$runner" || fail "the run waited for: $(tail -3 "$tmp/run.log")"
+grep -qx "1 of 1 runs at generation 1." "$tmp/run.log" || fail "run after the wait: $(tail -2 "$tmp/run.log")"
 echo "experiment_refusals: ok"
