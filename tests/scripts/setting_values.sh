@@ -64,6 +64,11 @@ while IFS='|' read -r key value allowed; do
   [ ! -s "$tmp/out" ] || fail "--set $key=$value: the refused command printed the listing"
 done <<< "$cases"
 
+# a command that would write refuses a bad --set before it writes anything
+"$cli" new --name p --file "$tmp/pop/p" --set WorldType=maze1 > /dev/null 2> "$tmp/err"
+[ "$?" = 2 ] || fail "new with a bad --set: not exit 2"
+[ ! -e "$tmp/pop" ] || fail "new with a bad --set left $(ls "$tmp/pop")"
+
 # what is allowed, through --set: the words of the booleans, hex, blanks, keys in any case
 "$cli" options --set "LayerLateralConnections=True" --set " worldtype = Maze1 " \
   --set m_f_g1=0x10 > "$tmp/out" 2> "$tmp/err" || fail "allowed values refused: $(cat "$tmp/err")"
