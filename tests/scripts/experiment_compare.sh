@@ -1,7 +1,8 @@
 #!/bin/bash
-# An experiment of 2 x 2 conditions x 3 replicates, 3 generations (2 under AddressSanitizer):
-# its table against the runs' scores and statistics files, its comparison against SciPy, a
-# run's statistics file against one made without the scores, and the refusals of compare.
+# An experiment of 2 x 2 conditions x 3 replicates of Matrix brains (the quicker to grow),
+# 3 generations (2 under AddressSanitizer): its table against the runs' scores and
+# statistics files, its comparison against SciPy, a run's statistics file against one made
+# without the scores, the best animat by name, and the refusals.
 set -euo pipefail
 cli="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -20,9 +21,9 @@ Generations=$generations
 Replicates=3
 Seed=11
 [Settings]
-WorldType=Maze1
+GeneticAlphabetType=Matrix
 [Vary]
-GeneticAlphabetType=Lsys, Matrix
+WorldType=Maze1, RoundedBarriers1
 UseStandardGeneticAlgorithm=1, 0
 INI
 "$cli" experiment create "$work/exp.ini" "$ex" > /dev/null || fail "create"
