@@ -1,6 +1,6 @@
 #!/bin/bash
 # An experiment of 2 x 2 conditions x 3 replicates of Matrix brains (the quicker to grow),
-# 3 generations (2 under AddressSanitizer): its table against the runs' scores and
+# 3 generations (1 under AddressSanitizer): its table against the runs' scores and
 # statistics files, its comparison against SciPy, a run's statistics file against one made
 # without the scores, the best animat by name, and the refusals.
 set -euo pipefail
@@ -12,7 +12,7 @@ export XDG_CONFIG_HOME="$work/config"
 fail() { echo "FAIL: $*"; exit 1; }
 ex="$work/ex"
 generations=3
-if grep -q __asan_init "$cli"; then generations=2; fi
+if grep -q __asan_init "$cli"; then generations=1; fi
 
 cat > "$work/exp.ini" <<INI
 [Experiment]
