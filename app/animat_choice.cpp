@@ -36,4 +36,12 @@ std::optional<AnimatChoice> AskForAnimat(MainWindow& window, const std::string& 
   return offered;
 }
 
+std::string ShownAnimatLine(int generation, int animat, bool best, std::optional<long long> food) {
+  std::string line =
+      "generation " + std::to_string(generation) + ", animat " + std::to_string(animat) + " (";
+  if (best) line += "best, ";
+  line += food ? "food " + std::to_string(*food) : std::string("not yet evaluated");
+  return line + ")";
+}
+
 }  // namespace ravlox

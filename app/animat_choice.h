@@ -29,4 +29,8 @@ AnimatChoice EvaluatedBest(const ReplaySource& source);
 std::optional<AnimatChoice> AskForAnimat(MainWindow& window, const std::string& caption,
                                          const std::string& purpose, AnimatChoice offered);
 
+// The line a command prints on stderr before it shows an animat: "generation G, animat N"
+// and, in brackets, "best, food F", "food F" or "not yet evaluated".
+std::string ShownAnimatLine(int generation, int animat, bool best, std::optional<long long> food);
+
 }  // namespace ravlox

@@ -50,6 +50,7 @@ int CarryOn(RunContext& context, const CommonOptions& common, const Experiment& 
   if (!OpenCommand(context, window)) return stop_signal ? 130 : 1;
   RunLimits limits;
   limits.until_generation = experiment.file.generations;
+  limits.scores_file = experiment.ScoresFile(run);
   switch (StartCommand(context, window, limits)) {
     case RunOutcome::kGenerationsDone:
       return 0;

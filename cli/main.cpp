@@ -42,7 +42,8 @@ std::string_view GroupOf(std::string_view name) {
 // What "ravlox-cli GROUP --help" says of the group.
 std::string GroupSummary(std::string_view group) {
   if (group == "experiment") {
-    return "experiments of many runs: create, run, status, summary, plot, submit to Slurm";
+    return "experiments of many runs: create, run, status, summary, table, compare, plot, submit "
+           "to Slurm";
   }
   return std::string(group) + " commands";
 }

@@ -164,7 +164,16 @@ class ViewsTest : public QObject {
     write(folder + "/experiment.ini",
           "[Experiment]\nName=bands\nGenerations=3\nReplicates=2\nSeed=1\n"
           "[Vary]\nrcp_bias=1,2\n");
-    // each run has completed generations 0 and 1; the row of 2 belongs to no complete one
+    // each run has completed generations 0 and 1; the rows of 2 belong to no complete one.
+    // Mean food 3, 5, 6: of 240 animats 60 eat 9 and the others 1, 100 eat 12, 120 eat 12.
+    std::string scores = "generation\tanimat\tfood\tbumps\r\n";
+    for (int g = 0; g <= 2; ++g) {
+      for (int n = 1; n <= 240; ++n) {
+        const int food = g == 0 ? (n <= 60 ? 9 : 1) : (n <= (g == 1 ? 100 : 120) ? 12 : 0);
+        scores +=
+            std::to_string(g) + "\t" + std::to_string(n) + "\t" + std::to_string(food) + "\t9\r\n";
+      }
+    }
     for (const char* run : {"c1-r1", "c1-r2", "c2-r1", "c2-r2"}) {
       QVERIFY(QDir().mkpath(folder + "/" + run));
       const QString base = folder + "/" + run + "/" + run;
@@ -172,6 +181,7 @@ class ViewsTest : public QObject {
       write(base + ".dat",
             "gen\tmfct\tafct\tmbct\tabct\r\n0\t9\t3\t40\t9\r\n"
             "1\t12\t5\t40\t9\r\n2\t12\t6\t40\t9\r\n");
+      write(base + ".scores.tsv", scores);
     }
     answers_.files.push_back(folder.toStdString());
     form1_->ExperimentPlot1Click();
