@@ -3,6 +3,7 @@
 // laptop's screen of 1366 x 768 pixels.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -181,10 +182,11 @@ class ViewsTest : public QObject {
     QVERIFY(plot.isVisible());
     QVERIFY(plot.Timer()->isActive());
     QCOMPARE(plot.Chart()->Bands(), 2);
-    auto mean_line = [&](int condition) {
-      return static_cast<QLineSeries*>(plot.Chart()->series().at(2 * condition - 1));
-    };
-    QCOMPARE(mean_line(1)->name(), QString("rcp_bias=1"));
+    auto mean_line = [&](int condition) { return plot.Chart()->MeanLine(condition - 1); };
+    // the legend names the key once and each condition by its value, with its runs
+    QCOMPARE(mean_line(1)->name(), QString("1"));
+    QCOMPARE(plot.Chart()->LegendTitle(), QString("rcp_bias"));
+    QCOMPARE(plot.Chart()->LegendTexts(), QStringList({"1 (n = 2)", "2 (n = 2)"}));
     QCOMPARE(mean_line(1)->count(), 2);
     QCOMPARE(mean_line(1)->at(1), QPointF(1, 5));
     QVERIFY(Drawn(plot));
@@ -194,6 +196,13 @@ class ViewsTest : public QObject {
     QCOMPARE(mean_line(2)->count(), 3);
     QCOMPARE(mean_line(2)->at(2), QPointF(2, 6));
     QCOMPARE(mean_line(1)->count(), 2);
+    QCOMPARE(plot.Chart()->LegendTexts().at(1), QString("2 (n = 1-2)"));
+    // another measure, and each run beneath its band: two bands, four runs, two lines
+    plot.Measure->setCurrentText("max_food");
+    QCOMPARE(mean_line(1)->at(1), QPointF(1, 12));
+    plot.Runs->setChecked(true);
+    QCOMPARE(plot.Chart()->series().size(), qsizetype{8});
+    QVERIFY(Drawn(plot));
     // a folder without an experiment is refused with its name
     answers_.files.push_back(folder_.path().toStdString());
     form1_->ExperimentPlot1Click();
