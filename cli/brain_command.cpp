@@ -1,5 +1,6 @@
-// ravlox-cli brain FILE.npf --animat N [--format text|dot]: grows one animat's brain as the
-// generation evaluation would and prints the network.
+// ravlox-cli brain FILE.npf --animat N [--format text|dot | --out OUT.png|.svg
+// [--strongest K]]: grows one animat's brain as the generation evaluation would and prints
+// the network, or draws the desktop's picture of it through ravlox-render.
 
 #include <cstdio>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "brain/neuron_net.h"
 #include "cli/command_line.h"
 #include "cli/registry.h"
+#include "cli/renderer.h"
 
 namespace ravlox::cli {
 namespace {
@@ -39,6 +41,8 @@ struct {
   std::optional<std::string> file;
   std::optional<long> animat;
   std::optional<std::string> format;
+  std::optional<std::string> out;
+  std::optional<long> strongest;
 } values;
 
 void Declare(CLI::App& command) {
@@ -47,12 +51,31 @@ void Declare(CLI::App& command) {
   AddText(command, "--format", values.format, "text|dot",
           "text: one line per neuron, then its incoming connections; dot: a Graphviz digraph "
           "(default: text)");
+  AddText(command, "--out", values.out, "OUT.png|.svg",
+          "draw the Brain of Animat window's picture into this file instead (with "
+          "ravlox-render)");
+  AddWholeNumber(command, "--strongest", values.strongest, 0, 100000,
+                 "with --out: how many of the strongest connections to draw (default: " +
+                     std::to_string(kBrainPictureEdges) + ")");
 }
 
-int Run(RunContext&, const CommonOptions&) {
+int Run(RunContext&, const CommonOptions& common) {
   const std::string format = values.format.value_or("text");
   if (!values.file) throw UsageError("no population file given");
   if (!values.animat) throw UsageError("--animat N is required");
+  if (values.out) {
+    if (values.format) throw UsageError("give --format or --out, not both");
+    const std::string& out = *values.out;
+    const std::size_t dot = out.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : out.substr(dot);
+    if (extension != ".png" && extension != ".svg")
+      throw UsageError("the picture \"" + out + "\" must end in .png or .svg");
+    return RunRenderer("brain",
+                       {*values.file, std::to_string(*values.animat), out,
+                        std::to_string(values.strongest.value_or(kBrainPictureEdges))},
+                       common);
+  }
+  if (values.strongest) throw UsageError("--strongest goes with --out");
   if (format != "text" && format != "dot") {
     throw UsageError("--format must be text or dot, got \"" + format + "\"");
   }
@@ -66,8 +89,9 @@ int Run(RunContext&, const CommonOptions&) {
 }
 
 const CommandRegistration registration(
-    {"brain", "FILE.npf --animat N [--format text|dot]",
-     "grow an animat's brain as the evaluation would and print its network", Declare, Run});
+    {"brain", "FILE.npf --animat N [--format text|dot | --out OUT.png|.svg [--strongest K]]",
+     "grow an animat's brain as the evaluation would and print its network or draw it", Declare,
+     Run});
 
 }  // namespace
 }  // namespace ravlox::cli

@@ -32,7 +32,7 @@ void FitnessPlotWindow::SetText(const std::string& path, std::string_view text) 
 void FitnessPlotWindow::SetTitles(const std::string& path) {
   const QFileInfo file(QString::fromStdString(path));
   // the title of the headless plot too
-  chart_->setTitle(ChartTitle("Fitness of " + file.completeBaseName()));
+  chart_->setTitle("Fitness of " + file.completeBaseName());
   setWindowTitle("Fitness Plot - " + file.fileName());
 }
 

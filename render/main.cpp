@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/animat_brain.h"
 #include "app/replay.h"
 #include "app/statistics_file.h"
 #include "app/version.h"
+#include "brain/network_dot.h"
+#include "brain/neuron_net.h"
 #include "cli/command_line.h"
 #include "cli/console_window.h"
 #include "cli/progress_line.h"
@@ -28,6 +31,7 @@
 #include "experiment/run_measures.h"
 #include "gui/experiment_plot.h"
 #include "gui/fitness_plot.h"
+#include "gui/graphviz_picture.h"
 #include "gui/replay_video.h"
 #include "platform/files.h"
 #include "settings/world_options.h"
@@ -89,6 +93,19 @@ int DrawBandPlot(const SettingsRecord&, const Arguments& args) {
       args[1]);
 }
 
+// FILE.npf ANIMAT OUT.png|.svg STRONGEST: the desktop's picture of an animat's brain.
+int DrawBrain(const SettingsRecord&, const Arguments& args) {
+  const std::optional<gui::PictureFormat> format = gui::PictureFormatOf(args[2]);
+  if (!format || *format == gui::PictureFormat::kPdf)
+    throw cli::UsageError("the picture \"" + args[2] + "\" must end in .png or .svg");
+  const int animat = cli::ParseAnimatOption(args[1], "the animat");
+  const int strongest = Number(args[3], "--strongest", 0, 100000);
+  const auto net = GrowAnimatBrain(args[0], animat);
+  return SavePicture(gui::RenderDotBytes(BrainPictureDot(*net, strongest), "nop2",
+                                         *format == gui::PictureFormat::kSvg ? "svg" : "png"),
+                     args[2]);
+}
+
 // FILE.npf ANIMAT OUT EVERY world|brain: the replay of an animat's life as a video.
 int DrawReplayVideo(const SettingsRecord& settings, const Arguments& args) {
   const int animat = cli::ParseAnimatOption(args[1], "the animat");
@@ -118,6 +135,7 @@ struct Picture {
 const Picture kPictures[] = {
     {"plot", "FILE.dat OUT.png|.svg|.pdf WIDTH HEIGHT", 4, DrawFitnessPlot},
     {"band", "DIR OUT.png|.svg|.pdf WIDTH HEIGHT MEASURE ci95|iqr|sd RUNS", 7, DrawBandPlot},
+    {"brain", "FILE.npf ANIMAT OUT.png|.svg STRONGEST", 4, DrawBrain},
     {"video", "FILE.npf ANIMAT OUT.mp4|OUT.gif EVERY world|brain", 5, DrawReplayVideo},
 };
 
