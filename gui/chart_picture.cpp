@@ -90,6 +90,9 @@ std::string RenderChartBytes(QChart* chart, int width, int height, PictureFormat
       // the generator writes the title into its markup as it stands
       svg.setTitle(PlainTitle(chart).toHtmlEscaped());
       Paint(scene, svg, width, height, true);
+      buffer.close();
+      // Qt's name for the default family means nothing to a browser; its generic one does
+      bytes.replace("font-family=\"Sans Serif\"", "font-family=\"sans-serif\"");
     } else {
       // at 72 dots per inch a point of the page is a pixel of the scene
       QPdfWriter pdf(&buffer);

@@ -30,6 +30,7 @@
 #include "experiment/experiment_summary.h"
 #include "experiment/run_measures.h"
 #include "gui/experiment_plot.h"
+#include "gui/experiment_report.h"
 #include "gui/fitness_plot.h"
 #include "gui/graphviz_picture.h"
 #include "gui/replay_video.h"
@@ -106,6 +107,16 @@ int DrawBrain(const SettingsRecord&, const Arguments& args) {
                      args[2]);
 }
 
+// DIR OUT.html: the report of an experiment as one page.
+int DrawReport(const SettingsRecord&, const Arguments& args) {
+  const Experiment experiment = OpenExperiment(args[0]);
+  cli::ConsoleWindow window;
+  const std::string graphics_folder =
+      FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
+  WriteFileAtomically(args[1], gui::ExperimentReport(experiment, graphics_folder, window));
+  return 0;
+}
+
 // FILE.npf ANIMAT OUT EVERY world|brain: the replay of an animat's life as a video.
 int DrawReplayVideo(const SettingsRecord& settings, const Arguments& args) {
   const int animat = cli::ParseAnimatOption(args[1], "the animat");
@@ -136,6 +147,7 @@ const Picture kPictures[] = {
     {"plot", "FILE.dat OUT.png|.svg|.pdf WIDTH HEIGHT", 4, DrawFitnessPlot},
     {"band", "DIR OUT.png|.svg|.pdf WIDTH HEIGHT MEASURE ci95|iqr|sd RUNS", 7, DrawBandPlot},
     {"brain", "FILE.npf ANIMAT OUT.png|.svg STRONGEST", 4, DrawBrain},
+    {"report", "DIR OUT.html", 2, DrawReport},
     {"video", "FILE.npf ANIMAT OUT.mp4|OUT.gif EVERY world|brain", 5, DrawReplayVideo},
 };
 
