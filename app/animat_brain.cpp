@@ -5,6 +5,7 @@
 
 #include "app/population_lock.h"
 #include "app/population_sections.h"
+#include "app/replay.h"
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
 #include "genetics/population_values.h"
@@ -25,6 +26,26 @@ void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat,
   }
 }
 
+namespace {
+
+// Sections 1..animat of `file` developed in order, with the population already locked.
+std::unique_ptr<NeuronNet> GrowLocked(const std::string& file_name, int animat,
+                                      GeneticAlphabet alphabet, const std::string& temp_folder,
+                                      LsysWorkFiles last_work_files) {
+  auto net = AllocateNeuronNet();
+  // the sections it reads are checked as a run checks them all
+  const MappedFile file(file_name);
+  CheckSections(file.Text(), file_name, animat);
+  TextReader population(file.Text(), file_name);
+  for (int i = 1; i <= animat; ++i) {
+    DevelopAnimatBrain(*net, population, i, alphabet, temp_folder,
+                       i == animat ? last_work_files : LsysWorkFiles::kSkip);
+  }
+  return net;
+}
+
+}  // namespace
+
 std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
                                            LsysWorkFiles last_work_files) {
   std::string name;
@@ -35,17 +56,15 @@ std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, i
   if (!alphabet) {
     throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   }
-  const std::string temp_folder = TempFolderOf(population_file);
-  auto net = AllocateNeuronNet();
-  // the sections it reads are checked as a run checks them all
-  const MappedFile file(population_file);
-  CheckSections(file.Text(), population_file, animat);
-  TextReader population(file.Text(), population_file);
-  for (int i = 1; i <= animat; ++i) {
-    DevelopAnimatBrain(*net, population, i, *alphabet, temp_folder,
-                       i == animat ? last_work_files : LsysWorkFiles::kSkip);
-  }
-  return net;
+  return GrowLocked(population_file, animat, *alphabet, TempFolderOf(population_file),
+                    last_work_files);
+}
+
+std::unique_ptr<NeuronNet> GrowEvaluatedBrain(const ReplaySource& source, int animat,
+                                              LsysWorkFiles last_work_files) {
+  // the evaluated population lies in the temp folder itself
+  return GrowLocked(source.previous_file, animat, source.alphabet, FolderOf(source.previous_file),
+                    last_work_files);
 }
 
 }  // namespace ravlox

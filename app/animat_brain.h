@@ -11,6 +11,7 @@ namespace ravlox {
 
 class TextReader;
 struct NeuronNet;
+struct ReplaySource;
 
 // Grows animat `animat` from its section of `population`, reading on from where the
 // previous development stopped, by the development of `alphabet`. The Lsys work files go
@@ -25,5 +26,9 @@ void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat,
 // alphabet is neither "Matrix" nor "Lsys" or a section cannot be read.
 std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
                                            LsysWorkFiles last_work_files = LsysWorkFiles::kSkip);
+// Grows animat `animat` of the last evaluated generation from the population file the
+// rotation kept beside the population, under the lock `source` holds; work files as above.
+std::unique_ptr<NeuronNet> GrowEvaluatedBrain(const ReplaySource& source, int animat,
+                                              LsysWorkFiles last_work_files);
 
 }  // namespace ravlox

@@ -20,6 +20,14 @@ AnimatChoice EvaluatedBest(const ReplaySource& source) {
   return {source.previous_file, source.record.generation, BestReplayAnimat(source.record)};
 }
 
+std::string ShownAnimatLine(int generation, int animat, bool best, std::optional<long long> food) {
+  std::string line =
+      "generation " + std::to_string(generation) + ", animat " + std::to_string(animat) + " (";
+  if (best) line += "best, ";
+  line += food ? "food " + std::to_string(*food) : std::string("not yet evaluated");
+  return line + ")";
+}
+
 std::optional<AnimatChoice> AskForAnimat(MainWindow& window, const std::string& caption,
                                          const std::string& purpose, AnimatChoice offered) {
   const std::optional<std::string> answer = window.InputQuery(

@@ -23,6 +23,10 @@ std::optional<int> ParseAnimatNumber(std::string_view text);
 // The best animat of the evaluated generation a replay record was kept for.
 AnimatChoice EvaluatedBest(const ReplaySource& source);
 
+// The line a command prints on stderr before it shows an animat: "generation G, animat N"
+// and, in brackets, "best, food F", "food F" or "not yet evaluated".
+std::string ShownAnimatLine(int generation, int animat, bool best, std::optional<long long> food);
+
 // Asks for an animat of `offered.generation`, offering `offered.animat`: "Animat of
 // generation G " + `purpose` + " (1..240):". Nothing when the user cancels or the answer
 // is no animat number (after a message box saying so).

@@ -34,6 +34,9 @@ struct RunLimits {
   // end once the population stands at this generation (counted after a rotation that a
   // kill interrupted is finished); -1: no such end
   int until_generation = -1;
+  // When set, every animat's food and bumps of each evaluated generation go to this scores
+  // file beside the statistics row, and a Start repairs it as it repairs the statistics file.
+  std::string scores_file;
   // Called after each completed generation (its files are in place) with its number.
   std::function<void(int generation, const AnimatRecordTable& records)> on_generation_done;
   // Called with the wall time of each phase of a generation: "world", "evaluation",

@@ -14,6 +14,7 @@
 #include "app/replay_record.h"
 #include "app/rotation.h"
 #include "app/run_context.h"
+#include "app/scores_file.h"
 #include "app/version.h"
 #include "brain/animat_record.h"
 #include "brain/neuron_net.h"
@@ -130,6 +131,8 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   PrepareStatisticsFile(population, window);
   RepairLineageFile(LineageFile(population), population.CurrentGeneration);
+  if (!limits.scores_file.empty())
+    PrepareScoresFile(limits.scores_file, population.CurrentGeneration);
   ResetGrid(grid, CellBarrier);
   auto net = AllocateNeuronNet();
 
@@ -184,6 +187,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     window.ProgressBar1SetPosition(0);
     window.ProgressBar1SetVisible(true);
     WriteGenerationReport(window, population.StatisticsFile, records, g);
+    if (!limits.scores_file.empty()) AppendScores(limits.scores_file, g, records);
     clock.Done("report");
     WorldOptionsRecord breeding_options = PhaseOptions(context.Settings, alphabet);
     BreedNewGeneration(breeding_options, population, records, g, control.BreedingThreads, window,

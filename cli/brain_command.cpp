@@ -1,17 +1,24 @@
-// ravlox-cli brain FILE.npf --animat N [--format text|dot | --out OUT.png|.svg
-// [--strongest K]]: grows one animat's brain as the generation evaluation would and prints
-// the network, or draws the desktop's picture of it through ravlox-render.
+// ravlox-cli brain FILE.npf --animat N|best [--format text|dot | --out OUT.png|.svg
+// [--strongest K]]: grows one animat's brain of the last evaluated generation (before any,
+// of the current one) as the generation evaluation would and prints the network, or draws
+// the desktop's picture of it through ravlox-render.
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/animat_brain.h"
+#include "app/animat_choice.h"
+#include "app/replay.h"
+#include "app/replay_record.h"
 #include "brain/network_dot.h"
 #include "brain/neuron_net.h"
 #include "cli/command_line.h"
 #include "cli/registry.h"
 #include "cli/renderer.h"
+#include "platform/files.h"
+#include "settings/ini_file.h"
 
 namespace ravlox::cli {
 namespace {
@@ -39,7 +46,7 @@ std::string BrainText(const NeuronNet& net) {
 
 struct {
   std::optional<std::string> file;
-  std::optional<long> animat;
+  std::optional<std::string> animat;
   std::optional<std::string> format;
   std::optional<std::string> out;
   std::optional<long> strongest;
@@ -47,7 +54,9 @@ struct {
 
 void Declare(CLI::App& command) {
   AddText(command, "FILE.npf", values.file, "", "the population file");
-  AddWholeNumber(command, "--animat", values.animat, 1, 240, "the animat to grow (required)");
+  AddText(command, "--animat", values.animat, "N|best",
+          "the animat to grow, 1..240, or the best (highest food, the lower number on a tie) of "
+          "the last evaluated generation (required)");
   AddText(command, "--format", values.format, "text|dot",
           "text: one line per neuron, then its incoming connections; dot: a Graphviz digraph "
           "(default: text)");
@@ -57,6 +66,14 @@ void Declare(CLI::App& command) {
   AddWholeNumber(command, "--strongest", values.strongest, 0, 100000,
                  "with --out: how many of the strongest connections to draw (default: " +
                      std::to_string(kBrainPictureEdges) + ")");
+}
+
+// The picture of the animat chosen, drawn by ravlox-render from the same generation.
+int DrawBrain(int animat, const CommonOptions& common) {
+  return RunRenderer("brain",
+                     {*values.file, std::to_string(animat), *values.out,
+                      std::to_string(values.strongest.value_or(kBrainPictureEdges))},
+                     common);
 }
 
 int Run(RunContext&, const CommonOptions& common) {
@@ -70,28 +87,44 @@ int Run(RunContext&, const CommonOptions& common) {
     const std::string extension = dot == std::string::npos ? "" : out.substr(dot);
     if (extension != ".png" && extension != ".svg")
       throw UsageError("the picture \"" + out + "\" must end in .png or .svg");
-    return RunRenderer("brain",
-                       {*values.file, std::to_string(*values.animat), out,
-                        std::to_string(values.strongest.value_or(kBrainPictureEdges))},
-                       common);
+  } else if (values.strongest) {
+    throw UsageError("--strongest goes with --out");
   }
-  if (values.strongest) throw UsageError("--strongest goes with --out");
   if (format != "text" && format != "dot") {
     throw UsageError("--format must be text or dot, got \"" + format + "\"");
   }
-
+  const bool best = *values.animat == "best";
+  const int wanted = best ? 0 : ParseAnimatOption(*values.animat, "--animat");
+  std::unique_ptr<NeuronNet> net;
   // every section before it is developed too, so the reading position is the evaluation's
-  const auto net =
-      GrowAnimatBrain(*values.file, static_cast<int>(*values.animat), LsysWorkFiles::kWrite);
+  if (FileExists(ReplayRecordFile(*values.file))) {
+    const ReplaySource source = OpenReplay(*values.file);
+    const int animat = best ? BestReplayAnimat(source.record) : wanted;
+    std::fprintf(stderr, "%s\n",
+                 ShownAnimatLine(source.record.generation, animat, best,
+                                 source.record.food[static_cast<std::size_t>(animat)])
+                     .c_str());
+    if (values.out) return DrawBrain(animat, common);
+    net = GrowEvaluatedBrain(source, animat, LsysWorkFiles::kWrite);
+  } else {
+    // no generation evaluated yet: the current one, whose animats have no scores
+    if (best) OpenReplay(*values.file);  // says why there is no best
+    if (!values.out) net = GrowAnimatBrain(*values.file, wanted, LsysWorkFiles::kWrite);
+    const int generation =
+        IniFile::LoadSection(*values.file, "Main").ReadInt("Main", "PopulationGeneration", 1);
+    std::fprintf(stderr, "%s\n", ShownAnimatLine(generation, wanted, false, std::nullopt).c_str());
+    if (values.out) return DrawBrain(wanted, common);
+  }
   const std::string text = format == "dot" ? BrainDot(*net) : BrainText(*net);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }
 
 const CommandRegistration registration(
-    {"brain", "FILE.npf --animat N [--format text|dot | --out OUT.png|.svg [--strongest K]]",
-     "grow an animat's brain as the evaluation would and print its network or draw it", Declare,
-     Run});
+    {"brain", "FILE.npf --animat N|best [--format text|dot | --out OUT.png|.svg [--strongest K]]",
+     "grow an animat's brain of the last evaluated generation as the evaluation did and print "
+     "its network or draw it",
+     Declare, Run});
 
 }  // namespace
 }  // namespace ravlox::cli

@@ -1,5 +1,5 @@
-// ravlox-cli experiment summary DIR [--out FILE.tsv]: means and 95 % intervals per
-// condition and generation, on stdout or into the file.
+// ravlox-cli experiment summary DIR [--out FILE.tsv]: means, 95 % intervals, medians and
+// quartiles over the runs per condition and generation, on stdout or into the file.
 
 #include <cstdio>
 #include <optional>
@@ -38,8 +38,9 @@ int Run(RunContext&, const CommonOptions&) {
 
 const CommandRegistration registration(
     {"experiment summary", "DIR [--out FILE.tsv]",
-     "print the mean, standard deviation and 95 % interval per condition and generation", Declare,
-     Run});
+     "print the mean, standard deviation, 95 % interval, median and quartiles per condition "
+     "and generation",
+     Declare, Run});
 
 }  // namespace
 }  // namespace ravlox::cli

@@ -64,6 +64,7 @@ int Run(RunContext& context, const CommonOptions& common) {
   if (!OpenCommand(context, window)) return 1;
   RunLimits limits;
   limits.until_generation = experiment.file.generations;
+  limits.scores_file = experiment.ScoresFile(run);
   switch (StartCommand(context, window, limits)) {
     case RunOutcome::kGenerationsDone:
       return 0;

@@ -1,12 +1,15 @@
-// ravlox-cli lineage FILE.npf --animat N [--generation G] [--format text|dot] [--depth K]:
+// ravlox-cli lineage FILE.npf --animat N|best [--generation G] [--format text|dot] [--depth K]:
 // the line of descent of an animat back through its first parents, or its family tree.
 
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "app/animat_choice.h"
 #include "app/lineage.h"
 #include "app/replay_record.h"
+#include "app/scores_file.h"
 #include "cli/command_line.h"
 #include "cli/registry.h"
 #include "platform/files.h"
@@ -16,7 +19,7 @@ namespace {
 
 struct {
   std::optional<std::string> file;
-  std::optional<long> animat;
+  std::optional<std::string> animat;
   std::optional<long> generation;
   std::optional<long> depth;
   std::optional<std::string> format;
@@ -24,9 +27,12 @@ struct {
 
 void Declare(CLI::App& command) {
   AddText(command, "FILE.npf", values.file, "", "the population file");
-  AddWholeNumber(command, "--animat", values.animat, 1, 240, "the animat (required)");
+  AddText(command, "--animat", values.animat, "N|best",
+          "the animat, 1..240, or the best of its generation (highest food, the lower number "
+          "on a tie) (required)");
   AddWholeNumber(command, "--generation", values.generation, 0, 2147483647L,
-                 "the animat's generation (default: the newest in the lineage file)");
+                 "the animat's generation (default: the newest in the lineage file; with "
+                 "--animat best, the last evaluated one)");
   AddText(command, "--format", values.format, "text|dot",
           "text: one line per ancestor back to generation 0; dot: the family tree for "
           "Graphviz (default: text)");
@@ -45,21 +51,54 @@ int Run(RunContext&, const CommonOptions&) {
 
   const std::string path = LineageFileOf(file);
   if (!FileExists(path)) throw FileError(path, "does not exist: the population has not bred yet");
+  const bool best = *values.animat == "best";
+  const int wanted = best ? 0 : ParseAnimatOption(*values.animat, "--animat");
   LineageIndex index(ReadLineageFile(path));
   // the last evaluated generation's scores, which name every animat, not only parents
+  std::optional<int> evaluated;
   const std::string replay = ReplayRecordFile(file);
   if (FileExists(replay)) {
     const ReplayRecord record = ReadReplayRecord(replay);
+    evaluated = record.generation;
     for (int n = 1; n <= 240; ++n)
       index.AddScores(record.generation, n, record.food[static_cast<std::size_t>(n)],
                       record.bumps[static_cast<std::size_t>(n)]);
   }
-  const int g = generation ? static_cast<int>(*generation) : index.LastGeneration();
+  // and an experiment run's scores of every generation
+  const std::string scores = ChangeExtension(file, ".scores.tsv");
+  if (best && FileExists(scores)) {
+    for (const AnimatScore& s : ReadScoresFile(scores))
+      index.AddScores(s.generation, s.animat, s.food, s.bumps);
+  }
+  if (best && !generation && !evaluated) {
+    throw FileError(replay, "is missing: no generation has been evaluated to name its best");
+  }
+  const int g = generation ? static_cast<int>(*generation)
+                : best     ? *evaluated
+                           : index.LastGeneration();
   if (g > index.LastGeneration()) {
     throw FileError(path, "has no generation " + std::to_string(g) + " (the last is " +
                               std::to_string(index.LastGeneration()) + ")");
   }
-  const int n = static_cast<int>(*values.animat);
+  int n = wanted;
+  if (best) {
+    // the highest food; of equal counts the lower number
+    std::optional<long long> food;
+    for (int a = 1; a <= 240; ++a) {
+      const auto s = index.Scores(g, a);
+      if (!s) {
+        throw std::runtime_error("lineage: no best animat of generation " + std::to_string(g) +
+                                 ": animat " + std::to_string(a) +
+                                 "'s food is not kept (the last evaluated generation's are, and " +
+                                 "every generation's in a scores file \"" + scores + "\")");
+      }
+      if (!food || s->first > *food) {
+        food = s->first;
+        n = a;
+      }
+    }
+    std::fprintf(stderr, "%s\n", ShownAnimatLine(g, n, true, food).c_str());
+  }
   if (format == "dot") {
     const std::string dot = FamilyTreeDot(index, g, n, static_cast<int>(depth.value_or(5)));
     std::fwrite(dot.data(), 1, dot.size(), stdout);
@@ -78,7 +117,7 @@ int Run(RunContext&, const CommonOptions&) {
 }
 
 const CommandRegistration registration(
-    {"lineage", "FILE.npf --animat N [--generation G] [--format text|dot] [--depth K]",
+    {"lineage", "FILE.npf --animat N|best [--generation G] [--format text|dot] [--depth K]",
      "print an animat's line of descent through its first parents, or its family tree", Declare,
      Run});
 

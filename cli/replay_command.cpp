@@ -1,4 +1,4 @@
-// ravlox-cli replay FILE.npf --animat N|all: the life of an animat of the last evaluated
+// ravlox-cli replay FILE.npf --animat N|best|all: the life of an animat of the last evaluated
 // generation, lived again, one line per step: "STEP X Y HEADING FOOD BUMPS".
 
 #include <charconv>
@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/animat_choice.h"
 #include "app/replay.h"
 #include "brain/animat_record.h"
 #include "cli/command_line.h"
@@ -32,9 +33,9 @@ struct {
 
 void Declare(CLI::App& command) {
   AddText(command, "FILE.npf", values.file, "", "the population file");
-  AddText(command, "--animat", values.animat, "N|all",
-          "the animat of the last evaluated generation, 1..240, or all of them, each after a "
-          "line \"animat N\" (required)");
+  AddText(command, "--animat", values.animat, "N|best|all",
+          "the animat of the last evaluated generation, 1..240, the best (highest food, the "
+          "lower number on a tie), or all of them, each after a line \"animat N\" (required)");
   AddText(command, "--video", values.video, "OUT.mp4|OUT.gif",
           "draw the life as a video instead, one frame per step, with ravlox-render and "
           "FFmpeg");
@@ -43,6 +44,18 @@ void Declare(CLI::App& command) {
       ->type_name("K");
   command.add_flag("--brain", values.brain,
                    "with --video: the neuron outputs beside the world, as in the replay panel");
+}
+
+// The animat --animat names, 1..240, announced on stderr with its generation and food.
+int ShownAnimat(const ReplaySource& source) {
+  const bool best = *values.animat == "best";
+  const int animat =
+      best ? BestReplayAnimat(source.record) : ParseAnimatOption(*values.animat, "--animat");
+  std::fprintf(stderr, "%s\n",
+               ShownAnimatLine(source.record.generation, animat, best,
+                               source.record.food[static_cast<std::size_t>(animat)])
+                   .c_str());
+  return animat;
 }
 
 // A video is drawn by ravlox-render; the life is lived there.
@@ -54,7 +67,8 @@ int RunVideo(const CommonOptions& common) {
     throw UsageError("--video needs a file name ending in .mp4 or .gif, got \"" + out + "\"");
   }
   if (*values.animat == "all") throw UsageError("--video shows one animat, not all");
-  const int animat = ParseAnimatOption(*values.animat, "--animat");
+  if (*values.animat != "best") ParseAnimatOption(*values.animat, "--animat");
+  const int animat = ShownAnimat(OpenReplay(*values.file));
   return RunRenderer("video",
                      {*values.file, std::to_string(animat), out,
                       std::to_string(values.every.value_or(1)), values.brain ? "brain" : "world"},
@@ -68,10 +82,11 @@ int Run(RunContext&, const CommonOptions& common) {
   if (values.every || values.brain) throw UsageError("--every and --brain need --video");
   // "all" lives every animat in one pass, each life after a line "animat N"
   const bool all = *values.animat == "all";
-  const int first = all ? 1 : ParseAnimatOption(*values.animat, "--animat");
-  const int last = all ? kAnimats : first;
-
+  if (!all && *values.animat != "best") ParseAnimatOption(*values.animat, "--animat");
   const ReplaySource source = OpenReplay(*values.file);
+  const int first = all ? 1 : ShownAnimat(source);
+  const int last = all ? kAnimats : first;
+  if (all) std::fprintf(stderr, "generation %d, every animat\n", source.record.generation);
   ConsoleWindow window;
   std::string out;
   ReplayLives(source, window, first, last, [&](const ReplayStep& moment) {
@@ -103,7 +118,7 @@ int Run(RunContext&, const CommonOptions& common) {
 }
 
 const CommandRegistration registration(
-    {"replay", "FILE.npf --animat N|all [--video OUT.mp4|OUT.gif [--every K] [--brain]]",
+    {"replay", "FILE.npf --animat N|best|all [--video OUT.mp4|OUT.gif [--every K] [--brain]]",
      "live an animat's life again and print it, one line \"STEP X Y HEADING FOOD BUMPS\" per "
      "step",
      Declare, Run});

@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/evaluation.h"
 #include "app/run_control.h"
+#include "app/scores_file.h"
 #include "brain/animat_record.h"
 #include "cli/command_line.h"
 #include "cli/console_window.h"
@@ -15,27 +16,9 @@
 #include "genetics/breeding.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
-#include "platform/text_writer.h"
 
 namespace ravlox::cli {
 namespace {
-
-void AppendScores(const std::string& path, int generation, const AnimatRecordTable& records) {
-  const bool is_new = !FileExists(path);
-  TextWriter scores(path, TextWriter::Mode::kAppend);
-  if (is_new) scores.WriteLine("generation\tanimat\tfood\tbumps");
-  for (int n = 1; n <= kAnimats; ++n) {
-    scores.WriteInt(generation);
-    scores.Put('\t');
-    scores.WriteInt(n);
-    scores.Put('\t');
-    scores.WriteInt(records[n].FoodEaten);
-    scores.Put('\t');
-    scores.WriteInt(records[n].Bumps);
-    scores.EndLine();
-  }
-  scores.CloseSynced();
-}
 
 // The last line of a run on stdout: why it ended, and where the population stands.
 int EndRun(const PopulationValuesRecord& population, const std::string& why, int exit_code) {

@@ -37,6 +37,10 @@ std::string Experiment::SettingsFile(const ExperimentRun& run) const {
   return RunFolder(run) + "settings.ini";
 }
 
+std::string Experiment::ScoresFile(const ExperimentRun& run) const {
+  return RunFolder(run) + run.name + ".scores.tsv";
+}
+
 std::string ExperimentCopyFile(const std::string& folder) {
   return WithSeparator(folder) + "experiment.ini";
 }

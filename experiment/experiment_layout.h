@@ -1,7 +1,7 @@
 #pragma once
 // An experiment on disk: DIR/experiment.ini (the experiment file's copy), DIR/manifest.tsv,
 // and one folder per run, named after its condition and replicate ("c2-r07"), holding its
-// settings file "settings.ini" and its population of the same name.
+// settings file "settings.ini", its population of the same name and its scores file.
 
 #include <cstdint>
 #include <string>
@@ -30,6 +30,7 @@ struct Experiment {
   std::string PopulationFile(const ExperimentRun& run) const;
   std::string StatisticsFile(const ExperimentRun& run) const;
   std::string SettingsFile(const ExperimentRun& run) const;
+  std::string ScoresFile(const ExperimentRun& run) const;  // NAME.scores.tsv
 };
 
 std::string ExperimentCopyFile(const std::string& folder);  // folder/experiment.ini

@@ -1,10 +1,11 @@
 #include "experiment/experiment_summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
-#include "experiment/run_progress.h"
+#include "experiment/sample_measures.h"
 #include "experiment/student_t.h"
 
 namespace ravlox {
@@ -21,6 +22,9 @@ void AppendMeasure(std::string& line, const MeasureSummary& m) {
   line += "\t" + ThreeDecimals(m.mean);
   line += "\t" + (m.sd ? ThreeDecimals(*m.sd) : std::string());
   line += "\t" + (m.ci95 ? ThreeDecimals(*m.ci95) : std::string());
+  line += "\t" + ThreeDecimals(m.median);
+  line += "\t" + ThreeDecimals(m.q1);
+  line += "\t" + ThreeDecimals(m.q3);
 }
 
 }  // namespace
@@ -28,43 +32,46 @@ void AppendMeasure(std::string& line, const MeasureSummary& m) {
 MeasureSummary SummariseValues(const std::vector<double>& values) {
   MeasureSummary m;
   const auto n = static_cast<double>(values.size());
-  if (values.empty()) return m;
-  double sum = 0;
-  for (double v : values) sum += v;
-  m.mean = sum / n;
+  m.mean = Mean(values);
+  std::vector<double> sorted = values;
+  std::sort(sorted.begin(), sorted.end());
+  m.median = Median(sorted);
+  m.q1 = Quantile(sorted, 0.25);
+  m.q3 = Quantile(sorted, 0.75);
   if (values.size() < 2) return m;
-  double squares = 0;
-  for (double v : values) squares += (v - m.mean) * (v - m.mean);
-  m.sd = std::sqrt(squares / (n - 1));
+  m.sd = SampleStandardDeviation(values);
   m.ci95 = StudentT95(static_cast<int>(values.size()) - 1) * *m.sd / std::sqrt(n);
   return m;
 }
 
-std::vector<SummaryRow> SummariseExperiment(const Experiment& experiment) {
+std::vector<SummaryRow> SummariseTable(const std::vector<TableRow>& table) {
   // per condition and generation, the rows of its runs in run order
-  std::map<std::pair<int, long long>, std::vector<StatisticsRow>> cells;
-  for (const ExperimentRun& run : experiment.runs) {
-    for (const StatisticsRow& row : ReadRunProgress(experiment, run).rows)
-      cells[{run.condition, row.generation}].push_back(row);
-  }
+  std::map<std::pair<int, int>, std::vector<const TableRow*>> cells;
+  for (const TableRow& row : table) cells[{row.run->condition, row.generation}].push_back(&row);
+  const std::size_t max_food = static_cast<std::size_t>(MeasureIndex("max_food")),
+                    mean_food = static_cast<std::size_t>(MeasureIndex("mean_food")),
+                    mean_bumps = static_cast<std::size_t>(MeasureIndex("mean_bumps"));
   std::vector<SummaryRow> rows;
   for (const auto& [key, runs] : cells) {
     SummaryRow row;
     row.condition = key.first;
-    row.generation = static_cast<int>(key.second);
+    row.generation = key.second;
     row.runs = static_cast<int>(runs.size());
-    std::vector<double> max_food, mean_food, mean_bumps;
-    for (const StatisticsRow& r : runs) {
-      max_food.push_back(static_cast<double>(r.max_food));
-      mean_food.push_back(static_cast<double>(r.mean_food));
-      mean_bumps.push_back(static_cast<double>(r.mean_bumps));
-    }
-    row.max_food = SummariseValues(max_food);
-    row.mean_food = SummariseValues(mean_food);
-    row.mean_bumps = SummariseValues(mean_bumps);
+    const auto values = [&runs](std::size_t measure) {
+      std::vector<double> v;
+      for (const TableRow* r : runs) v.push_back(r->measures[measure]);
+      return v;
+    };
+    row.max_food = SummariseValues(values(max_food));
+    row.mean_food = SummariseValues(values(mean_food));
+    row.mean_bumps = SummariseValues(values(mean_bumps));
     rows.push_back(row);
   }
   return rows;
+}
+
+std::vector<SummaryRow> SummariseExperiment(const Experiment& experiment) {
+  return SummariseTable(ReadExperimentTable(experiment));
 }
 
 std::string SummaryText(const Experiment& experiment, const std::vector<SummaryRow>& rows) {
@@ -72,7 +79,7 @@ std::string SummaryText(const Experiment& experiment, const std::vector<SummaryR
   for (const VariedSetting& v : experiment.file.varied) text += v.key + "\t";
   text += "generation\truns";
   for (const char* measure : {"max_food", "mean_food", "mean_bumps"}) {
-    for (const char* part : {"mean", "sd", "ci95"})
+    for (const char* part : {"mean", "sd", "ci95", "median", "q1", "q3"})
       text += std::string("\t") + measure + "_" + part;
   }
   text += "\r\n";

@@ -6,64 +6,44 @@
 #include <stdexcept>
 
 #include "experiment/experiment_summary.h"
-#include "experiment/run_progress.h"
+#include "experiment/experiment_table.h"
+#include "experiment/sample_measures.h"
 
 namespace ravlox {
 
 namespace {
 
-struct Measure {
-  const char* name;
-  const char* label;
-  long long StatisticsRow::*field;
-};
-
-const Measure kMeasures[] = {
-    {"max_food", "max food count", &StatisticsRow::max_food},
-    {"mean_food", "mean food count", &StatisticsRow::mean_food},
-    {"max_bumps", "max bump count", &StatisticsRow::max_bumps},
-    {"mean_bumps", "mean bump count", &StatisticsRow::mean_bumps},
-};
-
-const Measure* FindMeasure(const std::string& name) {
-  for (const Measure& m : kMeasures) {
-    if (name == m.name) return &m;
-  }
-  return nullptr;
-}
+const char* const kLabels[kMeasures] = {
+    "max food count",         "mean food count", "median food count", "first quartile of food",
+    "third quartile of food", "mean bump count", "max bump count"};
 
 }  // namespace
 
 const std::vector<std::string>& RunMeasureNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all;
-    for (const Measure& m : kMeasures) all.emplace_back(m.name);
-    return all;
-  }();
+  static const std::vector<std::string> names(kMeasureNames.begin(), kMeasureNames.end());
   return names;
 }
 
-std::string MeasureLabel(const std::string& measure) {
-  const Measure* m = FindMeasure(measure);
-  return m ? m->label : measure;
-}
-
 void RequireRunMeasure(const std::string& measure) {
-  if (FindMeasure(measure)) return;
+  if (MeasureIndex(measure) >= 0) return;
   std::string known;
   for (const std::string& name : RunMeasureNames()) known += (known.empty() ? "" : ", ") + name;
   throw std::invalid_argument("unknown measure \"" + measure + "\" (known: " + known + ")");
 }
 
+std::string MeasureLabel(const std::string& measure) {
+  const int index = MeasureIndex(measure);
+  return index < 0 ? measure : kLabels[index];
+}
+
 std::vector<RunSeries> ReadRunSeries(const Experiment& experiment, const std::string& measure) {
   RequireRunMeasure(measure);
-  const Measure* m = FindMeasure(measure);
+  const auto index = static_cast<std::size_t>(MeasureIndex(measure));
   std::vector<RunSeries> all;
   for (const ExperimentRun& run : experiment.runs) {
     RunSeries series{&run, {}};
-    for (const StatisticsRow& row : ReadRunProgress(experiment, run).rows)
-      series.points.emplace_back(static_cast<int>(row.generation),
-                                 static_cast<double>(row.*(m->field)));
+    for (const TableRow& row : ReadRunTable(experiment, run))
+      series.points.emplace_back(row.generation, row.measures[index]);
     all.push_back(std::move(series));
   }
   return all;
@@ -74,13 +54,6 @@ std::optional<BandKind> ParseBandKind(std::string_view text) {
   if (text == "iqr") return BandKind::kIqr;
   if (text == "sd") return BandKind::kSd;
   return std::nullopt;
-}
-
-double Quantile(const std::vector<double>& sorted, double q) {
-  const double place = q * static_cast<double>(sorted.size() - 1);
-  const auto below = static_cast<std::size_t>(std::floor(place));
-  const std::size_t above = std::min(below + 1, sorted.size() - 1);
-  return sorted[below] + (place - static_cast<double>(below)) * (sorted[above] - sorted[below]);
 }
 
 std::vector<BandPoint> ConditionBand(const std::vector<RunSeries>& series, int condition,

@@ -11,8 +11,8 @@
 
 namespace ravlox {
 
-// The measures a run's statistics file gives: "max_food", "mean_food", "max_bumps",
-// "mean_bumps".
+// The measures of the experiment's table, from the runs' scores files: "max_food",
+// "mean_food", "median_food", ...
 const std::vector<std::string>& RunMeasureNames();
 // Raises std::invalid_argument, naming the known ones, for a measure not among them.
 void RequireRunMeasure(const std::string& measure);
@@ -24,8 +24,9 @@ struct RunSeries {
   std::vector<std::pair<int, double>> points;  // generation, value; complete generations
 };
 
-// The measure of each run in manifest order; raises std::invalid_argument for a measure
-// that is not one of RunMeasureNames.
+// The measure of each run in manifest order, over its complete generations; raises
+// std::invalid_argument for a measure that is not one of RunMeasureNames, and FileError
+// for a scores file that cannot be read.
 std::vector<RunSeries> ReadRunSeries(const Experiment& experiment, const std::string& measure);
 
 // ci95: mean and its 95 % interval (Student's t); sd: mean and one standard deviation
@@ -42,8 +43,5 @@ struct BandPoint {
 // The band of the runs of `condition`: a point per generation any of them completed.
 std::vector<BandPoint> ConditionBand(const std::vector<RunSeries>& series, int condition,
                                      BandKind kind);
-
-// The q-quantile (0..1) of sorted values by linear interpolation; not for none.
-double Quantile(const std::vector<double>& sorted, double q);
 
 }  // namespace ravlox

@@ -15,7 +15,9 @@
 #include "app/version.h"
 #include "brain/network_dot.h"
 #include "brain/neuron_net.h"
+#include "experiment/experiment_compare.h"
 #include "experiment/experiment_summary.h"
+#include "experiment/experiment_table.h"
 #include "experiment/run_progress.h"
 #include "gui/experiment_plot.h"
 #include "gui/graphviz_picture.h"
@@ -280,11 +282,39 @@ std::string ExperimentReport(const Experiment& experiment, const std::string& gr
             TsvTable(ReadWholeFile(provenance), "provenance-table");
   }
   html += StatusSection(experiment);
-  html += PlotsSection(experiment);
+  // a run whose files cannot be read yet leaves its note in place of what needs them
+  try {
+    html += PlotsSection(experiment);
+  } catch (const std::exception& e) {
+    html += Note(e.what());
+  }
   html += Section("summary", "Summary") +
-          "<p>Per condition and generation, over its runs: the mean, standard deviation and "
-          "half width of the 95 % interval of each measure.</p>\n" +
-          TsvTable(SummaryText(experiment, SummariseExperiment(experiment)), "summary-table");
+          "<p>Per condition and generation, over the runs that completed it: the mean, "
+          "standard deviation, half width of the 95 % interval, median and quartiles of each "
+          "measure.</p>\n";
+  try {
+    html += TsvTable(SummaryText(experiment, SummariseExperiment(experiment)), "summary-table");
+  } catch (const std::exception& e) {
+    html += Note(e.what());
+  }
+  html += Section("compare", "Comparison of the conditions");
+  try {
+    const std::vector<TableRow> table = ReadExperimentTable(experiment);
+    const std::optional<int> generation = LastCommonGeneration(experiment, table);
+    if (!generation) {
+      html += Note("Not every run has completed a generation yet.");
+    } else {
+      html += "<p>" + EscapeHtml(MeasureLabel("max_food")) + " at generation " +
+              std::to_string(*generation) +
+              ", the last that every run has completed: Mann-Whitney U, Welch's t, "
+              "Vargha-Delaney A12 and Holm's adjustment for every pair of conditions.</p>\n" +
+              TsvTable(CompareText(experiment, table,
+                                   static_cast<std::size_t>(MeasureIndex("max_food")), *generation),
+                       "compare-table");
+    }
+  } catch (const std::exception& e) {
+    html += Note(e.what());
+  }
 
   html += Section("best", "Best animat of each condition");
   std::vector<int> conditions;

@@ -19,6 +19,7 @@
 
 #include "app/animat_brain.h"
 #include "app/replay.h"
+#include "app/replay_record.h"
 #include "app/statistics_file.h"
 #include "app/version.h"
 #include "brain/network_dot.h"
@@ -101,7 +102,10 @@ int DrawBrain(const SettingsRecord&, const Arguments& args) {
     throw cli::UsageError("the picture \"" + args[2] + "\" must end in .png or .svg");
   const int animat = cli::ParseAnimatOption(args[1], "the animat");
   const int strongest = Number(args[3], "--strongest", 0, 100000);
-  const auto net = GrowAnimatBrain(args[0], animat);
+  // the generation brain shows: the last evaluated one, before any the current one
+  const auto net = FileExists(ReplayRecordFile(args[0]))
+                       ? GrowEvaluatedBrain(OpenReplay(args[0]), animat, LsysWorkFiles::kSkip)
+                       : GrowAnimatBrain(args[0], animat);
   return SavePicture(gui::RenderDotBytes(BrainPictureDot(*net, strongest), "nop2",
                                          *format == gui::PictureFormat::kSvg ? "svg" : "png"),
                      args[2]);

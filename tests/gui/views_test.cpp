@@ -165,7 +165,7 @@ class ViewsTest : public QObject {
     write(folder + "/experiment.ini",
           "[Experiment]\nName=bands\nGenerations=3\nReplicates=2\nSeed=1\n"
           "[Vary]\nrcp_bias=1,2\n");
-    // each run has completed generations 0 and 1; the row of 2 belongs to no complete one
+    // each run has completed generations 0 and 1; the rows of 2 belong to no complete one
     for (const char* run : {"c1-r1", "c1-r2", "c2-r1", "c2-r2"}) {
       QVERIFY(QDir().mkpath(folder + "/" + run));
       const QString base = folder + "/" + run + "/" + run;
@@ -173,6 +173,15 @@ class ViewsTest : public QObject {
       write(base + ".dat",
             "gen\tmfct\tafct\tmbct\tabct\r\n0\t9\t3\t40\t9\r\n"
             "1\t12\t5\t40\t9\r\n2\t12\t6\t40\t9\r\n");
+      // every animat eats v but the first, v + 240: a mean of v + 1 (3, 5, 6), a max of v + 240
+      std::string scores = "generation\tanimat\tfood\tbumps\r\n";
+      for (int g = 0; g < 3; ++g) {
+        const int v = g == 0 ? 2 : g + 3;
+        for (int animat = 1; animat <= 240; ++animat)
+          scores += std::to_string(g) + "\t" + std::to_string(animat) + "\t" +
+                    std::to_string(animat == 1 ? v + 240 : v) + "\t9\r\n";
+      }
+      write(base + ".scores.tsv", scores);
     }
     answers_.files.push_back(folder.toStdString());
     form1_->ExperimentPlot1Click();
@@ -199,7 +208,7 @@ class ViewsTest : public QObject {
     QCOMPARE(plot.Chart()->LegendTexts().at(1), QString("2 (n = 1-2)"));
     // another measure, and each run beneath its band: two bands, four runs, two lines
     plot.Measure->setCurrentText("max_food");
-    QCOMPARE(mean_line(1)->at(1), QPointF(1, 12));
+    QCOMPARE(mean_line(1)->at(1), QPointF(1, 244));
     plot.Runs->setChecked(true);
     QCOMPARE(plot.Chart()->series().size(), qsizetype{8});
     QVERIFY(Drawn(plot));

@@ -17,7 +17,8 @@ fi
 "$cli" new --name e --file "$work/e" --seed 3 --set GeneticAlphabetType=Matrix > /dev/null
 "$cli" run "$work/e.npf" --generations 1 --seed 3 --set WorldType=Maze1 > /dev/null 2>&1
 
-"$cli" brain "$work/e.npf" --animat 7 --out "$work/b.png" 2> "$work/err" || fail "png: $(cat "$work/err")"
+"$cli" brain "$work/e.npf" --animat best --out "$work/b.png" 2> "$work/err" || fail "png: $(cat "$work/err")"
+grep -q '^generation 0, animat [0-9]* (best, food [0-9]*)$' "$work/err" || fail "no line of the animat: $(cat "$work/err")"
 read -r w h < <(od -An -tu1 -j16 -N8 "$work/b.png" |
   awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
 [ "$w" -gt 100 ] && [ "$h" -gt 100 ] || fail "a picture of $w x $h"

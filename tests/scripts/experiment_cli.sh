@@ -113,7 +113,7 @@ tail -n +2 "$ex/manifest.tsv" | tr -d '\r' | while IFS=$'\t' read -r _ name _ _ 
   "$cli" new --name "$name" --file "$ref/$name" --seed "$seed" --options "$ex/$name/settings.ini" \
     > /dev/null || fail "new $name"
   "$cli" run "$ref/$name.npf" --generations 3 --seed "$seed" --options "$ex/$name/settings.ini" \
-    --scores "$work/ref/$name.scores" > /dev/null || fail "run $name"
+    --scores "$ref/$name.scores.tsv" > /dev/null || fail "run $name"
   diff -r -x settings.ini "$ex/$name" "$ref" > "$work/diff" \
     || fail "$name differs from the run made alone: $(head -5 "$work/diff")"
 done
@@ -122,16 +122,16 @@ done
 for name in c1-r1 c1-r2 c2-r1 c2-r2; do
   scheme=standard
   [ "${name:0:2}" = c2 ] && scheme=elitist
-  python3 "$here/lineage_check.py" "$ex/$name/$name.lineage.tsv" "$work/ref/$name.scores" "$scheme" \
+  python3 "$here/lineage_check.py" "$ex/$name/$name.lineage.tsv" "$work/ref/$name/$name.scores.tsv" "$scheme" \
     || fail "lineage of $name"
 done
-best="$(awk 'NR > 1 && $1 == 2 && ($3 > food || best == "") { food = $3; best = $2 } END { print best }' "$work/ref/c1-r1.scores")"
+best="$(awk 'NR > 1 && $1 == 2 && ($3 > food || best == "") { food = $3; best = $2 } END { print best }' "$ex/c1-r1/c1-r1.scores.tsv")"
 "$cli" lineage "$ex/c1-r1/c1-r1.npf" --animat 1 > "$work/descent"
 [ "$(head -1 "$work/descent")" = "$(printf 'generation\tanimat\tfood\tbumps')" ] || fail "descent header"
 [ "$(wc -l < "$work/descent")" = 5 ] || fail "descent of animat 1 of generation 3: $(cat "$work/descent")"
 [ "$(sed -n 3p "$work/descent" | cut -f1,2)" = "$(printf '2\t%s' "$best")" ] \
   || fail "the first parent of child 1 is not the best animat of generation 2"
-[ "$(sed -n 3p "$work/descent" | cut -f3)" = "$(awk -v b="$best" '$1 == 2 && $2 == b { print $3 }' "$work/ref/c1-r1.scores")" ] \
+[ "$(sed -n 3p "$work/descent" | cut -f3)" = "$(awk -v b="$best" '$1 == 2 && $2 == b { print $3 }' "$ex/c1-r1/c1-r1.scores.tsv")" ] \
   || fail "the best animat's food"
 "$cli" lineage "$ex/c1-r1/c1-r1.npf" --animat "$best" --generation 2 > "$work/descent2"
 [ "$(tail -1 "$work/descent2" | cut -f1)" = 0 ] || fail "the line of descent does not end at generation 0"
@@ -141,10 +141,21 @@ head -1 "$work/tree.dot" | grep -q '^digraph' || fail "dot output"
 
 # the summary: computed here, the same wherever the experiment lies
 "$cli" experiment summary "$ex" --out "$work/summary.tsv" || fail "summary"
-python3 "$here/experiment_summary.py" "$ex" "$work/summary.tsv" || fail "summary differs from the computation"
+"$cli" experiment table "$ex" --out "$work/table.tsv" || fail "table"
+/usr/bin/python3 "$here/experiment_summary.py" "$ex" "$work/table.tsv" "$work/summary.tsv" \
+  || fail "table or summary differs from the computation"
 [ "$(wc -l < "$work/summary.tsv")" = 7 ] || fail "summary rows"
 cp -a "$ex" "$work/moved"
 "$cli" experiment summary "$work/moved" | cmp -s - "$work/summary.tsv" || fail "summary depends on the folder"
+"$cli" experiment table "$work/moved" | cmp -s - "$work/table.tsv" || fail "table depends on the folder"
+# a row that cannot be read ends the summary and the table with its file and line
+sed -i '5s/\t[0-9]*\r$/\tx\r/' "$work/moved/c1-r2/c1-r2.scores.tsv"
+for command in summary table; do
+  rc=0
+  "$cli" experiment "$command" "$work/moved" > /dev/null 2> "$work/err" || rc=$?
+  [ "$rc" = 1 ] && grep -qF 'c1-r2.scores.tsv": line 5 ' "$work/err" \
+    || fail "$command of a bad scores row: exit $rc, $(cat "$work/err")"
+done
 
 # the band plot, drawn by ravlox-render where the desktop program is built
 if [ -x "$(dirname "$cli")/ravlox-render" ]; then

@@ -1,6 +1,6 @@
 #!/bin/bash
-# ravlox-cli experiment plot: an experiment of 2 x 2 conditions (runs' files written by
-# hand) as PNG, SVG and PDF, of each measure and band; the legend names the conditions by
+# ravlox-cli experiment plot: an experiment of 2 x 2 conditions (runs' statistics and
+# scores files written by hand) as PNG, SVG and PDF, of each measure and band; the legend names the conditions by
 # their values in full; bad options are refused before anything is written.
 set -euo pipefail
 cli="$1"
@@ -25,6 +25,11 @@ for c in 1 2 3 4; do
     printf '[Main]\r\nPopulationGeneration=3\r\n' > "$ex/c$c-r$r/c$c-r$r.npf"
     printf 'gen\tmfct\tafct\tmbct\tabct\r\n0\t%d\t3\t40\t9\r\n1\t%d\t5\t40\t9\r\n2\t%d\t6\t40\t9\r\n3\t99\t9\t9\t9\r\n' \
       $((c * 10 + r)) $((c * 20 + r)) $((c * 30 + r)) > "$ex/c$c-r$r/c$c-r$r.dat"
+    # every animat's food: the first eats the generation's max, the others 1
+    awk -v a=$((c * 10 + r)) -v b=$((c * 20 + r)) -v d=$((c * 30 + r)) 'BEGIN {
+      printf "generation\tanimat\tfood\tbumps\r\n"; top[0] = a; top[1] = b; top[2] = d; top[3] = 99
+      for (g = 0; g < 4; g++) for (n = 1; n <= 240; n++) printf "%d\t%d\t%d\t40\r\n", g, n, n == 1 ? top[g] : 1
+    }' > "$ex/c$c-r$r/c$c-r$r.scores.tsv"
   done
 done
 

@@ -3,8 +3,8 @@
 # markup, reported as one HTML page that tidy and html5lib accept, that holds every text
 # as written and no element made from it, and that headless Chromium opens at a wide
 # screen's and a phone's width with no console error, every image loaded, nothing fetched
-# and the tables of the TSV outputs; the screenshots stay in report_cli/ of the test's
-# folder. An experiment of one condition, not yet run, is reported as not done.
+# and the tables of the TSV outputs (status, summary, comparison); the screenshots stay in
+# report_cli/ of the test's folder. An experiment of one condition, not yet run, is reported as not done.
 set -euo pipefail
 cli="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -40,6 +40,7 @@ ex="$work/ex <&>\"'"
 "$cli" experiment create "$work/exp.ini" "$ex" > /dev/null || fail "create"
 "$cli" experiment run "$ex" --jobs 2 > /dev/null 2>&1 || fail "run"
 "$cli" experiment summary "$ex" --out "$work/summary.tsv" || fail "summary"
+"$cli" experiment compare "$ex" --out "$work/compare.tsv" || fail "compare"
 
 "$cli" experiment report "$ex" --out "$work/r.html" 2> "$work/err" || fail "report: $(cat "$work/err")"
 [ ! -e "$work/r.html.new" ] || fail "the page's temporary file stays"
@@ -72,11 +73,13 @@ if [ "$browser" = 77 ]; then
   cat "$work/browser.json"
 else
   [ "$browser" = 0 ] || fail "the browser: exit $browser"
-  /usr/bin/python3 - "$work/browser.json" "$work/summary.tsv" "$ex/manifest.tsv" <<'PY' || fail "in the browser"
+  /usr/bin/python3 - "$work/browser.json" "$work/summary.tsv" "$work/compare.tsv" "$ex/manifest.tsv" \
+    <<'PY' || fail "in the browser"
 import json, sys
 looks = [json.loads(line) for line in open(sys.argv[1])]
-summary = [line.rstrip("\r\n").split("\t") for line in open(sys.argv[2]) if line.strip()]
-runs = sum(1 for line in open(sys.argv[3]) if line.strip()) - 1
+summary, compare = ([line.rstrip("\r\n").split("\t") for line in open(path) if line.strip()]
+                    for path in sys.argv[2:4])
+runs = sum(1 for line in open(sys.argv[4]) if line.strip()) - 1
 assert len(looks) == 2
 for look in looks:
     size = "%dx%d" % (look["width"], look["height"])
@@ -87,6 +90,7 @@ for look in looks:
     assert look["h1"] == 'Experiment <script>alert(1)</script> & "x"', look["h1"]
     assert look["scripts"] == 0
     assert look["tables"]["summary-table"] == summary, (size, "summary rows")
+    assert look["tables"]["compare-table"] == compare, (size, "comparison rows")
     assert len(look["tables"]["status-table"]) == 1 + runs, (size, "status rows")
     assert all(row[-1] == "done" for row in look["tables"]["status-table"][1:])
     # tables scroll in their boxes: the page itself is no wider than the window
