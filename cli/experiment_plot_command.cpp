@@ -25,8 +25,11 @@ struct {
 void Declare(CLI::App& command) {
   AddText(command, "DIR", values.dir, "", "the experiment folder");
   DeclarePictureOptions(command, values.picture);
+  std::string measures;
+  for (const std::string& name : RunMeasureNames())
+    measures += (measures.empty() ? "" : ", ") + name;
   AddText(command, "--measure", values.measure, "M",
-          "max_food, mean_food, max_bumps or mean_bumps (default: mean_food)");
+          "a measure of the experiment's table: " + measures + " (default: mean_food)");
   AddText(command, "--band", values.band, "ci95|iqr|sd",
           "the band: the mean's 95 % interval, the quartiles about the median, or one "
           "standard deviation about the mean (default: ci95)");
