@@ -7,6 +7,8 @@ cli="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
+# what Graphviz's text layout keeps for the life of ravlox-render is no leak of ours
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/.." && pwd)/gui/third_party_leaks.supp"
 fail() { echo "FAIL: $*"; exit 1; }
 
 if [ ! -x "$(dirname "$cli")/ravlox-render" ]; then
@@ -33,7 +35,7 @@ done <<ROWS
 0 0
 150 150
 ROWS
-total="$("$cli" brain "$work/e.npf" --animat 7 | awk '/^  / { n++ } END { print n }')"
+total="$("$cli" brain "$work/e.npf" --animat 7 2> /dev/null | awk '/^  / { n++ } END { print n }')"
 "$cli" brain "$work/e.npf" --animat 7 --out "$work/all.svg" --strongest 100000 2> /dev/null
 [ "$(grep -c 'class="edge"' "$work/all.svg")" = "$total" ] || fail "more asked than there are: not all $total"
 

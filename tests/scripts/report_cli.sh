@@ -11,6 +11,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
+# what Graphviz's text layout keeps for the life of ravlox-render is no leak of ours
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/.." && pwd)/gui/third_party_leaks.supp"
 fail() { echo "FAIL: $*"; exit 1; }
 
 if [ ! -x "$(dirname "$cli")/ravlox-render" ]; then
