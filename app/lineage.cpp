@@ -19,6 +19,40 @@ std::string NodeId(int g, int n) {
   return "g" + std::to_string(g) + "a" + std::to_string(n);
 }
 
+// Okabe and Ito's colours, which readers with colour blindness tell apart; grey for a
+// scheme of no known name
+const char* SchemeColour(const std::string& scheme) {
+  if (scheme == "copy") return "#0072B2";
+  if (scheme == "copy+mutation") return "#56B4E9";
+  if (scheme == "cross") return "#D55E00";
+  if (scheme == "cross+mutation") return "#E69F00";
+  return "#999999";
+}
+
+// The text as Graphviz's HTML-like labels show it as written.
+std::string MarkupText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 LineageIndex::LineageIndex(const std::vector<LineageRow>& rows) : storage_(rows) {
@@ -76,18 +110,23 @@ std::vector<Ancestor> LineOfDescent(const LineageIndex& index, int g, int n) {
 
 std::string FamilyTreeDot(const LineageIndex& index, int g, int n, int depth) {
   std::map<int, std::set<int>> generations{{g, {n}}};
+  std::set<std::string> schemes;
   std::string edges;
+  auto edge = [&](int parent_g, int parent, int child, const LineageRow& row, bool second) {
+    schemes.insert(row.scheme);
+    edges += "  " + NodeId(parent_g, parent) + " -> " + NodeId(parent_g + 1, child) + " [" +
+             (second ? "style=dashed, " : "") + "color=\"" + SchemeColour(row.scheme) + "\"];\n";
+  };
   for (int k = 0; k < depth; ++k) {
     const int child_g = g - k;
     for (int child : generations[child_g]) {
       const LineageRow* row = index.Row(child_g, child);
       if (!row) continue;
       generations[child_g - 1].insert(row->parent1);
-      edges += "  " + NodeId(child_g - 1, row->parent1) + " -> " + NodeId(child_g, child) + ";\n";
+      edge(child_g - 1, row->parent1, child, *row, false);
       if (row->parent2 > 0) {
         generations[child_g - 1].insert(row->parent2);
-        edges += "  " + NodeId(child_g - 1, row->parent2) + " -> " + NodeId(child_g, child) +
-                 " [style=dashed];\n";
+        edge(child_g - 1, row->parent2, child, *row, true);
       }
     }
   }
@@ -110,6 +149,17 @@ std::string FamilyTreeDot(const LineageIndex& index, int g, int n, int depth) {
     order += (order.empty() ? "" : " -> ") + ("\"generation " + std::to_string(generation) + "\"");
   }
   if (order.find("->") != std::string::npos) dot += "  " + order + " [style=invis];\n";
+  if (!schemes.empty()) {
+    // how each child was made, in the colour of its links; the second parent's dashed
+    dot +=
+        "  legend [shape=plaintext, label=<<table border=\"0\" cellborder=\"0\">"
+        "<tr><td align=\"left\"><b>how the child was made</b></td></tr>";
+    for (const std::string& scheme : schemes) {
+      dot += "<tr><td align=\"left\"><font color=\"" + std::string(SchemeColour(scheme)) +
+             "\">&#9473;&#9473; " + MarkupText(scheme) + "</font></td></tr>";
+    }
+    dot += "<tr><td align=\"left\">- - second parent</td></tr></table>>];\n";
+  }
   return dot + edges + "}\n";
 }
 

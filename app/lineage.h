@@ -41,7 +41,8 @@ std::string LineageFileOf(const std::string& population_file);
 std::vector<Ancestor> LineOfDescent(const LineageIndex& index, int g, int n);
 // A Graphviz digraph of the animat's ancestors through both parents over `depth`
 // generations: one row of nodes per generation, edges from parent to child (the second
-// parent dashed).
+// parent dashed) in the colour of how the child was made (the row's scheme), with a legend
+// of the schemes drawn.
 std::string FamilyTreeDot(const LineageIndex& index, int g, int n, int depth);
 
 }  // namespace ravlox

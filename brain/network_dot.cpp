@@ -41,33 +41,6 @@ std::string EdgeLine(const NeuronNet& net, int target, int slot_index) {
 
 }  // namespace
 
-std::string BrainDot(const NeuronNet& net) {
-  std::string text =
-      "digraph brain {\n"
-      "  rankdir=LR;\n"
-      "  ranksep=2;\n"
-      "  size=\"30,30\";\n"
-      "  node [shape=circle, fontsize=10, width=0.3, fixedsize=true];\n";
-  const struct {
-    const char* name;
-    char role;
-  } ranks[] = {{"inputs", 'i'}, {"hidden", 'h'}, {"outputs", 'o'}};
-  for (const auto& rank : ranks) {
-    text += "  subgraph " + std::string(rank.name) + " {\n    rank=same;\n";
-    if (rank.role == 'i') text += "    n257 [label=\"bias\", shape=box, fixedsize=false];\n";
-    for (int k = 1; k <= NeuronCount; ++k) {
-      if (net[k].Role != rank.role) continue;
-      text += "    n" + std::to_string(k) + " [label=\"" + std::to_string(k) +
-              "\", style=filled, fillcolor=" + FillColour(rank.role) + "];\n";
-    }
-    text += "  }\n";
-  }
-  for (int k = 1; k <= BiasNeuron; ++k) {
-    for (int i = 0; i < net[k].LinkCount; ++i) text += EdgeLine(net, k, i);
-  }
-  return text + "}\n";
-}
-
 int BrainConnectionCount(const NeuronNet& net) {
   int count = 0;
   for (int k = 1; k <= BiasNeuron; ++k) count += net[k].LinkCount;
@@ -84,7 +57,9 @@ std::string BrainPictureDot(const NeuronNet& net, int max_edges) {
   }
   inputs.push_back(BiasNeuron);
   const int hidden_rows = (static_cast<int>(hidden.size()) + kHiddenColumns - 1) / kHiddenColumns;
-  const double height = std::max(1, hidden_rows - 1) * kStep;
+  // at least as tall as the hidden block is wide, so that a brain of few hidden neurons
+  // still gives a picture no flatter than 2:1
+  const double height = std::max(kHiddenColumns - 1, hidden_rows - 1) * kStep;
   // Graphviz's y grows upwards; place 0 of a column is at the top
   auto place = [&](int x, int index, int count) {
     const double y = count < 2 ? height / 2 : height - index * height / (count - 1);
@@ -92,6 +67,8 @@ std::string BrainPictureDot(const NeuronNet& net, int max_edges) {
   };
   std::string text =
       "digraph brain {\n"
+      // Graphviz's programs take the places as given whichever of them reads the text
+      "  layout=nop2;\n"
       "  graph [splines=false, outputorder=edgesfirst, pad=0.2];\n"
       "  node [shape=circle, fontsize=9, width=0.36, fixedsize=true, style=filled];\n"
       "  edge [arrowsize=0.4, penwidth=0.7];\n";
@@ -141,6 +118,10 @@ std::string BrainPictureDot(const NeuronNet& net, int max_edges) {
   }
   for (const Edge& e : edges) text += EdgeLine(net, e.target, e.slot);
   return text + "}\n";
+}
+
+std::string BrainDot(const NeuronNet& net) {
+  return BrainPictureDot(net, -1);
 }
 
 }  // namespace ravlox

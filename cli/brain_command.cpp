@@ -1,6 +1,7 @@
-// ravlox-cli brain FILE.npf --animat N|best [--format text|dot]: grows one animat's brain of
-// the last evaluated generation (before any, of the current one) as the generation
-// evaluation would and prints the network.
+// ravlox-cli brain FILE.npf --animat N|best [--format text|dot | --out OUT.png|.svg
+// [--strongest K]]: grows one animat's brain of the last evaluated generation (before any,
+// of the current one) as the generation evaluation would and prints the network, or draws
+// the desktop's picture of it through ravlox-render.
 
 #include <cstdio>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "brain/neuron_net.h"
 #include "cli/command_line.h"
 #include "cli/registry.h"
+#include "cli/renderer.h"
 #include "platform/files.h"
 #include "settings/ini_file.h"
 
@@ -46,6 +48,8 @@ struct {
   std::optional<std::string> file;
   std::optional<std::string> animat;
   std::optional<std::string> format;
+  std::optional<std::string> out;
+  std::optional<long> strongest;
 } values;
 
 void Declare(CLI::App& command) {
@@ -56,16 +60,39 @@ void Declare(CLI::App& command) {
   AddText(command, "--format", values.format, "text|dot",
           "text: one line per neuron, then its incoming connections; dot: a Graphviz digraph "
           "(default: text)");
+  AddText(command, "--out", values.out, "OUT.png|.svg",
+          "draw the Brain of Animat window's picture into this file instead (with "
+          "ravlox-render)");
+  AddWholeNumber(command, "--strongest", values.strongest, 0, 100000,
+                 "with --out: how many of the strongest connections to draw (default: " +
+                     std::to_string(kBrainPictureEdges) + ")");
 }
 
-int Run(RunContext&, const CommonOptions&) {
+// The picture of the animat chosen, drawn by ravlox-render from the same generation.
+int DrawBrain(int animat, const CommonOptions& common) {
+  return RunRenderer("brain",
+                     {*values.file, std::to_string(animat), *values.out,
+                      std::to_string(values.strongest.value_or(kBrainPictureEdges))},
+                     common);
+}
+
+int Run(RunContext&, const CommonOptions& common) {
   const std::string format = values.format.value_or("text");
   if (!values.file) throw UsageError("no population file given");
   if (!values.animat) throw UsageError("--animat N is required");
+  if (values.out) {
+    if (values.format) throw UsageError("give --format or --out, not both");
+    const std::string& out = *values.out;
+    const std::size_t dot = out.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : out.substr(dot);
+    if (extension != ".png" && extension != ".svg")
+      throw UsageError("the picture \"" + out + "\" must end in .png or .svg");
+  } else if (values.strongest) {
+    throw UsageError("--strongest goes with --out");
+  }
   if (format != "text" && format != "dot") {
     throw UsageError("--format must be text or dot, got \"" + format + "\"");
   }
-
   const bool best = *values.animat == "best";
   const int wanted = best ? 0 : ParseAnimatOption(*values.animat, "--animat");
   std::unique_ptr<NeuronNet> net;
@@ -77,14 +104,16 @@ int Run(RunContext&, const CommonOptions&) {
                  ShownAnimatLine(source.record.generation, animat, best,
                                  source.record.food[static_cast<std::size_t>(animat)])
                      .c_str());
+    if (values.out) return DrawBrain(animat, common);
     net = GrowEvaluatedBrain(source, animat, LsysWorkFiles::kWrite);
   } else {
     // no generation evaluated yet: the current one, whose animats have no scores
     if (best) OpenReplay(*values.file);  // says why there is no best
-    net = GrowAnimatBrain(*values.file, wanted, LsysWorkFiles::kWrite);
+    if (!values.out) net = GrowAnimatBrain(*values.file, wanted, LsysWorkFiles::kWrite);
     const int generation =
         IniFile::LoadSection(*values.file, "Main").ReadInt("Main", "PopulationGeneration", 1);
     std::fprintf(stderr, "%s\n", ShownAnimatLine(generation, wanted, false, std::nullopt).c_str());
+    if (values.out) return DrawBrain(wanted, common);
   }
   const std::string text = format == "dot" ? BrainDot(*net) : BrainText(*net);
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -92,9 +121,9 @@ int Run(RunContext&, const CommonOptions&) {
 }
 
 const CommandRegistration registration(
-    {"brain", "FILE.npf --animat N|best [--format text|dot]",
+    {"brain", "FILE.npf --animat N|best [--format text|dot | --out OUT.png|.svg [--strongest K]]",
      "grow an animat's brain of the last evaluated generation as the evaluation did and print "
-     "its network",
+     "its network or draw it",
      Declare, Run});
 
 }  // namespace

@@ -1,5 +1,5 @@
-// ravlox-cli plot FILE.dat --png OUT.png [--width W] [--height H]: the fitness plot of a
-// statistics file as a picture, drawn by ravlox-render without a display.
+// ravlox-cli plot FILE.dat --out OUT.png|.svg|.pdf [--width W] [--height H]: the fitness
+// plot of a statistics file as a picture, drawn by ravlox-render without a display.
 
 #include <optional>
 #include <string>
@@ -27,9 +27,10 @@ int Run(RunContext&, const CommonOptions& common) {
 }
 
 const CommandRegistration registration(
-    {"plot", "FILE.dat --png OUT.png [--width W] [--height H]",
-     "draw the fitness plot of a statistics file as a PNG picture (with ravlox-render)", Declare,
-     Run});
+    {"plot", "FILE.dat --out OUT.png|.svg|.pdf [--width W] [--height H]",
+     "draw the fitness plot of a statistics file as a PNG, SVG or PDF picture (with "
+     "ravlox-render)",
+     Declare, Run});
 
 }  // namespace
 }  // namespace ravlox::cli

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -69,7 +71,9 @@ int RunRenderer(const std::string& picture, const std::vector<std::string>& args
 }
 
 void DeclarePictureOptions(CLI::App& command, PictureOptions& options) {
-  AddText(command, "--png", options.png, "OUT.png", "the picture to write (required)");
+  AddText(command, "--out", options.out, "OUT.png|.svg|.pdf",
+          "the picture to write, in the format its extension names");
+  AddText(command, "--png", options.png, "OUT.png", "the PNG picture to write (as --out)");
   AddWholeNumber(command, "--width", options.width, 100, 10000,
                  "the picture's width in pixels (default: 1000)");
   AddWholeNumber(command, "--height", options.height, 100, 10000,
@@ -77,12 +81,22 @@ void DeclarePictureOptions(CLI::App& command, PictureOptions& options) {
 }
 
 int RenderPicture(const std::string& picture, const std::string& input,
-                  const PictureOptions& options, const CommonOptions& common) {
-  if (!options.png) throw UsageError("--png OUT.png is required");
-  return RunRenderer(picture,
-                     {input, *options.png, std::to_string(options.width.value_or(1000)),
-                      std::to_string(options.height.value_or(600))},
-                     common);
+                  const PictureOptions& options, const CommonOptions& common,
+                  const std::vector<std::string>& extra) {
+  if (options.out && options.png) throw UsageError("give --out or --png, not both");
+  if (!options.out && !options.png) throw UsageError("--out OUT.png|.svg|.pdf is required");
+  const std::string out = options.out ? *options.out : *options.png;
+  const std::string extension = out.substr(std::min(out.size(), out.rfind('.')));
+  std::string lower;
+  for (char c : extension) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (options.png ? lower != ".png" : lower != ".png" && lower != ".svg" && lower != ".pdf") {
+    throw UsageError("the picture \"" + out + "\" must end in " +
+                     (options.png ? ".png" : ".png, .svg or .pdf"));
+  }
+  std::vector<std::string> args = {input, out, std::to_string(options.width.value_or(1000)),
+                                   std::to_string(options.height.value_or(600))};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return RunRenderer(picture, args, common);
 }
 
 }  // namespace ravlox::cli

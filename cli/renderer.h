@@ -18,17 +18,21 @@ namespace ravlox::cli {
 int RunRenderer(const std::string& picture, const std::vector<std::string>& args,
                 const CommonOptions& common);
 
-// The --png OUT.png [--width W] [--height H] of a command that draws a picture.
+// The --out OUT.png|.svg|.pdf (or --png OUT.png) [--width W] [--height H] of a command
+// that draws a picture.
 struct PictureOptions {
+  std::optional<std::string> out;
   std::optional<std::string> png;
   std::optional<long> width;
   std::optional<long> height;
 };
 void DeclarePictureOptions(CLI::App& command, PictureOptions& options);
 
-// Runs "ravlox-render PICTURE INPUT OUT.png WIDTH HEIGHT" (1000 x 600 unless given); a
-// UsageError without --png.
+// Runs "ravlox-render PICTURE INPUT OUT WIDTH HEIGHT EXTRA..." (1000 x 600 unless given);
+// a UsageError without --out or --png, with both, or with an OUT that does not end in
+// .png, .svg or .pdf (--png: .png).
 int RenderPicture(const std::string& picture, const std::string& input,
-                  const PictureOptions& options, const CommonOptions& common);
+                  const PictureOptions& options, const CommonOptions& common,
+                  const std::vector<std::string>& extra = {});
 
 }  // namespace ravlox::cli

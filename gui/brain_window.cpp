@@ -22,7 +22,7 @@ namespace {
 
 // A picture of every connection of a big brain is a solid mesh and takes long to draw;
 // by default the strongest ones are drawn.
-constexpr int kEdgeChoices[] = {500, 2000, -1};
+constexpr int kEdgeChoices[] = {500, kBrainPictureEdges, -1};
 constexpr int kPictureHeight = 760;
 
 }  // namespace

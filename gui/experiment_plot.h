@@ -1,36 +1,65 @@
 #pragma once
-// The band plot of an experiment: per condition, the mean food count over its runs by
-// generation, in a band of the 95 % interval of that mean.
+// The band plot of an experiment: per condition, a measure's centre over its runs by
+// generation in a band of its spread, optionally each run as a thin line beneath; a
+// legend beside the plot names each condition by its varied values and its runs.
 
 #include <QChart>
-#include <QImage>
 #include <QString>
+#include <QStringList>
+#include <string>
 #include <vector>
 
-#include "experiment/experiment_summary.h"
+#include "experiment/experiment_layout.h"
+#include "experiment/run_measures.h"
+#include "gui/chart_picture.h"
 
+class QGraphicsRectItem;
+class QGraphicsTextItem;
+class QLineSeries;
 class QValueAxis;
 
 namespace ravlox::gui {
 
+struct PlotChoice {
+  std::string measure = "mean_food";
+  BandKind band = BandKind::kCi95;
+  bool runs = false;  // each run as a thin line
+};
+
 class BandChart : public QChart {
  public:
   BandChart();
-  // Shows these rows of the experiment's summary in place of any before.
-  void SetSummary(const Experiment& experiment, const std::vector<SummaryRow>& rows);
-  int Bands() const { return bands_; }
+  // Shows the experiment's runs as `choice` says, in place of anything before.
+  void SetExperiment(const Experiment& experiment, const PlotChoice& choice);
+  int Bands() const { return static_cast<int>(means_.size()); }
+  // The centre line of the i-th condition plotted (from 0).
+  QLineSeries* MeanLine(int i) const { return means_.at(static_cast<std::size_t>(i)); }
+  // The legend's title and its texts, one per condition, as shown.
+  QString LegendTitle() const;
+  QStringList LegendTexts() const;
 
   QValueAxis* generations;
-  QValueAxis* food_axis;
+  QValueAxis* measure_axis;
+
+ protected:
+  void resizeEvent(QGraphicsSceneResizeEvent* event) override;
 
  private:
-  int bands_ = 0;
+  void PlaceLegend();
+
+  std::vector<QLineSeries*> means_;
+  QGraphicsTextItem* legend_title_;
+  std::vector<QGraphicsRectItem*> swatches_;
+  std::vector<QGraphicsTextItem*> legend_texts_;
 };
 
-// "WorldType=Maze1, GeneticAlphabetType=Lsys"; "all runs" when nothing varies.
+// "Matrix, Maze1": the condition's varied values; "all runs" when nothing varies.
 QString ConditionName(const Experiment& experiment, int condition);
-// The plot as a picture of width x height pixels, with `title` above it.
-QImage RenderExperimentPlot(const Experiment& experiment, const std::vector<SummaryRow>& rows,
-                            const QString& title, int width, int height);
+// "GeneticAlphabetType, WorldType": the varied keys, empty when nothing varies.
+QString VariedKeys(const Experiment& experiment);
+
+// The plot as a picture of width x height pixels in `format`, with `title` above it.
+std::string RenderExperimentPlot(const Experiment& experiment, const PlotChoice& choice,
+                                 const QString& title, int width, int height, PictureFormat format);
 
 }  // namespace ravlox::gui

@@ -1,11 +1,13 @@
 #pragma once
 // The Experiment Plot window: the band plot of an experiment folder, drawn again every few
-// seconds while its runs go on.
+// seconds while its runs go on, of the measure chosen, with or without each run's line.
 
 #include <QWidget>
 #include <string>
 
+class QCheckBox;
 class QChartView;
+class QComboBox;
 class QTimer;
 
 namespace ravlox::gui {
@@ -22,6 +24,9 @@ class ExperimentPlotWindow : public QWidget {
 
   BandChart* Chart() const { return chart_; }
   QTimer* Timer() const { return timer_; }
+
+  QComboBox* Measure;
+  QCheckBox* Runs;
 
  private:
   std::string folder_;

@@ -124,12 +124,12 @@ void FitnessChart::FitAxes() {
   bumps_axis->applyNiceNumbers();
 }
 
-QImage RenderFitnessPlot(const std::vector<StatisticsRow>& rows, const QString& title, int width,
-                         int height) {
+std::string RenderFitnessPlot(const std::vector<StatisticsRow>& rows, const QString& title,
+                              int width, int height, PictureFormat format) {
   auto* chart = new FitnessChart;
-  chart->setTitle(title);
+  chart->setTitle(ChartTitle(title));
   chart->SetRows(rows);
-  return RenderChartPicture(chart, width, height);
+  return RenderChartBytes(chart, width, height, format);
 }
 
 }  // namespace ravlox::gui

@@ -5,9 +5,11 @@
 #include <QChart>
 #include <QImage>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "app/statistics_file.h"
+#include "gui/chart_picture.h"
 
 class QLineSeries;
 class QValueAxis;
@@ -38,8 +40,9 @@ class FitnessChart : public QChart {
   double first_generation_ = 0, last_generation_ = 0, food_top_ = 0, bumps_top_ = 0;
 };
 
-// The plot of these rows as a picture of width x height pixels, with `title` above it.
-QImage RenderFitnessPlot(const std::vector<StatisticsRow>& rows, const QString& title, int width,
-                         int height);
+// The plot of these rows as a picture of width x height pixels in `format`, with `title`
+// above it.
+std::string RenderFitnessPlot(const std::vector<StatisticsRow>& rows, const QString& title,
+                              int width, int height, PictureFormat format);
 
 }  // namespace ravlox::gui

@@ -16,7 +16,7 @@ struct GraphCloser {
 
 }  // namespace
 
-QImage RenderDot(const std::string& dot, const char* layout) {
+std::string RenderDotBytes(const std::string& dot, const char* layout, const char* format) {
   // one context for the whole program: the text layout plugin keeps fonts across
   // contexts and reads freed memory after a context is closed
   static GVC_t* const context = gvContext();
@@ -27,11 +27,20 @@ QImage RenderDot(const std::string& dot, const char* layout) {
     throw std::runtime_error(std::string("Graphviz could not lay out the network with ") + layout);
   char* data = nullptr;
   unsigned int size = 0;
-  const int rendered = gvRenderData(context, graph.get(), "png", &data, &size);
-  QImage image;
-  if (rendered == 0 && data) image.loadFromData(reinterpret_cast<const uchar*>(data), size, "PNG");
+  const int rendered = gvRenderData(context, graph.get(), format, &data, &size);
+  std::string bytes;
+  if (rendered == 0 && data) bytes.assign(data, size);
   gvFreeRenderData(data);
   gvFreeLayout(context, graph.get());
+  if (bytes.empty()) throw std::runtime_error("Graphviz could not draw the network");
+  return bytes;
+}
+
+QImage RenderDot(const std::string& dot, const char* layout) {
+  const std::string bytes = RenderDotBytes(dot, layout, "png");
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
+                     "PNG");
   if (image.isNull()) throw std::runtime_error("Graphviz could not draw the network");
   return image;
 }

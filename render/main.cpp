@@ -17,16 +17,23 @@
 #include <string>
 #include <vector>
 
+#include "app/animat_brain.h"
 #include "app/replay.h"
+#include "app/replay_record.h"
 #include "app/statistics_file.h"
 #include "app/version.h"
+#include "brain/network_dot.h"
+#include "brain/neuron_net.h"
 #include "cli/command_line.h"
 #include "cli/console_window.h"
 #include "cli/progress_line.h"
 #include "cli/settings_start.h"
 #include "experiment/experiment_summary.h"
+#include "experiment/run_measures.h"
 #include "gui/experiment_plot.h"
+#include "gui/experiment_report.h"
 #include "gui/fitness_plot.h"
+#include "gui/graphviz_picture.h"
 #include "gui/replay_video.h"
 #include "platform/files.h"
 #include "settings/world_options.h"
@@ -41,31 +48,77 @@ int Number(const std::string& text, const char* what, long low, long high) {
   return static_cast<int>(cli::ParseLong(text, what, low, high));
 }
 
-int SavePicture(const QImage& image, const std::string& path) {
-  if (!image.save(QString::fromStdString(path), "PNG")) {
-    throw FileError(path, "cannot be written as a PNG picture");
-  }
+gui::PictureFormat FormatOf(const std::string& path) {
+  const std::optional<gui::PictureFormat> format = gui::PictureFormatOf(path);
+  if (!format) throw cli::UsageError("the picture \"" + path + "\" must end in .png, .svg or .pdf");
+  return *format;
+}
+
+// Beside the picture and renamed over it, so that a reader never sees half of one.
+int SavePicture(const std::string& bytes, const std::string& path) {
+  if (bytes.empty()) throw FileError(path, "cannot be drawn");
+  WriteFileAtomically(path, bytes);
   return 0;
 }
 
-// FILE.dat OUT.png WIDTH HEIGHT: the fitness plot of a statistics file.
+// FILE.dat OUT WIDTH HEIGHT: the fitness plot of a statistics file.
 int DrawFitnessPlot(const SettingsRecord&, const Arguments& args) {
+  const gui::PictureFormat format = FormatOf(args[1]);
   const std::vector<StatisticsRow> rows = ReadStatisticsFile(args[0]);
   const QString title =
       "Fitness of " + QFileInfo(QString::fromStdString(args[0])).completeBaseName();
-  const QImage image = gui::RenderFitnessPlot(rows, title, Number(args[2], "the width", 100, 10000),
-                                              Number(args[3], "the height", 100, 10000));
-  return SavePicture(image, args[1]);
+  return SavePicture(gui::RenderFitnessPlot(rows, title, Number(args[2], "the width", 100, 10000),
+                                            Number(args[3], "the height", 100, 10000), format),
+                     args[1]);
 }
 
-// DIR OUT.png WIDTH HEIGHT: the band plot of an experiment.
+// DIR OUT WIDTH HEIGHT MEASURE ci95|iqr|sd RUNS(0|1): the band plot of an experiment.
 int DrawBandPlot(const SettingsRecord&, const Arguments& args) {
+  const gui::PictureFormat format = FormatOf(args[1]);
+  gui::PlotChoice choice;
+  choice.measure = args[4];
+  const std::optional<BandKind> band = ParseBandKind(args[5]);
+  if (!band) throw cli::UsageError("--band is ci95, iqr or sd, not \"" + args[5] + "\"");
+  choice.band = *band;
+  choice.runs = args[6] == "1";
+  try {
+    RequireRunMeasure(choice.measure);
+  } catch (const std::invalid_argument& e) {
+    throw cli::UsageError(std::string("--measure: ") + e.what());
+  }
   const Experiment experiment = OpenExperiment(args[0]);
-  const QImage image = gui::RenderExperimentPlot(
-      experiment, SummariseExperiment(experiment),
-      "Experiment " + QString::fromStdString(experiment.file.name),
-      Number(args[2], "the width", 100, 10000), Number(args[3], "the height", 100, 10000));
-  return SavePicture(image, args[1]);
+  return SavePicture(
+      gui::RenderExperimentPlot(experiment, choice,
+                                "Experiment " + QString::fromStdString(experiment.file.name),
+                                Number(args[2], "the width", 100, 10000),
+                                Number(args[3], "the height", 100, 10000), format),
+      args[1]);
+}
+
+// FILE.npf ANIMAT OUT.png|.svg STRONGEST: the desktop's picture of an animat's brain.
+int DrawBrain(const SettingsRecord&, const Arguments& args) {
+  const std::optional<gui::PictureFormat> format = gui::PictureFormatOf(args[2]);
+  if (!format || *format == gui::PictureFormat::kPdf)
+    throw cli::UsageError("the picture \"" + args[2] + "\" must end in .png or .svg");
+  const int animat = cli::ParseAnimatOption(args[1], "the animat");
+  const int strongest = Number(args[3], "--strongest", 0, 100000);
+  // the generation brain shows: the last evaluated one, before any the current one
+  const auto net = FileExists(ReplayRecordFile(args[0]))
+                       ? GrowEvaluatedBrain(OpenReplay(args[0]), animat, LsysWorkFiles::kSkip)
+                       : GrowAnimatBrain(args[0], animat);
+  return SavePicture(gui::RenderDotBytes(BrainPictureDot(*net, strongest), "nop2",
+                                         *format == gui::PictureFormat::kSvg ? "svg" : "png"),
+                     args[2]);
+}
+
+// DIR OUT.html: the report of an experiment as one page.
+int DrawReport(const SettingsRecord&, const Arguments& args) {
+  const Experiment experiment = OpenExperiment(args[0]);
+  cli::ConsoleWindow window;
+  const std::string graphics_folder =
+      FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
+  WriteFileAtomically(args[1], gui::ExperimentReport(experiment, graphics_folder, window));
+  return 0;
 }
 
 // FILE.npf ANIMAT OUT EVERY world|brain: the replay of an animat's life as a video.
@@ -95,8 +148,10 @@ struct Picture {
 };
 
 const Picture kPictures[] = {
-    {"plot", "FILE.dat OUT.png WIDTH HEIGHT", 4, DrawFitnessPlot},
-    {"band", "DIR OUT.png WIDTH HEIGHT", 4, DrawBandPlot},
+    {"plot", "FILE.dat OUT.png|.svg|.pdf WIDTH HEIGHT", 4, DrawFitnessPlot},
+    {"band", "DIR OUT.png|.svg|.pdf WIDTH HEIGHT MEASURE ci95|iqr|sd RUNS", 7, DrawBandPlot},
+    {"brain", "FILE.npf ANIMAT OUT.png|.svg STRONGEST", 4, DrawBrain},
+    {"report", "DIR OUT.html", 2, DrawReport},
     {"video", "FILE.npf ANIMAT OUT.mp4|OUT.gif EVERY world|brain", 5, DrawReplayVideo},
 };
 

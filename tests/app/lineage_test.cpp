@@ -56,13 +56,28 @@ TEST(LineageTest, FamilyTreeHasBothParentsOverTheDepthTheSecondDashed) {
   const LineageIndex index(kRows);
   const std::string dot = FamilyTreeDot(index, 2, 1, 2);
   EXPECT_EQ(dot.rfind("digraph lineage {", 0), 0u);
-  EXPECT_NE(dot.find("g1a1 -> g2a1;"), std::string::npos);
-  EXPECT_NE(dot.find("g1a7 -> g2a1 [style=dashed];"), std::string::npos);
-  EXPECT_NE(dot.find("g0a4 -> g1a7;"), std::string::npos);
-  EXPECT_NE(dot.find("g0a5 -> g1a1;"), std::string::npos);
+  EXPECT_NE(dot.find("g1a1 -> g2a1 [color=\"#D55E00\"];"), std::string::npos);
+  EXPECT_NE(dot.find("g1a7 -> g2a1 [style=dashed, color=\"#D55E00\"];"), std::string::npos);
+  EXPECT_NE(dot.find("g0a4 -> g1a7 [color=\"#D55E00\"];"), std::string::npos);
+  EXPECT_NE(dot.find("g0a5 -> g1a1 [color=\"#D55E00\"];"), std::string::npos);
+  // the legend names the schemes drawn, in their colours
+  EXPECT_NE(dot.find("<font color=\"#D55E00\">&#9473;&#9473; cross</font>"), std::string::npos);
+  EXPECT_EQ(dot.find("copy"), std::string::npos);
+  const std::string copy = FamilyTreeDot(index, 2, 2, 1);
+  EXPECT_NE(copy.find("g1a3 -> g2a2 [color=\"#0072B2\"];"), std::string::npos);
+  EXPECT_NE(copy.find("<font color=\"#0072B2\">&#9473;&#9473; copy</font>"), std::string::npos);
+  EXPECT_EQ(copy.find("cross"), std::string::npos);
   EXPECT_NE(dot.find("g1a1 [label=\"1\\nfood 11\"]"), std::string::npos);
   // depth 1 stops at the parents
   EXPECT_EQ(FamilyTreeDot(index, 2, 1, 1).find("g0a"), std::string::npos);
+}
+
+TEST(LineageTest, FamilyTreeShowsASchemeOfNoKnownNameAsWritten) {
+  std::vector<LineageRow> rows = kRows;
+  rows[3].scheme = "<b>&";
+  const std::string dot = FamilyTreeDot(LineageIndex(rows), 2, 1, 1);
+  EXPECT_NE(dot.find("g1a1 -> g2a1 [color=\"#999999\"];"), std::string::npos);
+  EXPECT_NE(dot.find("&#9473;&#9473; &lt;b&gt;&amp;</font>"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // laptop's screen of 1366 x 768 pixels.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -164,16 +165,7 @@ class ViewsTest : public QObject {
     write(folder + "/experiment.ini",
           "[Experiment]\nName=bands\nGenerations=3\nReplicates=2\nSeed=1\n"
           "[Vary]\nrcp_bias=1,2\n");
-    // each run has completed generations 0 and 1; the rows of 2 belong to no complete one.
-    // Mean food 3, 5, 6: of 240 animats 60 eat 9 and the others 1, 100 eat 12, 120 eat 12.
-    std::string scores = "generation\tanimat\tfood\tbumps\r\n";
-    for (int g = 0; g <= 2; ++g) {
-      for (int n = 1; n <= 240; ++n) {
-        const int food = g == 0 ? (n <= 60 ? 9 : 1) : (n <= (g == 1 ? 100 : 120) ? 12 : 0);
-        scores +=
-            std::to_string(g) + "\t" + std::to_string(n) + "\t" + std::to_string(food) + "\t9\r\n";
-      }
-    }
+    // each run has completed generations 0 and 1; the rows of 2 belong to no complete one
     for (const char* run : {"c1-r1", "c1-r2", "c2-r1", "c2-r2"}) {
       QVERIFY(QDir().mkpath(folder + "/" + run));
       const QString base = folder + "/" + run + "/" + run;
@@ -181,6 +173,14 @@ class ViewsTest : public QObject {
       write(base + ".dat",
             "gen\tmfct\tafct\tmbct\tabct\r\n0\t9\t3\t40\t9\r\n"
             "1\t12\t5\t40\t9\r\n2\t12\t6\t40\t9\r\n");
+      // every animat eats v but the first, v + 240: a mean of v + 1 (3, 5, 6), a max of v + 240
+      std::string scores = "generation\tanimat\tfood\tbumps\r\n";
+      for (int g = 0; g < 3; ++g) {
+        const int v = g == 0 ? 2 : g + 3;
+        for (int animat = 1; animat <= 240; ++animat)
+          scores += std::to_string(g) + "\t" + std::to_string(animat) + "\t" +
+                    std::to_string(animat == 1 ? v + 240 : v) + "\t9\r\n";
+      }
       write(base + ".scores.tsv", scores);
     }
     answers_.files.push_back(folder.toStdString());
@@ -191,10 +191,11 @@ class ViewsTest : public QObject {
     QVERIFY(plot.isVisible());
     QVERIFY(plot.Timer()->isActive());
     QCOMPARE(plot.Chart()->Bands(), 2);
-    auto mean_line = [&](int condition) {
-      return static_cast<QLineSeries*>(plot.Chart()->series().at(2 * condition - 1));
-    };
-    QCOMPARE(mean_line(1)->name(), QString("rcp_bias=1"));
+    auto mean_line = [&](int condition) { return plot.Chart()->MeanLine(condition - 1); };
+    // the legend names the key once and each condition by its value, with its runs
+    QCOMPARE(mean_line(1)->name(), QString("1"));
+    QCOMPARE(plot.Chart()->LegendTitle(), QString("rcp_bias"));
+    QCOMPARE(plot.Chart()->LegendTexts(), QStringList({"1 (n = 2)", "2 (n = 2)"}));
     QCOMPARE(mean_line(1)->count(), 2);
     QCOMPARE(mean_line(1)->at(1), QPointF(1, 5));
     QVERIFY(Drawn(plot));
@@ -204,6 +205,13 @@ class ViewsTest : public QObject {
     QCOMPARE(mean_line(2)->count(), 3);
     QCOMPARE(mean_line(2)->at(2), QPointF(2, 6));
     QCOMPARE(mean_line(1)->count(), 2);
+    QCOMPARE(plot.Chart()->LegendTexts().at(1), QString("2 (n = 1-2)"));
+    // another measure, and each run beneath its band: two bands, four runs, two lines
+    plot.Measure->setCurrentText("max_food");
+    QCOMPARE(mean_line(1)->at(1), QPointF(1, 244));
+    plot.Runs->setChecked(true);
+    QCOMPARE(plot.Chart()->series().size(), qsizetype{8});
+    QVERIFY(Drawn(plot));
     // a folder without an experiment is refused with its name
     answers_.files.push_back(folder_.path().toStdString());
     form1_->ExperimentPlot1Click();

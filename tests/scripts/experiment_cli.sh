@@ -137,7 +137,8 @@ best="$(awk 'NR > 1 && $1 == 2 && ($3 > food || best == "") { food = $3; best = 
 [ "$(tail -1 "$work/descent2" | cut -f1)" = 0 ] || fail "the line of descent does not end at generation 0"
 "$cli" lineage "$ex/c1-r1/c1-r1.npf" --animat "$best" --generation 2 --format dot --depth 2 > "$work/tree.dot"
 head -1 "$work/tree.dot" | grep -q '^digraph' || fail "dot output"
-[ "$(grep -c -- '->.*g2a'"$best"';' "$work/tree.dot")" = 1 ] || fail "first parent edge in the tree"
+# the first parent's link is solid, in the colour of the child's scheme
+[ "$(grep -c -- '-> g2a'"$best"' \[color=' "$work/tree.dot")" = 1 ] || fail "first parent edge in the tree"
 
 # the summary: computed here, the same wherever the experiment lies
 "$cli" experiment summary "$ex" --out "$work/summary.tsv" || fail "summary"
