@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "brain/section_search.h"
 #include "genetics/breed_child.h"
@@ -65,6 +66,24 @@ ChildPlans PlanChildren(const RankList& ranks, bool standard, Random& random) {
   return plans;
 }
 
+// The parents of the crossed children, each once, in the order the children first name them
+// (by rank, best first, for the first parents).
+std::vector<int> CrossedParents(const ChildPlans& plans) {
+  std::array<bool, kAnimats + 1> listed{};
+  std::vector<int> parents;
+  parents.reserve(kAnimats);
+  for (int c = 1; c <= kAnimats; ++c) {
+    const ChildPlan& plan = plans[static_cast<std::size_t>(c)];
+    if (plan.kind != ChildPlan::Kind::kCross) continue;
+    for (const int n : {plan.parent1, plan.parent2}) {
+      if (listed[static_cast<std::size_t>(n)]) continue;
+      listed[static_cast<std::size_t>(n)] = true;
+      parents.push_back(n);
+    }
+  }
+  return parents;
+}
+
 // A worker's scratch space, kept from child to child.
 struct ChildScratch {
   TextBuffer scratch;
@@ -83,14 +102,13 @@ int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord
                  const ChildPlans& plans, int g, int lsys_pieces, int threads,
                  ProgressWindow& window, std::uint64_t sections_start) {
   MatrixParents parents(population);
-  // every Matrix parent first, so that the children take alike long
+  // every Matrix parent first, each by one worker, so that the children take alike long and
+  // no worker waits for another's read of a parent they share
   if (GeneticAlphabetOrMatrix(options.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
-    const ParallelForEnd read = ParallelFor(kAnimats, threads, [&](NoWorkerState&, int c) {
-      const ChildPlan& plan = plans[static_cast<std::size_t>(c)];
-      if (plan.kind != ChildPlan::Kind::kCross) return;
-      parents.Get(plan.parent1);
-      parents.Get(plan.parent2);
-    });
+    const std::vector<int> crossed = CrossedParents(plans);
+    const ParallelForEnd read = ParallelFor(
+        static_cast<int>(crossed.size()), threads,
+        [&](NoWorkerState&, int k) { parents.Get(crossed[static_cast<std::size_t>(k - 1)]); });
     if (read.failure) std::rethrow_exception(read.failure);
   }
   std::array<std::size_t, kAnimats + 1> sizes{};
