@@ -24,6 +24,7 @@ namespace {
 constexpr int kStandardParents = 60;
 constexpr int kElitistParents = 59;
 constexpr int kChildrenPerParent = 4;
+constexpr std::uint64_t kWriteOutBytes = 8 << 20;
 static_assert(kStandardParents * kChildrenPerParent == kAnimats);
 static_assert(4 + kElitistParents * kChildrenPerParent == kAnimats);
 
@@ -116,6 +117,7 @@ int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord
   int last_mutated = 0;
   const std::string& work_copy = population.PopulationWorkCopy;
   std::uint64_t offset = sections_start;
+  std::uint64_t written_out = 0;
   ParallelForCalls calls;
   calls.consume = [&](int c) {
     const auto index = static_cast<std::size_t>(c);
@@ -123,10 +125,13 @@ int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord
     // one writer, in order: writers of one file would wait on each other's lock
     const std::string header = SectionHeader(c) + "\r\n";
     CopyFileAt(NextGenotypeFile(population, c), work_copy, offset, header, "\r\n");
-    const std::uint64_t section = header.size() + sizes[index] + 2;
-    // the rotation flushes the work copy; its disk writes start here, beside the work
-    StartWritingOut(work_copy, offset, section);
-    offset += section;
+    offset += header.size() + sizes[index] + 2;
+    // the rotation flushes the work copy; the disk writes of a large one start here, beside
+    // the work, a few megabytes at a time rather than a call per child
+    if (offset - written_out >= kWriteOutBytes) {
+      StartWritingOut(work_copy, written_out, offset - written_out);
+      written_out = offset;
+    }
     window.ProcessPendingEvents();
     window.ProgressBar1Step();
   };

@@ -40,6 +40,9 @@ int OpenForReading(const std::string& path);
 // Writes beside the target, flushes it to disk and renames it over the target, so that
 // the target always holds either its old or its new content.
 void WriteFileAtomically(const std::string& path, std::string_view content);
+// The same without the flush: after a kill the target holds its old or its new content, after
+// a power loss perhaps less. For files whose reader refuses a cut one with a message.
+void ReplaceFileUnflushed(const std::string& path, std::string_view content);
 // Writes `before`, the whole file `from` and `after` into the existing file `to` from byte
 // `offset` on, leaving the rest of `to` as it is; several threads may fill one file so.
 void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t offset,
