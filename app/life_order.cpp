@@ -9,15 +9,6 @@
 
 namespace ravlox {
 
-namespace {
-
-// What a child is expected to eat, by its parents: a copy's one parent counts twice.
-long long ExpectedFood(const LineageRow& row) {
-  return row.parent1_food + (row.parent2 == 0 ? row.parent1_food : row.parent2_food);
-}
-
-}  // namespace
-
 LifeOrder ExpectedLongestFirst(const std::string& lineage_file, int generation) {
   LifeOrder order;
   std::iota(order.begin(), order.end(), 1);
@@ -37,7 +28,7 @@ LifeOrder ExpectedLongestFirst(const std::string& lineage_file, int generation) 
       const std::optional<LineageRow> row = ParseLineageRow(line);
       if (!row || row->generation > generation) continue;
       if (row->generation < generation) break;
-      expected[static_cast<std::size_t>(row->child)] = ExpectedFood(*row);
+      expected[static_cast<std::size_t>(row->child)] = row->parent1_food;
     }
   }
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

@@ -12,8 +12,8 @@ namespace ravlox {
 // Animat numbers, the first to begin first; each of 1..240 once.
 using LifeOrder = std::array<int, kAnimats>;
 
-// The animats of `generation` by the food their parents ate, highest first (an animat that
-// eats lives longer), ties in animat order; read from the rows of `generation` at the end of
+// The animats of `generation` by the food their first parents ate, highest first (an animat
+// that eats lives longer), ties in animat order; read from the rows of `generation` at the end of
 // the lineage file at `lineage_file`. Animat order where the file has no such rows, as for a
 // generation 0. The order only paces the work: a life's results do not depend on it, so a
 // row that cannot be read counts as a parent that ate nothing.

@@ -42,8 +42,8 @@ TEST_F(LifeOrderTest, AnimatOrderWithoutRowsOfTheGeneration) {
 }
 
 TEST_F(LifeOrderTest, ChildrenOfParentsThatAteMostBeginFirst) {
-  // generation 2's rows: child 7 of parents with 10 and 50, child 3 a copy of one with 40,
-  // child 9 of 45 and 5; a cut line and an older generation's row are not counted
+  // generation 2's rows: child 7 of a first parent that ate 10, child 3 a copy of one with 40,
+  // child 9 of one with 45; a cut line and an older generation's row are not counted
   Write(std::string(kLineageHeader) + "\r\n" +
         "1\t1\tcross\t2\t3\t900\t1\t900\t1\r\n"
         "2\t9\tcross\t8\t4\t45\t0\t5\t0\r\n"
@@ -51,9 +51,9 @@ TEST_F(LifeOrderTest, ChildrenOfParentsThatAteMostBeginFirst) {
         "2\t7\tcross+mutation\t3\t4\t10\t2\t50\t3\r\n"
         "2\t3\tcopy\t1\t\t40\t2\t\t\r\n");
   const LifeOrder order = ExpectedLongestFirst(file_, 2);
-  EXPECT_EQ(order[0], 3);  // 80
-  EXPECT_EQ(order[1], 7);  // 60
-  EXPECT_EQ(order[2], 9);  // 50
+  EXPECT_EQ(order[0], 9);
+  EXPECT_EQ(order[1], 3);
+  EXPECT_EQ(order[2], 7);
   EXPECT_EQ(order[3], 1);  // the others as they come
   EXPECT_EQ(order[4], 2);
   EXPECT_EQ(order[kAnimats - 1], kAnimats);
