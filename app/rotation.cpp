@@ -67,9 +67,10 @@ std::unordered_set<std::string> FileNamesIn(const std::string& folder) {
 void RotateFiles(const std::string& population_file, const std::string& work_copy,
                  const std::string& name, const std::string& marker) {
   // a second name of the work copy, whose content is on disk already: breeding never
-  // rewrites it in place, and the population file becomes it in one rename
+  // rewrites it in place, and the population file becomes it in one rename; a copy, where
+  // the file system has no links, is flushed of its own
   const std::string next = population_file + ".new";
-  LinkOrCopyFile(work_copy, next);
+  if (!LinkOrCopyFile(work_copy, next)) SyncFile(next);
   RenameFile(next, population_file);
   const std::string temp_folder = TempFolderOf(population_file);
   const std::unordered_set<std::string> present = FileNamesIn(temp_folder);
@@ -97,10 +98,12 @@ std::string RotationMarkerFileOf(const std::string& population_file) {
 //   that becomes current never lacks them (the next Start drops those of one that did not);
 // - the work copy, before the marker, as the marker says that it is complete;
 // - the marker itself, before it is renamed into place, so that it is never found empty.
-// Nothing else: the population file becomes a second name of the flushed work copy; a
-// genotype file that a power loss cut differs from its section of that file, and Open makes
-// it again; a replay record cut short is refused by the replay, which names it; and a marker
-// whose rename was lost leaves either generation whole, as Open mends the genotype files.
+// Nothing else: the population file becomes a second name of the flushed work copy (a copy
+// of it, where there are no links, is flushed of its own); a genotype file that a power loss
+// cut differs from its section of that file, and Open makes it again; a replay record or a
+// kept evaluated population cut short is refused by the replay, which names it. As the
+// renames keep their order, a power loss before the marker's leaves the old generation, and
+// one after it the marker, which the next Open or Start finishes.
 void RotatePopulationFiles(const PopulationValuesRecord& population,
                            const ReplayRecord& evaluated) {
   const std::string& file = population.PopulationFile;

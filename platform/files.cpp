@@ -247,9 +247,11 @@ void DeleteFileIfExists(const std::string& path) {
     throw FileError(path, "cannot delete: " + ErrorText(errno));
 }
 
-void LinkOrCopyFile(const std::string& from, const std::string& to) {
+bool LinkOrCopyFile(const std::string& from, const std::string& to) {
   DeleteFileIfExists(to);
-  if (::link(from.c_str(), to.c_str()) != 0) CopyFile(from, to);
+  if (::link(from.c_str(), to.c_str()) == 0) return true;
+  CopyFile(from, to);
+  return false;
 }
 
 void RenameFile(const std::string& from, const std::string& to) {

@@ -30,8 +30,9 @@ void CreateFolders(const std::string& path);  // with every missing parent
 void CopyFile(const std::string& from, const std::string& to);  // overwrites
 void DeleteFile(const std::string& path);  // fails when the file does not exist
 void DeleteFileIfExists(const std::string& path);
-// Makes `to` a second name of `from` (a copy where the file system has no links).
-void LinkOrCopyFile(const std::string& from, const std::string& to);
+// Makes `to` a second name of `from` (a copy where the file system has no links); false when
+// it made a copy, which shares nothing of what was flushed of `from`.
+bool LinkOrCopyFile(const std::string& from, const std::string& to);
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 std::string ReadWholeFile(const std::string& path);
 // Opens a regular file for reading and gives its descriptor. Anything else (a folder, a
