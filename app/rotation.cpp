@@ -1,9 +1,11 @@
 #include "app/rotation.h"
 
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <unordered_set>
+#include <vector>
 
 #include "app/population_name.h"
 #include "app/replay_record.h"
@@ -12,6 +14,7 @@
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"
+#include "platform/parallel_for.h"
 #include "settings/ini_file.h"
 
 namespace ravlox {
@@ -65,7 +68,7 @@ std::unordered_set<std::string> FileNamesIn(const std::string& folder) {
 
 // Every step can be repeated: the marker stays until the last one is done.
 void RotateFiles(const std::string& population_file, const std::string& work_copy,
-                 const std::string& name, const std::string& marker) {
+                 const std::string& name, const std::string& marker, int threads) {
   // a second name of the work copy, whose content is on disk already: breeding never
   // rewrites it in place, and the population file becomes it in one rename; a copy, where
   // the file system has no links, is flushed of its own
@@ -74,12 +77,20 @@ void RotateFiles(const std::string& population_file, const std::string& work_cop
   RenameFile(next, population_file);
   const std::string temp_folder = TempFolderOf(population_file);
   const std::unordered_set<std::string> present = FileNamesIn(temp_folder);
+  std::vector<int> moved;
   for (int n = 1; n <= kAnimats; ++n) {
-    const std::string current = GenotypeFileIn(temp_folder, name, n, ".ncf");
-    const std::string next = GenotypeFileIn(temp_folder, name, n, ".tncf");
-    if (present.contains(FileNameOf(current)) && present.contains(FileNameOf(next)))
-      RenameFile(next, current);
+    if (present.contains(FileNameOf(GenotypeFileIn(temp_folder, name, n, ".ncf"))) &&
+        present.contains(FileNameOf(GenotypeFileIn(temp_folder, name, n, ".tncf"))))
+      moved.push_back(n);
   }
+  // on a disk that others load each rename waits for the journal; the waits overlap
+  const ParallelForEnd renamed =
+      ParallelFor(static_cast<int>(moved.size()), threads, [&](NoWorkerState&, int k) {
+        const int n = moved[static_cast<std::size_t>(k - 1)];
+        RenameFile(GenotypeFileIn(temp_folder, name, n, ".tncf"),
+                   GenotypeFileIn(temp_folder, name, n, ".ncf"));
+      });
+  if (renamed.failure) std::rethrow_exception(renamed.failure);
   DeleteFile(marker);
 }
 
@@ -96,29 +107,34 @@ std::string RotationMarkerFileOf(const std::string& population_file) {
 // lose any data not flushed, but not the order of the renames. So a generation flushes:
 // - the statistics row and the lineage rows, when they are written, so that a generation
 //   that becomes current never lacks them (the next Start drops those of one that did not);
-// - the work copy, before the marker, as the marker says that it is complete;
-// - the marker itself, before it is renamed into place, so that it is never found empty.
+// - the work copy, before the marker, as the marker says that it is complete; the marker is
+//   a second name of it (its [Main] names the population), so it needs no flush of its own.
 // Nothing else: the population file becomes a second name of the flushed work copy (a copy
 // of it, where there are no links, is flushed of its own); a genotype file that a power loss
 // cut differs from its section of that file, and Open makes it again; a replay record or a
 // kept evaluated population cut short is refused by the replay, which names it. As the
 // renames keep their order, a power loss before the marker's leaves the old generation, and
 // one after it the marker, which the next Open or Start finishes.
-void RotatePopulationFiles(const PopulationValuesRecord& population,
-                           const ReplayRecord& evaluated) {
+void RotatePopulationFiles(const PopulationValuesRecord& population, const ReplayRecord& evaluated,
+                           int threads) {
   const std::string& file = population.PopulationFile;
   LinkOrCopyFile(file, PreviousPopulationFile(file));
   WriteReplayRecord(ReplayRecordFile(file), evaluated);
   const std::string marker = MarkerFor(file);
   SyncFile(population.PopulationWorkCopy);
-  WriteFileAtomically(marker, "[Main]\r\nPopulationName=" + population.PopulationName + "\r\n");
-  RotateFiles(file, population.PopulationWorkCopy, population.PopulationName, marker);
+  const std::string beside = marker + ".new";
+  if (!LinkOrCopyFile(population.PopulationWorkCopy, beside)) SyncFile(beside);
+  RenameFile(beside, marker);
+  RotateFiles(file, population.PopulationWorkCopy, population.PopulationName, marker,
+              WorkerThreads(threads));
 }
 
 bool CompleteInterruptedRotation(const std::string& population_file) {
   const std::string marker = MarkerFor(population_file);
   if (!FileExists(marker)) return false;
-  const std::string name = IniFile::Load(marker).ReadText("Main", "PopulationName", "");
+  // a marker is the bred population file itself, or (from older runs) its [Main] alone
+  const std::string name =
+      IniFile::LoadSection(marker, "Main").ReadText("Main", "PopulationName", "");
   // a marker that does not fit what it would finish is refused before anything moves
   const auto refuse = [&](const std::string& problem) {
     throw FileError(marker,
@@ -130,7 +146,7 @@ bool CompleteInterruptedRotation(const std::string& population_file) {
   if (IniFile::LoadSection(population_file, "Main").ReadText("Main", "PopulationName", "") != name)
     refuse("the population file names another population");
   if (auto problem = BredPopulationProblem(WorkCopyOf(population_file), name)) refuse(*problem);
-  RotateFiles(population_file, WorkCopyOf(population_file), name, marker);
+  RotateFiles(population_file, WorkCopyOf(population_file), name, marker, 1);
   return true;
 }
 
