@@ -1,11 +1,9 @@
 #include "app/rotation.h"
 
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <unordered_set>
-#include <vector>
 
 #include "app/population_name.h"
 #include "app/replay_record.h"
@@ -14,7 +12,6 @@
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"
-#include "platform/parallel_for.h"
 #include "settings/ini_file.h"
 
 namespace ravlox {
@@ -68,7 +65,7 @@ std::unordered_set<std::string> FileNamesIn(const std::string& folder) {
 
 // Every step can be repeated: the marker stays until the last one is done.
 void RotateFiles(const std::string& population_file, const std::string& work_copy,
-                 const std::string& name, const std::string& marker, int threads) {
+                 const std::string& name, const std::string& marker) {
   // a second name of the work copy, whose content is on disk already: breeding never
   // rewrites it in place, and the population file becomes it in one rename; a copy, where
   // the file system has no links, is flushed of its own
@@ -77,20 +74,12 @@ void RotateFiles(const std::string& population_file, const std::string& work_cop
   RenameFile(next, population_file);
   const std::string temp_folder = TempFolderOf(population_file);
   const std::unordered_set<std::string> present = FileNamesIn(temp_folder);
-  std::vector<int> moved;
   for (int n = 1; n <= kAnimats; ++n) {
-    if (present.contains(FileNameOf(GenotypeFileIn(temp_folder, name, n, ".ncf"))) &&
-        present.contains(FileNameOf(GenotypeFileIn(temp_folder, name, n, ".tncf"))))
-      moved.push_back(n);
+    const std::string current = GenotypeFileIn(temp_folder, name, n, ".ncf");
+    const std::string next = GenotypeFileIn(temp_folder, name, n, ".tncf");
+    if (present.contains(FileNameOf(current)) && present.contains(FileNameOf(next)))
+      RenameFile(next, current);
   }
-  // on a disk that others load each rename waits for the journal; the waits overlap
-  const ParallelForEnd renamed =
-      ParallelFor(static_cast<int>(moved.size()), threads, [&](NoWorkerState&, int k) {
-        const int n = moved[static_cast<std::size_t>(k - 1)];
-        RenameFile(GenotypeFileIn(temp_folder, name, n, ".tncf"),
-                   GenotypeFileIn(temp_folder, name, n, ".ncf"));
-      });
-  if (renamed.failure) std::rethrow_exception(renamed.failure);
   DeleteFile(marker);
 }
 
@@ -115,8 +104,8 @@ std::string RotationMarkerFileOf(const std::string& population_file) {
 // kept evaluated population cut short is refused by the replay, which names it. As the
 // renames keep their order, a power loss before the marker's leaves the old generation, and
 // one after it the marker, which the next Open or Start finishes.
-void RotatePopulationFiles(const PopulationValuesRecord& population, const ReplayRecord& evaluated,
-                           int threads) {
+void RotatePopulationFiles(const PopulationValuesRecord& population,
+                           const ReplayRecord& evaluated) {
   const std::string& file = population.PopulationFile;
   LinkOrCopyFile(file, PreviousPopulationFile(file));
   WriteReplayRecord(ReplayRecordFile(file), evaluated);
@@ -125,8 +114,7 @@ void RotatePopulationFiles(const PopulationValuesRecord& population, const Repla
   const std::string beside = marker + ".new";
   if (!LinkOrCopyFile(population.PopulationWorkCopy, beside)) SyncFile(beside);
   RenameFile(beside, marker);
-  RotateFiles(file, population.PopulationWorkCopy, population.PopulationName, marker,
-              WorkerThreads(threads));
+  RotateFiles(file, population.PopulationWorkCopy, population.PopulationName, marker);
 }
 
 bool CompleteInterruptedRotation(const std::string& population_file) {
@@ -146,7 +134,7 @@ bool CompleteInterruptedRotation(const std::string& population_file) {
   if (IniFile::LoadSection(population_file, "Main").ReadText("Main", "PopulationName", "") != name)
     refuse("the population file names another population");
   if (auto problem = BredPopulationProblem(WorkCopyOf(population_file), name)) refuse(*problem);
-  RotateFiles(population_file, WorkCopyOf(population_file), name, marker, 1);
+  RotateFiles(population_file, WorkCopyOf(population_file), name, marker);
   return true;
 }
 

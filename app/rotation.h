@@ -14,9 +14,8 @@ struct ReplayRecord;
 
 // Keeps the evaluated `population` and its replay record in the temp folder, then replaces
 // PopulationFile by PopulationWorkCopy and each GenotypeFile by its NextGenotypeFile (for
-// animats that have both), on `threads` threads (0: one per core).
-void RotatePopulationFiles(const PopulationValuesRecord& population, const ReplayRecord& evaluated,
-                           int threads = 1);
+// animats that have both).
+void RotatePopulationFiles(const PopulationValuesRecord& population, const ReplayRecord& evaluated);
 // Finishes a rotation of the population file at `population_file` that a kill
 // interrupted; true when there was one. A marker whose population name is unsafe, or whose
 // bred population file is missing, names another population or is not a complete

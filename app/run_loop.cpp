@@ -194,7 +194,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
       evaluated.food[static_cast<std::size_t>(n)] = records[n].FoodEaten;
       evaluated.bumps[static_cast<std::size_t>(n)] = records[n].Bumps;
     }
-    RotatePopulationFiles(population, evaluated, control.BreedingThreads);
+    RotatePopulationFiles(population, evaluated);
     clock.Done("rotation");
     population.CurrentGeneration = g + 1;
     HideReport(window);
