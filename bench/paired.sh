@@ -75,7 +75,8 @@ figure() {  # line expression
 summary() {
   sort -g | awk '{ x[NR] = $1 } END {
     m = (NR % 2) ? x[(NR + 1) / 2] : (x[NR / 2] + x[NR / 2 + 1]) / 2
-    printf "%.4g [%.4g-%.4g]", m, x[1], x[NR] }'
+    f = (m >= 1000) ? "%.0f [%.0f-%.0f]" : "%.4g [%.4g-%.4g]"
+    printf f, m, x[1], x[NR] }'
 }
 
 report() {  # title expression unit
