@@ -59,5 +59,20 @@ TEST_F(LifeOrderTest, ChildrenOfParentsThatAteMostBeginFirst) {
   EXPECT_EQ(order[kAnimats - 1], kAnimats);
 }
 
+TEST_F(LifeOrderTest, RowsOfTheGenerationFarFromTheEndAreRead) {
+  // the generation's first row lies some hundred kilobytes before the end of the file
+  std::string text = std::string(kLineageHeader) + "\r\n";
+  for (int k = 0; k < 2000; ++k) text += "2\t9\tcross\t1\t2\t900\t1\t900\t1\r\n";
+  text += "3\t5\tcross\t1\t2\t99\t1\t1\t1\r\n";
+  for (int k = 0; k < 4000; ++k)
+    text += "3\t" + std::to_string(k % 4 + 1) + "\tcross\t1\t2\t1\t1\t1\t1\r\n";
+  ASSERT_GT(text.size(), 100000u);
+  Write(text);
+  const LifeOrder order = ExpectedLongestFirst(file_, 3);
+  EXPECT_EQ(order[0], 5);
+  EXPECT_EQ(order[1], 1);
+  EXPECT_EQ(order[5], 6);  // those without rows after those that ate
+}
+
 }  // namespace
 }  // namespace ravlox
