@@ -10,12 +10,14 @@
 
 #include "app/animat_brain.h"
 #include "app/life.h"
+#include "app/life_order.h"
 #include "app/life_view.h"
 #include "app/main_window.h"
 #include "app/population_sections.h"
 #include "app/run_control.h"
 #include "brain/neuron_net.h"
 #include "brain/senses_actions.h"
+#include "genetics/lineage_file.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"
@@ -178,12 +180,14 @@ bool EvaluateOnThreads(const WorldOptionsRecord& options, const PopulationValues
     window.ProcessPendingEvents();
     return !control.StopRequested;
   };
+  // a long life begun last would end alone while the other workers idle
+  const LifeOrder order = ExpectedLongestFirst(LineageFile(values), generation);
   using Life = ParallelLives::Life;
   const ParallelForEnd end = GroupedParallelFor<kLivesPerWorker, Life>(
       kAnimats, WorkerThreads(control.EvaluationThreads), group,
       [&](Life& life, int i) { return lives.Begin(life, i); },
       [&](Life* const held[], const int animats[], int count) { lives.Step(held, animats, count); },
-      [&](const Life& life, int i) { return lives.Ended(life, i); }, calls);
+      [&](const Life& life, int i) { return lives.Ended(life, i); }, calls, order);
   window.ProcessPendingEvents();
   if (end.failure) std::rethrow_exception(end.failure);
   if (lives.irregular) {

@@ -50,7 +50,8 @@ void WriteReplayRecord(const std::string& path, const ReplayRecord& record) {
     text += "life " + std::to_string(i) + " " + std::to_string(record.life_seeds[k]) + " " +
             std::to_string(record.food[k]) + " " + std::to_string(record.bumps[k]) + "\r\n";
   }
-  WriteFileAtomically(path, text);
+  // a record that a power loss cut is refused by the replay, which names it
+  ReplaceFileUnflushed(path, text);
 }
 
 ReplayRecord ReadReplayRecord(const std::string& path) {

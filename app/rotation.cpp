@@ -1,6 +1,9 @@
 #include "app/rotation.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
+#include <unordered_set>
 
 #include "app/population_name.h"
 #include "app/replay_record.h"
@@ -46,19 +49,36 @@ std::optional<std::string> BredPopulationProblem(const std::string& work_copy,
   return std::nullopt;
 }
 
+// The names of the files in `folder` that are not folders, read in one pass.
+std::unordered_set<std::string> FileNamesIn(const std::string& folder) {
+  std::unordered_set<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    // the type comes with the listing, so no file is looked at on its own
+    if (!it->is_directory(error)) names.insert(it->path().filename().string());
+    error.clear();
+  }
+  if (error) throw FileError(folder, "cannot list the folder: " + error.message());
+  return names;
+}
+
 // Every step can be repeated: the marker stays until the last one is done.
 void RotateFiles(const std::string& population_file, const std::string& work_copy,
                  const std::string& name, const std::string& marker) {
-  // a second name of the synced work copy, which breeding never rewrites in place
+  // a second name of the work copy, whose content is on disk already: breeding never
+  // rewrites it in place, and the population file becomes it in one rename; a copy, where
+  // the file system has no links, is flushed of its own
   const std::string next = population_file + ".new";
-  LinkOrCopyFile(work_copy, next);
-  SyncFile(next);
+  if (!LinkOrCopyFile(work_copy, next)) SyncFile(next);
   RenameFile(next, population_file);
   const std::string temp_folder = TempFolderOf(population_file);
+  const std::unordered_set<std::string> present = FileNamesIn(temp_folder);
   for (int n = 1; n <= kAnimats; ++n) {
     const std::string current = GenotypeFileIn(temp_folder, name, n, ".ncf");
     const std::string next = GenotypeFileIn(temp_folder, name, n, ".tncf");
-    if (FileExists(current) && FileExists(next)) RenameFile(next, current);
+    if (present.contains(FileNameOf(current)) && present.contains(FileNameOf(next)))
+      RenameFile(next, current);
   }
   DeleteFile(marker);
 }
@@ -69,22 +89,40 @@ std::string RotationMarkerFileOf(const std::string& population_file) {
   return MarkerFor(population_file);
 }
 
+// The flushes of a generation, and why there are no more. A kill needs none: what was
+// written stays in the system's cache, and every file that another name must not see half
+// written is written beside and renamed (the marker, the population file, the replay record),
+// or is repaired by the next Start (a statistics or lineage row cut short). A power loss may
+// lose any data not flushed, but not the order of the renames. So a generation flushes:
+// - the statistics row and the lineage rows, when they are written, so that a generation
+//   that becomes current never lacks them (the next Start drops those of one that did not);
+// - the work copy, before the marker, as the marker says that it is complete; the marker is
+//   a second name of it (its [Main] names the population), so it needs no flush of its own.
+// Nothing else: the population file becomes a second name of the flushed work copy (a copy
+// of it, where there are no links, is flushed of its own); a genotype file that a power loss
+// cut differs from its section of that file, and Open makes it again; a replay record or a
+// kept evaluated population cut short is refused by the replay, which names it. As the
+// renames keep their order, a power loss before the marker's leaves the old generation, and
+// one after it the marker, which the next Open or Start finishes.
 void RotatePopulationFiles(const PopulationValuesRecord& population,
                            const ReplayRecord& evaluated) {
   const std::string& file = population.PopulationFile;
   LinkOrCopyFile(file, PreviousPopulationFile(file));
   WriteReplayRecord(ReplayRecordFile(file), evaluated);
   const std::string marker = MarkerFor(file);
-  // the bred files are complete on disk before the marker says so
   SyncFile(population.PopulationWorkCopy);
-  WriteFileAtomically(marker, "[Main]\r\nPopulationName=" + population.PopulationName + "\r\n");
+  const std::string beside = marker + ".new";
+  if (!LinkOrCopyFile(population.PopulationWorkCopy, beside)) SyncFile(beside);
+  RenameFile(beside, marker);
   RotateFiles(file, population.PopulationWorkCopy, population.PopulationName, marker);
 }
 
 bool CompleteInterruptedRotation(const std::string& population_file) {
   const std::string marker = MarkerFor(population_file);
   if (!FileExists(marker)) return false;
-  const std::string name = IniFile::Load(marker).ReadText("Main", "PopulationName", "");
+  // a marker is the bred population file itself, or (from older runs) its [Main] alone
+  const std::string name =
+      IniFile::LoadSection(marker, "Main").ReadText("Main", "PopulationName", "");
   // a marker that does not fit what it would finish is refused before anything moves
   const auto refuse = [&](const std::string& problem) {
     throw FileError(marker,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "brain/section_search.h"
 #include "genetics/breed_child.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kStandardParents = 60;
 constexpr int kElitistParents = 59;
 constexpr int kChildrenPerParent = 4;
+constexpr std::uint64_t kWriteOutBytes = 8 << 20;
 static_assert(kStandardParents * kChildrenPerParent == kAnimats);
 static_assert(4 + kElitistParents * kChildrenPerParent == kAnimats);
 
@@ -65,6 +67,24 @@ ChildPlans PlanChildren(const RankList& ranks, bool standard, Random& random) {
   return plans;
 }
 
+// The parents of the crossed children, each once, in the order the children first name them
+// (by rank, best first, for the first parents).
+std::vector<int> CrossedParents(const ChildPlans& plans) {
+  std::array<bool, kAnimats + 1> listed{};
+  std::vector<int> parents;
+  parents.reserve(kAnimats);
+  for (int c = 1; c <= kAnimats; ++c) {
+    const ChildPlan& plan = plans[static_cast<std::size_t>(c)];
+    if (plan.kind != ChildPlan::Kind::kCross) continue;
+    for (const int n : {plan.parent1, plan.parent2}) {
+      if (listed[static_cast<std::size_t>(n)]) continue;
+      listed[static_cast<std::size_t>(n)] = true;
+      parents.push_back(n);
+    }
+  }
+  return parents;
+}
+
 // A worker's scratch space, kept from child to child.
 struct ChildScratch {
   TextBuffer scratch;
@@ -83,14 +103,13 @@ int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord
                  const ChildPlans& plans, int g, int lsys_pieces, int threads,
                  ProgressWindow& window, std::uint64_t sections_start) {
   MatrixParents parents(population);
-  // every Matrix parent first, so that the children take alike long
+  // every Matrix parent first, each by one worker, so that the children take alike long and
+  // no worker waits for another's read of a parent they share
   if (GeneticAlphabetOrMatrix(options.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
-    const ParallelForEnd read = ParallelFor(kAnimats, threads, [&](NoWorkerState&, int c) {
-      const ChildPlan& plan = plans[static_cast<std::size_t>(c)];
-      if (plan.kind != ChildPlan::Kind::kCross) return;
-      parents.Get(plan.parent1);
-      parents.Get(plan.parent2);
-    });
+    const std::vector<int> crossed = CrossedParents(plans);
+    const ParallelForEnd read = ParallelFor(
+        static_cast<int>(crossed.size()), threads,
+        [&](NoWorkerState&, int k) { parents.Get(crossed[static_cast<std::size_t>(k - 1)]); });
     if (read.failure) std::rethrow_exception(read.failure);
   }
   std::array<std::size_t, kAnimats + 1> sizes{};
@@ -98,6 +117,7 @@ int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord
   int last_mutated = 0;
   const std::string& work_copy = population.PopulationWorkCopy;
   std::uint64_t offset = sections_start;
+  std::uint64_t written_out = 0;
   ParallelForCalls calls;
   calls.consume = [&](int c) {
     const auto index = static_cast<std::size_t>(c);
@@ -105,10 +125,13 @@ int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord
     // one writer, in order: writers of one file would wait on each other's lock
     const std::string header = SectionHeader(c) + "\r\n";
     CopyFileAt(NextGenotypeFile(population, c), work_copy, offset, header, "\r\n");
-    const std::uint64_t section = header.size() + sizes[index] + 2;
-    // the rotation flushes the work copy; its disk writes start here, beside the work
-    StartWritingOut(work_copy, offset, section);
-    offset += section;
+    offset += header.size() + sizes[index] + 2;
+    // the rotation flushes the work copy; the disk writes of a large one start here, beside
+    // the work, a few megabytes at a time rather than a call per child
+    if (offset - written_out >= kWriteOutBytes) {
+      StartWritingOut(work_copy, written_out, offset - written_out);
+      written_out = offset;
+    }
     window.ProcessPendingEvents();
     window.ProgressBar1Step();
   };

@@ -127,24 +127,30 @@ std::vector<LineageRow> ReadLineageFile(const std::string& path) {
     const std::size_t nl = text.find('\n');
     const std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-    const std::vector<std::string_view> f = Fields(line);
-    if (number == 1 && !f.empty() && f[0] == "generation") continue;
-    LineageRow row;
-    const bool copy = f.size() == 9 && f[4].empty();
-    const bool good = f.size() == 9 && ReadNumber(f[0], row.generation) &&
-                      ReadNumber(f[1], row.child) && ReadNumber(f[3], row.parent1) &&
-                      ReadNumber(f[5], row.parent1_food) && ReadNumber(f[6], row.parent1_bumps) &&
-                      (copy ? f[7].empty() && f[8].empty()
-                            : ReadNumber(f[4], row.parent2) && ReadNumber(f[7], row.parent2_food) &&
-                                  ReadNumber(f[8], row.parent2_bumps)) &&
-                      row.child >= 1 && row.child <= kAnimats && row.parent1 >= 1 &&
-                      row.parent1 <= kAnimats &&
-                      (copy || (row.parent2 >= 1 && row.parent2 <= kAnimats));
-    if (!good) throw FileError(path, "line " + std::to_string(number) + " is not a lineage row");
-    row.scheme = std::string(f[2]);
-    rows.push_back(std::move(row));
+    if (number == 1 && Fields(line)[0] == "generation") continue;
+    std::optional<LineageRow> row = ParseLineageRow(line);
+    if (!row) throw FileError(path, "line " + std::to_string(number) + " is not a lineage row");
+    rows.push_back(std::move(*row));
   }
   return rows;
+}
+
+std::optional<LineageRow> ParseLineageRow(std::string_view line) {
+  const std::vector<std::string_view> f = Fields(line);
+  LineageRow row;
+  const bool copy = f.size() == 9 && f[4].empty();
+  const bool good = f.size() == 9 && ReadNumber(f[0], row.generation) &&
+                    ReadNumber(f[1], row.child) && ReadNumber(f[3], row.parent1) &&
+                    ReadNumber(f[5], row.parent1_food) && ReadNumber(f[6], row.parent1_bumps) &&
+                    (copy ? f[7].empty() && f[8].empty()
+                          : ReadNumber(f[4], row.parent2) && ReadNumber(f[7], row.parent2_food) &&
+                                ReadNumber(f[8], row.parent2_bumps)) &&
+                    row.child >= 1 && row.child <= kAnimats && row.parent1 >= 1 &&
+                    row.parent1 <= kAnimats &&
+                    (copy || (row.parent2 >= 1 && row.parent2 <= kAnimats));
+  if (!good) return std::nullopt;
+  row.scheme = std::string(f[2]);
+  return row;
 }
 
 }  // namespace ravlox

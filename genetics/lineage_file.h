@@ -5,7 +5,9 @@
 // breeding whose rotation never finished has its rows dropped by the next Start.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "brain/animat_record.h"
@@ -43,6 +45,9 @@ struct LineageRow {
   int parent2 = 0;  // 0 for a copy
   long long parent1_food = 0, parent1_bumps = 0, parent2_food = 0, parent2_bumps = 0;
 };
+
+// One line of the file without its line end, or nothing when it is not a row (the header).
+std::optional<LineageRow> ParseLineageRow(std::string_view line);
 
 // Every row of the file; raises FileError naming the file and line of a row it cannot read.
 std::vector<LineageRow> ReadLineageFile(const std::string& path);

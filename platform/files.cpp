@@ -247,9 +247,11 @@ void DeleteFileIfExists(const std::string& path) {
     throw FileError(path, "cannot delete: " + ErrorText(errno));
 }
 
-void LinkOrCopyFile(const std::string& from, const std::string& to) {
+bool LinkOrCopyFile(const std::string& from, const std::string& to) {
   DeleteFileIfExists(to);
-  if (::link(from.c_str(), to.c_str()) != 0) CopyFile(from, to);
+  if (::link(from.c_str(), to.c_str()) == 0) return true;
+  CopyFile(from, to);
+  return false;
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
@@ -263,16 +265,29 @@ void SyncFile(const std::string& path) {
   if (FlushToDisk(fd.get()) != 0) throw FileError(path, "cannot write: " + ErrorText(errno));
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view content) {
+namespace {
+
+void ReplaceFile(const std::string& path, std::string_view content, bool flushed) {
   const std::string temp = path + ".new";
   {
     Fd out(OpenForWriting(temp, O_TRUNC));
     if (out.get() < 0) throw FileError(temp, "cannot create: " + WriteOpenProblem(errno));
     WriteAll(out.get(), content.data(), content.size(), temp);
-    if (FlushToDisk(out.get()) != 0) throw FileError(temp, "cannot write: " + ErrorText(errno));
+    if (flushed && FlushToDisk(out.get()) != 0)
+      throw FileError(temp, "cannot write: " + ErrorText(errno));
     CloseChecked(out, temp);
   }
   RenameFile(temp, path);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view content) {
+  ReplaceFile(path, content, true);
+}
+
+void ReplaceFileUnflushed(const std::string& path, std::string_view content) {
+  ReplaceFile(path, content, false);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {

@@ -30,8 +30,9 @@ void CreateFolders(const std::string& path);  // with every missing parent
 void CopyFile(const std::string& from, const std::string& to);  // overwrites
 void DeleteFile(const std::string& path);  // fails when the file does not exist
 void DeleteFileIfExists(const std::string& path);
-// Makes `to` a second name of `from` (a copy where the file system has no links).
-void LinkOrCopyFile(const std::string& from, const std::string& to);
+// Makes `to` a second name of `from` (a copy where the file system has no links); false when
+// it made a copy, which shares nothing of what was flushed of `from`.
+bool LinkOrCopyFile(const std::string& from, const std::string& to);
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 std::string ReadWholeFile(const std::string& path);
 // Opens a regular file for reading and gives its descriptor. Anything else (a folder, a
@@ -40,6 +41,9 @@ int OpenForReading(const std::string& path);
 // Writes beside the target, flushes it to disk and renames it over the target, so that
 // the target always holds either its old or its new content.
 void WriteFileAtomically(const std::string& path, std::string_view content);
+// The same without the flush: after a kill the target holds its old or its new content, after
+// a power loss perhaps less. For files whose reader refuses a cut one with a message.
+void ReplaceFileUnflushed(const std::string& path, std::string_view content);
 // Writes `before`, the whole file `from` and `after` into the existing file `to` from byte
 // `offset` on, leaving the rest of `to` as it is; several threads may fill one file so.
 void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t offset,

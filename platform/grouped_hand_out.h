@@ -1,12 +1,14 @@
 #pragma once
-// Items 1..count for workers that each work on several at once. Once the hand-out is over, a
-// worker left with nothing asks for work and a worker holding more than one hands one over,
-// so that the last items are not held back in a group while workers idle.
+// Items 1..count for workers that each work on several at once, handed out in item order or in
+// an order given. Once the hand-out is over, a worker left with nothing asks for work and a
+// worker holding more than one hands one over, so that the last items are not held back in a
+// group while workers idle.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,15 +18,17 @@ namespace ravlox {
 template <class Held>
 class GroupedHandOut {
  public:
-  explicit GroupedHandOut(int count) : count_(count) {}
+  // `order`, when not empty, holds each of the items 1..count once, the first to go out first.
+  explicit GroupedHandOut(int count, std::span<const int> order = {})
+      : count_(count), order_(order) {}
 
   // The next item never handed out, or 0 when there is none.
   int Take() {
     // counted before it is drawn, so that a waiting worker never sees all done while an
     // item is on its way to a taker
     ++taken_;
-    const int item = next_.fetch_add(1, std::memory_order_relaxed);
-    if (item <= count_) return item;
+    const int turn = next_.fetch_add(1, std::memory_order_relaxed);
+    if (turn <= count_) return order_.empty() ? turn : order_[static_cast<std::size_t>(turn - 1)];
     --taken_;
     return 0;
   }
@@ -64,6 +68,7 @@ class GroupedHandOut {
 
  private:
   const int count_;
+  const std::span<const int> order_;
   std::atomic<int> next_{1};
   std::atomic<int> taken_{0};
   std::atomic<int> finished_{0};

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -105,17 +106,20 @@ ParallelForEnd ParallelFor(int count, int threads, Work&& work,
 // when it has ended as it began; advance(held, items, n) takes the n items held one round
 // further; ended(held, i) says whether item i is done. Once every item is handed out, an
 // idle worker is given an item held by another, moved whole with its `Held`. begin and
-// advance fail an item by raising (advance: the lowest of the items it held).
+// advance fail an item by raising (advance: the lowest of the items it held). The items are
+// begun in `order` when it is given (each of 1..count once), else in item order; they are
+// consumed in item order either way.
 template <int kMaxGroup, class Held, class Begin, class Advance, class Ended>
 ParallelForEnd GroupedParallelFor(int count, int threads, int group, Begin&& begin,
                                   Advance&& advance, Ended&& ended,
-                                  const ParallelForCalls& calls = {}) {
+                                  const ParallelForCalls& calls = {},
+                                  std::span<const int> order = {}) {
   struct Slot {
     int item = 0;  // 0: the slot is free
     Held held;
   };
   ParallelJob job(count);
-  GroupedHandOut<Slot> hand_out(count);
+  GroupedHandOut<Slot> hand_out(count, order);
   const auto worker = [&] {
     std::array<Slot, kMaxGroup> slots;
     int holding = 0;

@@ -27,6 +27,14 @@ TEST(GroupedHandOut, EveryItemGoesOutOnceAcrossWorkers) {
   EXPECT_EQ(hand_out.Take(), 0);
 }
 
+TEST(GroupedHandOut, GoesOutInTheOrderGiven) {
+  const std::vector<int> order = {3, 1, 4, 2};
+  GroupedHandOut<int> hand_out(4, order);
+  std::vector<int> taken;
+  for (int i = hand_out.Take(); i != 0; i = hand_out.Take()) taken.push_back(i);
+  EXPECT_EQ(taken, order);
+}
+
 TEST(GroupedHandOut, AWaitingWorkerReceivesWhatIsGivenThenEnds) {
   GroupedHandOut<int> hand_out(2);
   const std::atomic<bool> stop{false};

@@ -18,8 +18,9 @@ struct JobRow {
   const char* name;
   int count;
   int threads;
-  int group;      // 0: one item at a time
-  int fail_from;  // items from this one on fail; 0: none
+  int group;              // 0: one item at a time
+  int fail_from;          // items from this one on fail; 0: none
+  bool reversed = false;  // groups begun from the last item to the first
 };
 
 // A few microseconds to a third of a millisecond, scattered over the items, so that they
@@ -61,6 +62,8 @@ void RunRow(const JobRow& row, Outcome& out) {
       int rounds = 0;
     };
     std::mutex widest;
+    std::vector<int> order;
+    for (int i = row.count; i >= 1 && row.reversed; --i) order.push_back(i);
     out.end = GroupedParallelFor<4, Held>(
         row.count, row.threads, row.group,
         [&](Held& held, int i) {
@@ -79,7 +82,7 @@ void RunRow(const JobRow& row, Outcome& out) {
             --held[k]->rounds;
           }
         },
-        [](const Held& held, int) { return held.rounds == 0; }, calls);
+        [](const Held& held, int) { return held.rounds == 0; }, calls, order);
   }
   if (out.end.failure) {
     try {
@@ -124,15 +127,15 @@ TEST_P(ParallelForTest, ConsumesInOrderUpToTheFirstFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, ParallelForTest,
-    ::testing::Values(JobRow{"NoItems", 0, 4, 0, 0}, JobRow{"NoItemsInGroups", 0, 4, 3, 0},
-                      JobRow{"FewerItemsThanThreads", 3, 8, 0, 0}, JobRow{"OneThread", 40, 1, 0, 0},
-                      JobRow{"ManyItems", 200, 6, 0, 0},
-                      JobRow{"FailureAndLaterFailures", 120, 5, 0, 37},
-                      JobRow{"FirstItemFails", 30, 4, 0, 1}, JobRow{"Groups", 150, 5, 4, 0},
-                      JobRow{"GroupsOfTwo", 150, 3, 2, 0},
-                      JobRow{"GroupsFewerItemsThanThreads", 3, 8, 4, 0},
-                      JobRow{"GroupsFailureAndLaterFailures", 150, 4, 4, 41},
-                      JobRow{"GroupsFirstItemFails", 30, 4, 4, 1}),
+    ::testing::Values(
+        JobRow{"NoItems", 0, 4, 0, 0}, JobRow{"NoItemsInGroups", 0, 4, 3, 0},
+        JobRow{"FewerItemsThanThreads", 3, 8, 0, 0}, JobRow{"OneThread", 40, 1, 0, 0},
+        JobRow{"ManyItems", 200, 6, 0, 0}, JobRow{"FailureAndLaterFailures", 120, 5, 0, 37},
+        JobRow{"FirstItemFails", 30, 4, 0, 1}, JobRow{"Groups", 150, 5, 4, 0},
+        JobRow{"GroupsOfTwo", 150, 3, 2, 0}, JobRow{"GroupsFewerItemsThanThreads", 3, 8, 4, 0},
+        JobRow{"GroupsFailureAndLaterFailures", 150, 4, 4, 41},
+        JobRow{"GroupsFirstItemFails", 30, 4, 4, 1}, JobRow{"GroupsReversed", 150, 5, 4, 0, true},
+        JobRow{"GroupsReversedFailure", 150, 4, 4, 41, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParallelFor, OneWorkerFillsItsWholeGroup) {

@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 "$cli" new --name pop --file "$work/pop" --seed 3 --set GeneticAlphabetType=Lsys > /dev/null
 # LeakSanitizer cannot run under a tracer
-strace -f -e trace=openat,fsync,close,copy_file_range,pwrite64,write -o "$work/trace" \
+strace -f -e trace=openat,fsync,close,copy_file_range,pwrite64,write,link,linkat -o "$work/trace" \
   env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$cli" run "$work/pop.npf" --generations 1 --threads 3 > /dev/null 2>&1 \
   || { echo "FAIL: the run failed"; exit 1; }
 # fds are per process, so a thread's fd is known by its id and number until it is closed;
@@ -28,7 +28,7 @@ awk -v copy="$work/_temp/pop.npf" '
     if (path == copy) { if (/unfinished/) pending[$1] = 1; else work[$1, fd_of($0)] = 1 }
   }
   /<\.\.\. openat resumed>/ && ($1 in pending) { work[$1, fd_of($0)] = 1; delete pending[$1] }
-  / openat\(/ && /rotation\.new"/ { marker = 1 }
+  / (openat|link|linkat)\(/ && /rotation\.new"/ { marker = 1 }
   / (write|pwrite64)\(/ && (($1, number($2)) in work) && !marker { written = 1; synced = 0 }
   / copy_file_range\(/ {
     out = $0; sub(/^[^,]*, [^,]*, /, "", out); sub(/,.*/, "", out)
