@@ -326,6 +326,23 @@ class GuiTest : public QObject {
     }
   }
 
+  void statisticsRowsFitTheMemoOnOneLine_data() {
+    QTest::addColumn<QString>("row");
+    QTest::newRow("a generation") << "12\t57\t12\t410\t85";
+    QTest::newRow("large counts") << "99999\t99999\t99999\t99999\t99999";
+    QTest::newRow("the short header") << "gen\tmfct\tafct\tmbct\tabct";
+  }
+
+  void statisticsRowsFitTheMemoOnOneLine() {
+    QFETCH(QString, row);
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    form1_->Memo1SetVisible(true);
+    form1_->Memo1Append(row.toStdString());
+    QCoreApplication::processEvents();
+    QCOMPARE(form1_->Memo1->document()->lastBlock().layout()->lineCount(), 1);
+  }
+
   void messageBoxIcons_data() {
     QTest::addColumn<bool>("error");
     QTest::addColumn<int>("icon");
@@ -468,6 +485,48 @@ class GuiTest : public QObject {
     QVERIFY(form1_->isVisible());
     QCOMPARE(program_ends_, 1);
     QCOMPARE(answers_.messages, std::vector<std::string>{"User termination of run"});
+  }
+
+  void accessKeySOfTheRunMenuStartsWhenStopIsDisabled() {
+    NewRun("demo");
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form1_.get()));
+    QTest::keyClick(form1_.get(), Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(form1_->Run1->isVisible());
+    bool started = false;
+    QTimer::singleShot(0, form1_.get(), [&] {
+      started = form1_->CommandRunning();
+      form1_->StopClick();
+    });
+    QTest::keyClick(form1_->Run1, Qt::Key_S);
+    QVERIFY(started);
+    QCOMPARE(answers_.messages, std::vector<std::string>{"User termination of run"});
+    QVERIFY(!form1_->Run1->isVisible());
+  }
+
+  void plotOpensBesideTheMainWindowAndKeepsItsPlace() {
+    NewRun("demo");
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    form1_->move(0, 0);
+    QCoreApplication::processEvents();
+    form1_->FitnessPlot1Click();
+    QWidget& plot = *form1_->fitness_plot_window;
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QCoreApplication::processEvents();
+    QVERIFY(!plot.frameGeometry().intersects(form1_->frameGeometry()));
+    QCOMPARE(plot.frameGeometry().top(), form1_->frameGeometry().top());
+    QVERIFY(form1_->screen()->availableGeometry().contains(plot.frameGeometry()));
+    // moved by the user, closed and shown again: where it was
+    plot.move(plot.pos() + QPoint(-40, 50));
+    QCoreApplication::processEvents();
+    const QRect moved = plot.frameGeometry();
+    plot.close();
+    form1_->move(300, 200);
+    form1_->FitnessPlot1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QCoreApplication::processEvents();
+    QCOMPARE(plot.frameGeometry(), moved);
   }
 
   void exitWithoutARunEndsAtOnce() {
