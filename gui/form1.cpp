@@ -29,6 +29,7 @@
 #include "gui/experiment_plot_window.h"
 #include "gui/fitness_plot_window.h"
 #include "gui/form2.h"
+#include "gui/recent_folder.h"
 #include "gui/replay_window.h"
 #include "gui/screen_fit.h"
 #include "platform/files.h"
@@ -236,10 +237,16 @@ void TForm1::RunCommand(const std::function<void()>& command) {
 }
 
 void TForm1::NewRun1Click() {
-  RunCommand([this] { NewRunCommand(context_, *this); });
+  RunCommand([this] {
+    if (NewRunCommand(context_, *this))
+      KeepRecentFolder(context_.Settings, context_.Population.PopulationFolder);
+  });
 }
 void TForm1::Open1Click() {
-  RunCommand([this] { OpenCommand(context_, *this); });
+  RunCommand([this] {
+    if (OpenCommand(context_, *this))
+      KeepRecentFolder(context_.Settings, context_.Population.PopulationFolder);
+  });
 }
 void TForm1::LoadFromFile1Click() {
   RunCommand([this] {
@@ -493,10 +500,12 @@ std::optional<std::string> TForm1::OpenDialog(std::string_view title, std::strin
   }
   OpenDialog1->setWindowTitle(Text(title));
   OpenDialog1->setNameFilter(NameFilters(filter));
-  // people keep a population's files together: start where the last one was
-  if (!context_.Population.PopulationFolder.empty() &&
-      FolderExists(context_.Population.PopulationFolder))
-    OpenDialog1->setDirectory(Text(context_.Population.PopulationFolder));
+  // people keep a population's files together: start where the last one was, in this
+  // program or the one before
+  const std::string folder = context_.Population.PopulationFolder.empty()
+                                 ? ReadRecentFolder(context_.Settings)
+                                 : context_.Population.PopulationFolder;
+  if (!folder.empty() && FolderExists(folder)) OpenDialog1->setDirectory(Text(folder));
   if (!initial_name.empty()) {
     OpenDialog1->selectFile(Text(initial_name));
   } else if (!context_.Population.PopulationFile.empty()) {

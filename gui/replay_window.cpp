@@ -23,6 +23,7 @@
 #include "brain/neuron_net.h"
 #include "gui/replay_video.h"
 #include "gui/screen_fit.h"
+#include "platform/files.h"
 #include "view/world_view.h"
 
 namespace ravlox::gui {
@@ -158,8 +159,12 @@ void ReplayWindow::ShowBesideMainWindow() {
 }
 
 void ReplayWindow::SaveVideoClick() {
-  const QString file = QFileDialog::getSaveFileName(
-      this, "Save video", QString("animat%1.mp4").arg(video_animat_), "Videos (*.mp4 *.gif)");
+  // beside the population, as its other files are
+  const QString file =
+      QFileDialog::getSaveFileName(this, "Save video",
+                                   QString::fromStdString(FolderOf(video_population_)) +
+                                       QString("animat%1.mp4").arg(video_animat_),
+                                   "Videos (*.mp4 *.gif)");
   if (!file.isEmpty()) SaveVideoTo(file);
 }
 

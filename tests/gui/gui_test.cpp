@@ -1,10 +1,13 @@
 // The main window and the options dialog, driven without a user.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineSeries>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QValueAxis>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +34,7 @@
 #include "gui/form1.h"
 #include "gui/form2.h"
 #include "gui/qt_surface.h"
+#include "gui/recent_folder.h"
 #include "platform/files.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
@@ -393,20 +398,72 @@ class GuiTest : public QObject {
     QCOMPARE(plot.Chart()->title(), QString("Fitness of second"));
   }
 
+  void fitnessPlotDrawsTheHighestFoodOverTheOthers() {
+    ravlox::gui::FitnessChart chart;
+    QVERIFY(chart.series().back() == chart.max_food);
+    // no rows: no generation below 0 on the axis
+    QCOMPARE(chart.generations->min(), 0.0);
+    chart.AppendRow({3, 9, 4, 40, 12});
+    QCOMPARE(chart.generations->min(), 2.0);
+  }
+
   void openStartsInTheLastPopulationsFolder() {
     NewRun("demo");
     const QString folder = QDir(runs_.path()).filePath("demo");
     form1_->preset_answers = nullptr;
     QString directory;
-    QStringList filters;
+    QStringList filters, offered;
     AnswerModalWhenShown(this, [&](QWidget*) {
       directory = form1_->OpenDialog1->directory().absolutePath();
       filters = form1_->OpenDialog1->nameFilters();
+      offered = form1_->OpenDialog1->selectedFiles();
       form1_->OpenDialog1->reject();
     });
     form1_->Open1Click();
     QCOMPARE(directory, QDir(folder).absolutePath());
     QCOMPARE(filters, QStringList{"Neural population files (*.npf)"});
+    // the file New Run made, not the name it was given
+    QCOMPARE(offered, QStringList{QDir(folder).absoluteFilePath("population.npf")});
+  }
+
+  void openStartsInTheLastPopulationsFolderAfterARestart() {
+    NewRun("demo");
+    const QString folder = QDir(QDir(runs_.path()).filePath("demo")).absolutePath();
+    // the program started again
+    form1_.reset();
+    context_ = std::make_unique<ravlox::RunContext>();
+    ravlox::StartUp(*context_, ravlox::DefaultOptionsFolder());
+    form1_ = std::make_unique<TForm1>(*context_, *surface_, *view_);
+    QString directory;
+    AnswerModalWhenShown(this, [&](QWidget*) {
+      directory = form1_->OpenDialog1->directory().absolutePath();
+      form1_->OpenDialog1->reject();
+    });
+    form1_->Open1Click();
+    QCOMPARE(directory, folder);
+    // kept beside the settings file, not in it
+    QVERIFY(!ravlox::FileExists(context_->Settings.OptionsFile) ||
+            ravlox::ReadWholeFile(context_->Settings.OptionsFile).find("demo") ==
+                std::string::npos);
+    QVERIFY(ravlox::FileExists(ravlox::gui::StateFile(context_->Settings)));
+  }
+
+  void fileDialogsCompletionListClosesWithIt() {
+    form1_->preset_answers = nullptr;
+    bool shown = false;
+    QWidget* popup = nullptr;
+    AnswerModalWhenShown(this, [&](QWidget*) {
+      QCompleter* completer = form1_->OpenDialog1->findChild<QCompleter*>();
+      QVERIFY(completer);
+      completer->setCompletionPrefix("/");
+      completer->complete();
+      popup = completer->popup();
+      shown = popup->isVisible();
+      form1_->OpenDialog1->reject();
+    });
+    form1_->Open1Click();
+    QVERIFY(shown);
+    QVERIFY(!popup->isVisible());
   }
 
   void valueLabelsUseTheDecimalSeparator() {
