@@ -39,6 +39,16 @@ QLabel* AddLabel(QVBoxLayout* layout, const char* name) {
   return label;
 }
 
+// Its size hint is its content's whole size, which the panel's first size is made of;
+// Qt's is a few lines of text at most.
+class WholeContentScrollArea : public QScrollArea {
+ public:
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame, frame);
+  }
+};
+
 QSize GridSize(int cell) {
   return {NeuronGrid::kColumns * cell + 1, kGridRows * cell + 1};
 }
@@ -124,7 +134,16 @@ ReplayWindow::ReplayWindow(const QWidget& main_window, const WorldOptionsRecord&
   MotorBits = AddLabel(layout, "MotorBits");
   Food = AddLabel(layout, "Food");
   Bumps = AddLabel(layout, "Bumps");
-  Outcome = AddLabel(layout, "Outcome");
+  layout->addStretch();
+  layout->setContentsMargins(0, 0, 0, 0);
+  Scroll = new WholeContentScrollArea;
+  Scroll->setFrameShape(QFrame::NoFrame);
+  Scroll->setWidgetResizable(true);
+  Scroll->setWidget(content);
+  // how the life ended and "Save video..." stay in view below the scrolled part
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(Scroll, 1);
+  Outcome = AddLabel(outer, "Outcome");
   Outcome->setWordWrap(true);
   // room for the outcome from the start, so that the panel does not grow off the screen
   Outcome->setMinimumHeight(2 * Outcome->fontMetrics().lineSpacing());
@@ -132,15 +151,7 @@ ReplayWindow::ReplayWindow(const QWidget& main_window, const WorldOptionsRecord&
   SaveVideo->setObjectName("SaveVideo");
   SaveVideo->setEnabled(false);
   connect(SaveVideo, &QPushButton::clicked, this, [this] { SaveVideoClick(); });
-  layout->addWidget(SaveVideo);
-  layout->addStretch();
-  Scroll = new QScrollArea;
-  Scroll->setFrameShape(QFrame::NoFrame);
-  Scroll->setWidgetResizable(true);
-  Scroll->setWidget(content);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(Scroll);
+  outer->addWidget(SaveVideo);
 }
 
 void ReplayWindow::ChangeDelay(void (*delay_command)(int& step_delay)) {
@@ -151,7 +162,7 @@ void ReplayWindow::ChangeDelay(void (*delay_command)(int& step_delay)) {
 
 void ReplayWindow::ShowBesideMainWindow() {
   // the whole panel at its cells' full size where the screen has room
-  if (!windowHandle()) resize(Scroll->widget()->sizeHint());
+  if (!windowHandle()) resize(sizeHint());
   PlaceBesideOnce(*this, main_window_);
   if (isVisible()) KeepOnScreen(*this, *main_window_.screen());
   show();

@@ -87,6 +87,12 @@ QRect PlaceBeside(const QRect& window, const QSize& panel, const QRect& availabl
 
 QMargins FrameMargins(const QWidget& window) {
   if (Framed(window)) return window.windowHandle()->frameMargins();
+  // hidden after a showing, a window keeps the frame it had, which the window manager
+  // gives it again; its window reports none
+  const QRect frame = window.frameGeometry(), client = window.geometry();
+  const QMargins kept(client.left() - frame.left(), client.top() - frame.top(),
+                      frame.right() - client.right(), frame.bottom() - client.bottom());
+  if (!kept.isNull()) return kept;
   return KnownFrame(window).value_or(kGuessedFrame);
 }
 

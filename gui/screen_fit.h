@@ -20,8 +20,8 @@ QRect FitInto(QRect frame, const QRect& available);
 QRect PlaceBeside(const QRect& window, const QSize& panel, const QRect& available, int gap);
 
 // The frame around a top-level window's client area: the window manager's once it has
-// framed the window, else that of another window it has framed, else a generous guess at
-// a title bar and borders.
+// framed the window (hidden since, the one it had), else that of another window it has
+// framed, else a generous guess at a title bar and borders.
 QMargins FrameMargins(const QWidget& window);
 // The frame of a top-level window, with the margins above.
 QRect WindowFrame(const QWidget& window);

@@ -170,8 +170,13 @@ class ScreensTest : public QObject {
     ravlox::gui::ReplayWindow& panel = *form1_->replay_window;
     VERIFY_ON_SCREEN(ShownFrame(panel));
     // the line that tells how the life ended and "Save video..." below it
-    QVERIFY(Reachable(*panel.Scroll, *panel.Outcome));
-    QVERIFY(Reachable(*panel.Scroll, *panel.SaveVideo));
+    for (QWidget* bottom : std::initializer_list<QWidget*>{panel.Outcome, panel.SaveVideo}) {
+      const QRect shown(bottom->mapToGlobal(QPoint(0, 0)), bottom->size());
+      QVERIFY2(bottom->isVisible() && Available().contains(shown), qPrintable(Describe(shown)));
+    }
+    // on these screens the cells shrink, and nothing needs scrolling
+    QCOMPARE(panel.Scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(panel.Scroll->horizontalScrollBar()->maximum(), 0);
     QVERIFY(panel.Neurons->Cell() >= ravlox::gui::NeuronGrid::kSmallestCell);
   }
 
