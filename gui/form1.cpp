@@ -483,7 +483,8 @@ std::optional<std::string> TForm1::InputQuery(std::string_view caption, std::str
   const QFontMetrics metrics(box.font());
   if (auto* name = box.findChild<QLineEdit*>()) {
     name->setMinimumWidth(
-        std::min(metrics.horizontalAdvance(box.windowTitle()) + 7 * metrics.height(),
+        // title bars often use a bold type, a fifth wider
+        std::min(metrics.horizontalAdvance(box.windowTitle()) * 6 / 5 + 7 * metrics.height(),
                  screen()->availableGeometry().width() / 2));
   }
   if (box.exec() != QDialog::Accepted) return std::nullopt;

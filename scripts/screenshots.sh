@@ -160,6 +160,8 @@ done
 # Run > New Run: a population "demo" in runs/
 keys alt+r Return
 box=$(window "Population name entry box")
+sleep 0.5
+on_screen "$box" "The name box"
 xdotool windowfocus --sync "$box" type "demo"
 xdotool key Return
 files=$(window "Choose location for new neural population file")
@@ -168,16 +170,17 @@ xdotool key Return
 wait_for_file "$work/runs/_temp/democg4h240.ncf"
 sleep 1
 
-# Delay > Add Delay, so that an animat's steps can be watched; Run > Start in a larger
-# window, let the first animat live a few seconds, then Run > Stop
+# Delay > Add Delay, so that an animat's steps can be watched; Run > Start (Alt+R, S: the
+# key of Start and Stop, of which only Start is enabled) in a larger window, let the first
+# animat live a few seconds, then Run > Stop (Alt+R, S again)
 keys alt+d Return
 xdotool windowmove --sync "$main" 0 0
 xdotool windowsize --sync "$main" 1000 680
-keys alt+r Down Return
+keys alt+r s
 sleep 6
 on_screen "$main" "The main window"
 shot "$main" world-run.png
-keys alt+r Down Down Return
+keys alt+r s
 message=$(window "Ravlox")
 sleep 0.5
 on_screen "$message" "The message box"
