@@ -17,15 +17,20 @@ std::optional<int> ParseAnimatNumber(std::string_view text) {
 }
 
 AnimatChoice EvaluatedBest(const ReplaySource& source) {
-  return {source.previous_file, source.record.generation, BestReplayAnimat(source.record)};
+  return {source.previous_file, source.record.generation, BestReplayAnimat(source.record), true};
 }
 
 std::optional<AnimatChoice> AskForAnimat(MainWindow& window, const std::string& caption,
                                          const std::string& purpose, AnimatChoice offered) {
+  const std::string generation = std::to_string(offered.generation);
+  const std::string offered_animat = std::to_string(offered.animat);
+  // what the offered number stands for, which the box alone does not say
+  const std::string offer =
+      offered.best ? ", by default " + offered_animat + ", the best of generation " + generation
+                   : "";
   const std::optional<std::string> answer = window.InputQuery(
-      caption,
-      "Animat of generation " + std::to_string(offered.generation) + " " + purpose + " (1..240):",
-      std::to_string(offered.animat));
+      caption, "Animat of generation " + generation + " " + purpose + " (1..240)" + offer + ":",
+      offered_animat);
   if (!answer) return std::nullopt;
   const std::optional<int> animat = ParseAnimatNumber(*answer);
   if (!animat) {

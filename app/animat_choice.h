@@ -14,7 +14,8 @@ struct ReplaySource;
 struct AnimatChoice {
   std::string population_file;  // the file the animat's genotype is read from
   int generation = 0;
-  int animat = 0;  // 1..240
+  int animat = 0;     // 1..240
+  bool best = false;  // the best of its generation, as evaluated
 };
 
 // A whole number 1..240 in decimal, nothing else around it; nothing for any other text.
@@ -24,8 +25,9 @@ std::optional<int> ParseAnimatNumber(std::string_view text);
 AnimatChoice EvaluatedBest(const ReplaySource& source);
 
 // Asks for an animat of `offered.generation`, offering `offered.animat`: "Animat of
-// generation G " + `purpose` + " (1..240):". Nothing when the user cancels or the answer
-// is no animat number (after a message box saying so).
+// generation G " + `purpose` + " (1..240):", naming the offered animat when it is the best
+// (" (1..240), by default N, the best of generation G:"). Nothing when the user cancels or the
+// answer is no animat number (after a message box saying so).
 std::optional<AnimatChoice> AskForAnimat(MainWindow& window, const std::string& caption,
                                          const std::string& purpose, AnimatChoice offered);
 

@@ -7,11 +7,13 @@
 #include "app/genotype_extraction.h"
 #include "app/main_window.h"
 #include "app/population_lock.h"
+#include "app/population_sections.h"
 #include "app/rotation.h"
 #include "app/run_context.h"
 #include "genetics/genotype_match.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 #include "settings/genetic_alphabet.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
@@ -48,6 +50,8 @@ bool Open(RunContext& context, MainWindow& window) {
   const int generation = main.ReadInt("Main", "PopulationGeneration", 1);
   if (auto problem = UncountableGeneration(population.PopulationFile, generation))
     throw std::runtime_error(*problem);
+  // a cut or garbled file would give genotype files from the wrong text; Start refuses it
+  CheckSections(MappedFile(population.PopulationFile).Text(), population.PopulationFile);
   population.CurrentGeneration = generation;
   window.Memo2Append("Read file " + population.PopulationFile + " with population name " +
                      population.PopulationName + " and generation " +

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <exception>
@@ -14,7 +13,6 @@
 #include "brain/network_dot.h"
 #include "brain/neuron_net.h"
 #include "gui/graphviz_picture.h"
-#include "gui/screen_fit.h"
 
 namespace ravlox::gui {
 
@@ -69,8 +67,6 @@ void BrainWindow::BrainOfAnimatCommand(MainWindow& window, const std::string& po
   setWindowTitle(
       QString("Brain of GNN Animat %1 of generation %2").arg(grown->animat).arg(grown->generation));
   shown_ = QString("GNN Animat %1 of generation %2").arg(grown->animat).arg(grown->generation);
-  // the window's size at first is taller than a laptop's screen
-  if (!isVisible()) KeepOnScreen(*this, *screen());
   show();
   raise();
   Render();

@@ -42,10 +42,12 @@ double NiceTop(double top) {
 
 FitnessChart::FitnessChart() {
   setObjectName("FitnessChart");
-  max_food = AddSeries(this, "highest food count", QColor(0, 128, 0), Qt::SolidLine);
-  mean_food = AddSeries(this, "mean food count", QColor(60, 170, 60), Qt::DashLine);
+  // a series is drawn over those added before it: the highest food count, the one that
+  // tells how the population does, over the others
   max_bumps = AddSeries(this, "highest bump count", QColor(200, 40, 40), Qt::SolidLine);
   mean_bumps = AddSeries(this, "mean bump count", QColor(230, 120, 60), Qt::DashLine);
+  mean_food = AddSeries(this, "mean food count", QColor(60, 170, 60), Qt::DashLine);
+  max_food = AddSeries(this, "highest food count", QColor(0, 128, 0), Qt::SolidLine);
   generations = AddAxis(this, "generation", Qt::AlignBottom);
   food_axis = AddAxis(this, "food count", Qt::AlignLeft);
   bumps_axis = AddAxis(this, "bump count", Qt::AlignRight);
@@ -110,7 +112,11 @@ void FitnessChart::FitAxes() {
   // a single generation stands in the middle of its axis
   const double low = std::min(first_generation_, last_generation_);
   const double high = std::max(first_generation_, last_generation_);
-  if (row_count_ == 0 || high - low < 1) {
+  if (row_count_ == 0) {
+    // no generation yet: the axis begins at the first there can be
+    generations->setRange(0, 2);
+    generations->setTickCount(3);
+  } else if (high - low < 1) {
     generations->setRange(low - 1, low + 1);
     generations->setTickCount(3);
   } else {

@@ -1,6 +1,8 @@
 #include "gui/form1.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -12,17 +14,22 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTextOption>
 
 #include "app/commands.h"
 #include "app/replay_record.h"
 #include "app/run_context.h"
 #include "app/run_control.h"
 #include "app/version.h"
+#include "experiment/experiment_layout.h"
 #include "genetics/population_values.h"
+#include "gui/access_keys.h"
 #include "gui/brain_window.h"
 #include "gui/experiment_plot_window.h"
 #include "gui/fitness_plot_window.h"
 #include "gui/form2.h"
+#include "gui/recent_folder.h"
 #include "gui/replay_window.h"
 #include "gui/screen_fit.h"
 #include "platform/files.h"
@@ -63,6 +70,31 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, QRect geometry) {
   return memo;
 }
 
+// Tab stops for the statistics rows (five fields), so that a row fits the memo's width
+// on one line: columns as wide as the long header's fields where there is room, else
+// shared out evenly.
+void SetStatisticsTabs(QPlainTextEdit* memo) {
+  const QFontMetrics metrics(memo->font());
+  const int gap = metrics.horizontalAdvance("  ");
+  const int room = memo->contentsRect().width() -
+                   memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, memo) -
+                   2 * static_cast<int>(memo->document()->documentMargin());
+  const QStringList fields = {"generation", "max food ct", "avg food ct", "max bump ct"};
+  const int last = metrics.horizontalAdvance("avg bump ct");
+  QList<qreal> stops;
+  qreal at = 0;
+  for (const QString& field : fields) stops.append(at += metrics.horizontalAdvance(field) + gap);
+  if (stops.back() + last > room) {
+    // room enough for five-figure counts at least
+    const int number = metrics.horizontalAdvance("88888");
+    const qreal step = std::max<qreal>((room - number - gap) / 4.0, number + gap);
+    for (qsizetype i = 0; i < stops.size(); ++i) stops[i] = step * static_cast<qreal>(i + 1);
+  }
+  QTextOption option = memo->document()->defaultTextOption();
+  option.setTabArray(stops);
+  memo->document()->setDefaultTextOption(option);
+}
+
 }  // namespace
 
 // The client area: shows the surface's picture and reports its size changes.
@@ -97,6 +129,7 @@ TForm1::TForm1(RunContext& context, QtSurface& surface, WorldViewRecord& view)
   surface_.on_changed = [this](const QRect& rect) { view_->update(rect); };
 
   Memo1 = MakeMemo(view_, "Memo1", QRect(416, 16, 321, 481));
+  SetStatisticsTabs(Memo1);
   Memo1->hide();
   Memo2 = MakeMemo(view_, "Memo2", QRect(24, 16, 361, 393));
   QPalette grey = Memo2->palette();
@@ -115,6 +148,12 @@ TForm1::TForm1(RunContext& context, QtSurface& surface, WorldViewRecord& view)
   OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
   OpenDialog1->setOption(QFileDialog::DontConfirmOverwrite);
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+  // the completion list of the name field would stay open after the dialog
+  connect(OpenDialog1, &QDialog::finished, this, [this] {
+    for (QCompleter* completer : OpenDialog1->findChildren<QCompleter*>()) {
+      if (completer->popup()) completer->popup()->hide();
+    }
+  });
 
   menuBar()->setObjectName("MainMenu1");
   auto add_menu = [this](const char* name, const char* caption) {
@@ -159,6 +198,7 @@ TForm1::TForm1(RunContext& context, QtSurface& surface, WorldViewRecord& view)
       add_extra(View1, "BrainofAnimat1", "Brain of Animat...", &TForm1::BrainofAnimat1Click);
   ExperimentPlot1 =
       add_extra(View1, "ExperimentPlot1", "Experiment Plot...", &TForm1::ExperimentPlot1Click);
+  for (QMenu* menu : {File1, Run1, Delay1, View1}) ChooseEnabledItemOfSharedKey(*menu);
   // a run may have left a replay record since the menu was last set
   connect(Run1, &QMenu::aboutToShow, this, [this] { UpdateMenu(); });
   UpdateMenu();
@@ -197,10 +237,16 @@ void TForm1::RunCommand(const std::function<void()>& command) {
 }
 
 void TForm1::NewRun1Click() {
-  RunCommand([this] { NewRunCommand(context_, *this); });
+  RunCommand([this] {
+    if (NewRunCommand(context_, *this))
+      KeepRecentFolder(context_.Settings, context_.Population.PopulationFolder);
+  });
 }
 void TForm1::Open1Click() {
-  RunCommand([this] { OpenCommand(context_, *this); });
+  RunCommand([this] {
+    if (OpenCommand(context_, *this))
+      KeepRecentFolder(context_.Settings, context_.Population.PopulationFolder);
+  });
 }
 void TForm1::LoadFromFile1Click() {
   RunCommand([this] {
@@ -241,6 +287,7 @@ void TForm1::FitnessPlot1Click() {
   // StatisticsFile may still name the file of a population run before this one was opened
   const std::string path =
       StatisticsFileOf(context_.Population.PopulationFolder, context_.Population.PopulationName);
+  PlaceBesideOnce(*fitness_plot_window, *this);
   try {
     fitness_plot_window->ShowFile(path);
   } catch (const std::exception& e) {
@@ -250,6 +297,7 @@ void TForm1::FitnessPlot1Click() {
 
 void TForm1::BrainofAnimat1Click() {
   if (!brain_window) brain_window = std::make_unique<BrainWindow>();
+  PlaceBesideOnce(*brain_window, *this);
   RunCommand([this] {
     brain_window->BrainOfAnimatCommand(*this, context_.Population.PopulationFile,
                                        context_.Population.CurrentGeneration);
@@ -268,11 +316,16 @@ void TForm1::ExperimentPlot1Click() {
     if (!chosen.isEmpty()) folder = chosen.toStdString();
   }
   if (!folder) return;
+  if (!FileExists(ExperimentCopyFile(*folder))) {
+    ShowError(*folder + " holds no experiment: experiment.ini is missing");
+    return;
+  }
   if (!experiment_plot_window) experiment_plot_window = std::make_unique<ExperimentPlotWindow>();
+  PlaceBesideOnce(*experiment_plot_window, *this);
   try {
     experiment_plot_window->ShowExperiment(*folder);
   } catch (const std::exception& e) {
-    ShowMessage(e.what());
+    ShowError(e.what());
   }
 }
 
@@ -421,11 +474,21 @@ std::optional<std::string> TForm1::InputQuery(std::string_view caption, std::str
     preset_answers->inputs.pop_front();
     return answer;
   }
-  bool ok = false;
-  const QString text = QInputDialog::getText(this, Text(caption), Text(prompt), QLineEdit::Normal,
-                                             Text(default_text), &ok);
-  if (!ok) return std::nullopt;
-  return text.toStdString();
+  QInputDialog box(this);
+  box.setWindowTitle(Text(caption));
+  box.setLabelText(Text(prompt));
+  box.setTextValue(Text(default_text));
+  // a box narrower than its title has it cut by the window manager, whose title bar also
+  // holds an icon and buttons; the box is as wide as its name field and margins
+  const QFontMetrics metrics(box.font());
+  if (auto* name = box.findChild<QLineEdit*>()) {
+    name->setMinimumWidth(
+        // title bars often use a bold type, a fifth wider
+        std::min(metrics.horizontalAdvance(box.windowTitle()) * 6 / 5 + 7 * metrics.height(),
+                 screen()->availableGeometry().width() / 2));
+  }
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return box.textValue().toStdString();
 }
 
 std::optional<std::string> TForm1::OpenDialog(std::string_view title, std::string_view filter,
@@ -438,11 +501,18 @@ std::optional<std::string> TForm1::OpenDialog(std::string_view title, std::strin
   }
   OpenDialog1->setWindowTitle(Text(title));
   OpenDialog1->setNameFilter(NameFilters(filter));
-  // people keep a population's files together: start where the last one was
-  if (!context_.Population.PopulationFolder.empty() &&
-      FolderExists(context_.Population.PopulationFolder))
-    OpenDialog1->setDirectory(Text(context_.Population.PopulationFolder));
-  if (!initial_name.empty()) OpenDialog1->selectFile(Text(initial_name));
+  // people keep a population's files together: start where the last one was, in this
+  // program or the one before
+  const std::string folder = context_.Population.PopulationFolder.empty()
+                                 ? ReadRecentFolder(context_.Settings)
+                                 : context_.Population.PopulationFolder;
+  if (!folder.empty() && FolderExists(folder)) OpenDialog1->setDirectory(Text(folder));
+  if (!initial_name.empty()) {
+    OpenDialog1->selectFile(Text(initial_name));
+  } else if (!context_.Population.PopulationFile.empty()) {
+    // the name last typed may lack the ".npf" that New Run added to it
+    OpenDialog1->selectFile(Text(FileNameOf(context_.Population.PopulationFile)));
+  }
   if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) {
     return std::nullopt;
   }

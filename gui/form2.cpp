@@ -9,10 +9,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/focused_wheel.h"
 #include "gui/screen_fit.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
@@ -200,7 +202,7 @@ TForm2::TForm2(SettingsRecord& settings) : settings_(settings) {
 
   for (int n = 1; n <= 8; ++n) {
     const ComboBoxControl& c = Combo(n);
-    auto* combo = new QComboBox(client);  // only its items can be chosen
+    auto* combo = new FocusedWheelComboBox(client);  // only its items can be chosen
     combo->setObjectName(QString("ComboBox%1").arg(n));
     combo->addItems(c.items);
     combo->setGeometry(c.left, c.top, 145, combo->sizeHint().height());
@@ -216,7 +218,7 @@ TForm2::TForm2(SettingsRecord& settings) : settings_(settings) {
 
   for (int n = 1; n <= 8; ++n) {
     const ScrollBarControl& s = kScrollBars[n - 1];
-    auto* bar = new QScrollBar(Qt::Horizontal, client);
+    auto* bar = new FocusedWheelScrollBar(Qt::Horizontal, client);
     bar->setObjectName(QString("ScrollBar%1").arg(n));
     bar->setGeometry(s.left, s.top, s.width, 17);
     bar->setRange(s.minimum, s.maximum);
@@ -231,6 +233,22 @@ TForm2::TForm2(SettingsRecord& settings) : settings_(settings) {
   Button1->setObjectName("Button1");
   Button1->setGeometry(336, 828, 75, 33);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+  // Tab goes through the controls as they are read, row by row, left to right
+  const QList<QWidget*> reading_order = {ComboBox(5),  ComboBox(2),  ComboBox(1),  ComboBox(3),
+                                         ComboBox(6),  ComboBox(4),  CheckBox1,    ScrollBar(8),
+                                         ScrollBar(7), ScrollBar(6), ComboBox(7),  ComboBox(8),
+                                         CheckBox2,    ScrollBar(1), ScrollBar(2), ScrollBar(3),
+                                         ScrollBar(4), ScrollBar(5), Button1};
+  for (qsizetype i = 0; i + 1 < reading_order.size(); ++i)
+    setTabOrder(reading_order[i], reading_order[i + 1]);
+  Scroll->setFocusPolicy(Qt::NoFocus);
+  // Esc closes the dialog, discarding as the close button does; Return applies
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          [this] { close(); });
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+    connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+            [this] { Button1Click(); });
 }
 
 void TForm2::ScrollBarChange(int number) {
@@ -270,6 +288,8 @@ void TForm2::ShowFromSettingsFile(const QScreen* screen) {
     activateWindow();
     return;
   }
+  Scroll->verticalScrollBar()->setValue(0);
+  Scroll->horizontalScrollBar()->setValue(0);
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (screen) {
     const QRect available = screen->availableGeometry();
@@ -313,8 +333,11 @@ bool TForm2::Write(const char* key, const std::string& value) {
 }
 
 std::optional<std::string> TForm2::Selected(int combo_number) {
-  const QComboBox* combo = combo_boxes_[combo_number - 1];
+  QComboBox* combo = combo_boxes_[combo_number - 1];
   if (combo->currentIndex() < 0) {
+    // the list in view, so that the message's list is found
+    Scroll->ensureWidgetVisible(combo);
+    combo->setFocus();
     ShowError(std::string("Choose an item in the list \"") + Combo(combo_number).list_name + "\".");
     return std::nullopt;
   }

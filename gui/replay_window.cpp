@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "brain/neuron_net.h"
 #include "gui/replay_video.h"
 #include "gui/screen_fit.h"
+#include "platform/files.h"
 #include "view/world_view.h"
 
 namespace ravlox::gui {
@@ -37,14 +39,37 @@ QLabel* AddLabel(QVBoxLayout* layout, const char* name) {
   return label;
 }
 
-// between the panel and the main window
-constexpr int kGap = 8;
+// Its size hint is its content's whole size, which the panel's first size is made of;
+// Qt's is a few lines of text at most.
+class WholeContentScrollArea : public QScrollArea {
+ public:
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame, frame);
+  }
+};
+
+QSize GridSize(int cell) {
+  return {NeuronGrid::kColumns * cell + 1, kGridRows * cell + 1};
+}
 
 }  // namespace
 
 NeuronGrid::NeuronGrid() {
   setObjectName("NeuronGrid");
-  setFixedSize(kColumns * kCell + 1, kGridRows * kCell + 1);
+  resize(sizeHint());
+}
+
+QSize NeuronGrid::sizeHint() const {
+  return GridSize(kCell);
+}
+
+QSize NeuronGrid::minimumSizeHint() const {
+  return GridSize(kSmallestCell);
+}
+
+int NeuronGrid::Cell() const {
+  return std::clamp(std::min((width() - 1) / kColumns, (height() - 1) / kGridRows), 1, kCell);
 }
 
 void NeuronGrid::SetOutputs(const NeuronNet& net) {
@@ -61,13 +86,15 @@ QColor NeuronGrid::ColourOf(float output) {
 void NeuronGrid::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
+  const int side = Cell();
   for (int k = 1; k <= BiasNeuron; ++k) {
-    const QRect cell(((k - 1) % kColumns) * kCell, ((k - 1) / kColumns) * kCell, kCell, kCell);
+    const QRect cell(((k - 1) % kColumns) * side, ((k - 1) / kColumns) * side, side, side);
     painter.fillRect(cell, ColourOf(Output(k)));
     const bool input = k <= kSensorNeurons, motor = k >= kFirstMotorNeuron && k <= NeuronCount;
     QColor frame = input ? QColor(0, 150, 0) : motor ? QColor(230, 120, 0) : QColor(170, 170, 170);
     if (k == BiasNeuron) frame = Qt::black;
-    painter.setPen(QPen(frame, input || motor || k == BiasNeuron ? 2 : 1));
+    painter.setPen(
+        QPen(frame, (input || motor || k == BiasNeuron) && side > kSmallestCell ? 2 : 1));
     painter.drawRect(cell.adjusted(1, 1, -1, -1));
   }
 }
@@ -77,7 +104,8 @@ ReplayWindow::ReplayWindow(const QWidget& main_window, const WorldOptionsRecord&
   setObjectName("ReplayWindow");
   setWindowTitle("Replay Animat");
   setWindowFlag(Qt::Tool);
-  auto* layout = new QVBoxLayout(this);
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
   auto* delay_row = new QHBoxLayout;
   delay_row->addWidget(new QLabel("Step delay:"));
   Delay = new QSpinBox;
@@ -106,7 +134,16 @@ ReplayWindow::ReplayWindow(const QWidget& main_window, const WorldOptionsRecord&
   MotorBits = AddLabel(layout, "MotorBits");
   Food = AddLabel(layout, "Food");
   Bumps = AddLabel(layout, "Bumps");
-  Outcome = AddLabel(layout, "Outcome");
+  layout->addStretch();
+  layout->setContentsMargins(0, 0, 0, 0);
+  Scroll = new WholeContentScrollArea;
+  Scroll->setFrameShape(QFrame::NoFrame);
+  Scroll->setWidgetResizable(true);
+  Scroll->setWidget(content);
+  // how the life ended and "Save video..." stay in view below the scrolled part
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(Scroll, 1);
+  Outcome = AddLabel(outer, "Outcome");
   Outcome->setWordWrap(true);
   // room for the outcome from the start, so that the panel does not grow off the screen
   Outcome->setMinimumHeight(2 * Outcome->fontMetrics().lineSpacing());
@@ -114,8 +151,7 @@ ReplayWindow::ReplayWindow(const QWidget& main_window, const WorldOptionsRecord&
   SaveVideo->setObjectName("SaveVideo");
   SaveVideo->setEnabled(false);
   connect(SaveVideo, &QPushButton::clicked, this, [this] { SaveVideoClick(); });
-  layout->addWidget(SaveVideo);
-  layout->addStretch();
+  outer->addWidget(SaveVideo);
 }
 
 void ReplayWindow::ChangeDelay(void (*delay_command)(int& step_delay)) {
@@ -125,23 +161,21 @@ void ReplayWindow::ChangeDelay(void (*delay_command)(int& step_delay)) {
 }
 
 void ReplayWindow::ShowBesideMainWindow() {
-  const QRect available = main_window_.screen()->availableGeometry();
-  if (isVisible()) {
-    KeepOnScreen(*this, *main_window_.screen());
-  } else {
-    adjustSize();
-    PlaceWithFrame(*this, [this, available] {
-      SetFrame(*this, PlaceBeside(WindowFrame(main_window_), size().grownBy(FrameMargins(*this)),
-                                  available, kGap));
-    });
-  }
+  // the whole panel at its cells' full size where the screen has room
+  if (!windowHandle()) resize(sizeHint());
+  PlaceBesideOnce(*this, main_window_);
+  if (isVisible()) KeepOnScreen(*this, *main_window_.screen());
   show();
   raise();
 }
 
 void ReplayWindow::SaveVideoClick() {
-  const QString file = QFileDialog::getSaveFileName(
-      this, "Save video", QString("animat%1.mp4").arg(video_animat_), "Videos (*.mp4 *.gif)");
+  // beside the population, as its other files are
+  const QString file =
+      QFileDialog::getSaveFileName(this, "Save video",
+                                   QString::fromStdString(FolderOf(video_population_)) +
+                                       QString("animat%1.mp4").arg(video_animat_),
+                                   "Videos (*.mp4 *.gif)");
   if (!file.isEmpty()) SaveVideoTo(file);
 }
 

@@ -11,6 +11,7 @@
 #include "settings/world_options.h"
 
 class QLabel;
+class QScrollArea;
 class QSpinBox;
 class QPushButton;
 
@@ -22,13 +23,19 @@ struct NeuronNet;
 namespace ravlox::gui {
 
 // The outputs of neurons 1..257 as cells, 16 to a row, red for positive and blue for
-// negative values; inputs, motors and the bias are framed.
+// negative values; inputs, motors and the bias are framed. The cells shrink with the
+// widget, down to a few pixels, where the screen is small.
 class NeuronGrid : public QWidget {
  public:
   static constexpr int kColumns = 16;
   static constexpr int kCell = 18;
+  static constexpr int kSmallestCell = 6;
 
   NeuronGrid();
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  // The side of a cell at the widget's present size.
+  int Cell() const;
   void SetOutputs(const NeuronNet& net);
   float Output(int neuron) const { return outputs_[static_cast<std::size_t>(neuron)]; }
   // The colour of an output in -1..1.
@@ -73,6 +80,8 @@ class ReplayWindow : public QWidget, public ReplayDisplay {
   QLabel* Bumps;
   QLabel* Outcome;         // how the replay ended, against the evaluated scores
   QPushButton* SaveVideo;  // the last replayed animat as a video, the neurons beside it
+  // holds the panel's controls, scrolled where even the smallest grid leaves no room
+  QScrollArea* Scroll;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

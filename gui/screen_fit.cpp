@@ -1,10 +1,12 @@
 #include "gui/screen_fit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace ravlox::gui {
 
@@ -14,8 +16,21 @@ namespace {
 // and borders are within these.
 constexpr QMargins kGuessedFrame(4, 32, 4, 4);
 
+// between a window and the main window it opens beside
+constexpr int kGap = 8;
+
 bool Framed(const QWidget& window) {
   return window.windowHandle() && !window.windowHandle()->frameMargins().isNull();
+}
+
+// The frame the window manager gave another window, which a new one will get too.
+std::optional<QMargins> KnownFrame(const QWidget& window) {
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other != &window && other->isVisible() && !other->windowFlags().testFlag(Qt::Popup) &&
+        Framed(*other))
+      return other->windowHandle()->frameMargins();
+  }
+  return std::nullopt;
 }
 
 void Fit(QWidget& window, const QRect& available) {
@@ -71,12 +86,19 @@ QRect PlaceBeside(const QRect& window, const QSize& panel, const QRect& availabl
 }
 
 QMargins FrameMargins(const QWidget& window) {
-  return Framed(window) ? window.windowHandle()->frameMargins() : kGuessedFrame;
+  if (Framed(window)) return window.windowHandle()->frameMargins();
+  // hidden after a showing, a window keeps the frame it had, which the window manager
+  // gives it again; its window reports none
+  const QRect frame = window.frameGeometry(), client = window.geometry();
+  const QMargins kept(client.left() - frame.left(), client.top() - frame.top(),
+                      frame.right() - client.right(), frame.bottom() - client.bottom());
+  if (!kept.isNull()) return kept;
+  return KnownFrame(window).value_or(kGuessedFrame);
 }
 
 QRect WindowFrame(const QWidget& window) {
   if (Framed(window)) return window.frameGeometry();
-  return QRect(window.pos(), window.size().grownBy(kGuessedFrame));
+  return QRect(window.pos(), window.size().grownBy(FrameMargins(window)));
 }
 
 void SetFrame(QWidget& window, const QRect& frame) {
@@ -98,6 +120,22 @@ void PlaceWithFrame(QWidget& window, const std::function<void()>& place) {
 void KeepOnScreen(QWidget& window, const QScreen& screen) {
   const QRect available = screen.availableGeometry();
   PlaceWithFrame(window, [&window, available] { Fit(window, available); });
+}
+
+void PlaceBesideOnce(QWidget& window, const QWidget& main_window) {
+  if (window.isVisible()) return;
+  const QScreen* screen = main_window.screen();
+  if (!screen) return;
+  // a widget has its window from its first showing on
+  if (window.windowHandle()) {
+    KeepOnScreen(window, *screen);
+    return;
+  }
+  const QRect available = screen->availableGeometry();
+  PlaceWithFrame(window, [&window, &main_window, available] {
+    SetFrame(window, PlaceBeside(WindowFrame(main_window),
+                                 window.size().grownBy(FrameMargins(window)), available, kGap));
+  });
 }
 
 }  // namespace ravlox::gui

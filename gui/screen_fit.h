@@ -20,7 +20,8 @@ QRect FitInto(QRect frame, const QRect& available);
 QRect PlaceBeside(const QRect& window, const QSize& panel, const QRect& available, int gap);
 
 // The frame around a top-level window's client area: the window manager's once it has
-// framed the window, else a generous guess at a title bar and borders.
+// framed the window (hidden since, the one it had), else that of another window it has
+// framed, else a generous guess at a title bar and borders.
 QMargins FrameMargins(const QWidget& window);
 // The frame of a top-level window, with the margins above.
 QRect WindowFrame(const QWidget& window);
@@ -34,5 +35,10 @@ void PlaceWithFrame(QWidget& window, const std::function<void()>& place);
 
 // Keeps the top-level `window` within the available geometry of `screen`.
 void KeepOnScreen(QWidget& window, const QScreen& screen);
+
+// Places the hidden top-level `window` for its next showing: beside `main_window` if it
+// has never shown, at its present size or as much of it as the screen has room for; else
+// where it was last, kept on the screen. A visible window stays where it is.
+void PlaceBesideOnce(QWidget& window, const QWidget& main_window);
 
 }  // namespace ravlox::gui

@@ -109,7 +109,8 @@ TEST_F(AnimatCommandsTest, ReplayOffersTheBestAndEndsAsEvaluated) {
 
   ASSERT_EQ(window_.questions.size(), 1u);
   EXPECT_EQ(window_.questions[0].caption, "Replay Animat");
-  EXPECT_EQ(window_.questions[0].prompt, "Animat of generation 0 to replay (1..240):");
+  EXPECT_EQ(window_.questions[0].prompt, "Animat of generation 0 to replay (1..240), by default " +
+                                             std::to_string(best) + ", the best of generation 0:");
   EXPECT_EQ(window_.questions[0].default_text, std::to_string(best));
   ASSERT_EQ(display_.begins.size(), 1u);
   EXPECT_EQ(display_.begins[0].population_file, *population_);
@@ -214,7 +215,9 @@ TEST_F(AnimatCommandsTest, BrainOffersTheReplaysAnimatAndGrowsItsEvaluatedGenoty
   ASSERT_TRUE(brain);
   ASSERT_EQ(window_.questions.size(), 1u);
   EXPECT_EQ(window_.questions[0].caption, "Brain of Animat");
-  EXPECT_EQ(window_.questions[0].prompt, "Animat of generation 0 whose brain to show (1..240):");
+  EXPECT_EQ(window_.questions[0].prompt,
+            "Animat of generation 0 whose brain to show (1..240), by default " +
+                std::to_string(best) + ", the best of generation 0:");
   EXPECT_EQ(window_.questions[0].default_text, std::to_string(best));
   EXPECT_EQ(brain->animat, best);
   EXPECT_EQ(brain->generation, 0);

@@ -107,8 +107,10 @@ TEST_F(CommandsTest, OpenFindsOrRecreatesGenotypeFiles) {
 TEST_F(CommandsTest, OpenWithoutGenerationKeyResumesAtOne) {
   fs::create_directories(root_ / "old");
   const std::string file = (root_ / "old" / "p.npf").string();
-  std::ofstream(file, std::ios::binary)
-      << "[Main]\r\nPopulationName=p\r\nGeneticAlphabetType=Lsys\r\n";
+  // Open refuses a file without its 240 sections
+  std::string text = "[Main]\r\nPopulationName=p\r\nGeneticAlphabetType=Lsys\r\n";
+  for (int n = 1; n <= kAnimats; ++n) text += "[Herbivore " + std::to_string(n) + "]\r\n";
+  std::ofstream(file, std::ios::binary) << text;
   window_.dialog_answer = file;
   ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(context_->Population.CurrentGeneration, 1);

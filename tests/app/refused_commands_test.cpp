@@ -211,7 +211,8 @@ TEST_P(FailedOpenTest, StartShowsTheFailureAndWritesNothing) {
   EXPECT_FALSE(OpenCommand(*context_, window_));
   const std::string failure = window_.messages.back();
   if (c.touches_folder) {
-    // the work copy is replaced before the alphabet is read
+    // the work copy is replaced before the alphabet is read; no genotype file is made
+    EXPECT_EQ(Changes(files).find(".ncf"), std::string::npos) << Changes(files);
     files = Files();
   } else {
     EXPECT_EQ(Changes(files), "");
@@ -236,6 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"UnsafeName", "PopulationName=../x\r\nGeneticAlphabetType=Lsys\r\n", false, false},
         OpenCase{"BadAlphabet", "PopulationName=p\r\nGeneticAlphabetType=matrix\r\n", false, true},
         OpenCase{"InUse", "PopulationName=p\r\nGeneticAlphabetType=Lsys\r\n", true, false},
+        // no genotype file is made from a file cut after its first section
+        OpenCase{"CutFile",
+                 "PopulationName=p\r\nGeneticAlphabetType=Lsys\r\n[Herbivore 1]\r\n1\r\n", false,
+                 true},
         OpenCase{"Missing", nullptr, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

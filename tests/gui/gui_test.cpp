@@ -1,10 +1,13 @@
 // The main window and the options dialog, driven without a user.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineSeries>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QValueAxis>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +34,7 @@
 #include "gui/form1.h"
 #include "gui/form2.h"
 #include "gui/qt_surface.h"
+#include "gui/recent_folder.h"
 #include "platform/files.h"
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
@@ -326,6 +331,23 @@ class GuiTest : public QObject {
     }
   }
 
+  void statisticsRowsFitTheMemoOnOneLine_data() {
+    QTest::addColumn<QString>("row");
+    QTest::newRow("a generation") << "12\t57\t12\t410\t85";
+    QTest::newRow("large counts") << "99999\t99999\t99999\t99999\t99999";
+    QTest::newRow("the short header") << "gen\tmfct\tafct\tmbct\tabct";
+  }
+
+  void statisticsRowsFitTheMemoOnOneLine() {
+    QFETCH(QString, row);
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    form1_->Memo1SetVisible(true);
+    form1_->Memo1Append(row.toStdString());
+    QCoreApplication::processEvents();
+    QCOMPARE(form1_->Memo1->document()->lastBlock().layout()->lineCount(), 1);
+  }
+
   void messageBoxIcons_data() {
     QTest::addColumn<bool>("error");
     QTest::addColumn<int>("icon");
@@ -376,20 +398,72 @@ class GuiTest : public QObject {
     QCOMPARE(plot.Chart()->title(), QString("Fitness of second"));
   }
 
+  void fitnessPlotDrawsTheHighestFoodOverTheOthers() {
+    ravlox::gui::FitnessChart chart;
+    QVERIFY(chart.series().back() == chart.max_food);
+    // no rows: no generation below 0 on the axis
+    QCOMPARE(chart.generations->min(), 0.0);
+    chart.AppendRow({3, 9, 4, 40, 12});
+    QCOMPARE(chart.generations->min(), 2.0);
+  }
+
   void openStartsInTheLastPopulationsFolder() {
     NewRun("demo");
     const QString folder = QDir(runs_.path()).filePath("demo");
     form1_->preset_answers = nullptr;
     QString directory;
-    QStringList filters;
+    QStringList filters, offered;
     AnswerModalWhenShown(this, [&](QWidget*) {
       directory = form1_->OpenDialog1->directory().absolutePath();
       filters = form1_->OpenDialog1->nameFilters();
+      offered = form1_->OpenDialog1->selectedFiles();
       form1_->OpenDialog1->reject();
     });
     form1_->Open1Click();
     QCOMPARE(directory, QDir(folder).absolutePath());
     QCOMPARE(filters, QStringList{"Neural population files (*.npf)"});
+    // the file New Run made, not the name it was given
+    QCOMPARE(offered, QStringList{QDir(folder).absoluteFilePath("population.npf")});
+  }
+
+  void openStartsInTheLastPopulationsFolderAfterARestart() {
+    NewRun("demo");
+    const QString folder = QDir(QDir(runs_.path()).filePath("demo")).absolutePath();
+    // the program started again
+    form1_.reset();
+    context_ = std::make_unique<ravlox::RunContext>();
+    ravlox::StartUp(*context_, ravlox::DefaultOptionsFolder());
+    form1_ = std::make_unique<TForm1>(*context_, *surface_, *view_);
+    QString directory;
+    AnswerModalWhenShown(this, [&](QWidget*) {
+      directory = form1_->OpenDialog1->directory().absolutePath();
+      form1_->OpenDialog1->reject();
+    });
+    form1_->Open1Click();
+    QCOMPARE(directory, folder);
+    // kept beside the settings file, not in it
+    QVERIFY(!ravlox::FileExists(context_->Settings.OptionsFile) ||
+            ravlox::ReadWholeFile(context_->Settings.OptionsFile).find("demo") ==
+                std::string::npos);
+    QVERIFY(ravlox::FileExists(ravlox::gui::StateFile(context_->Settings)));
+  }
+
+  void fileDialogsCompletionListClosesWithIt() {
+    form1_->preset_answers = nullptr;
+    bool shown = false;
+    QWidget* popup = nullptr;
+    AnswerModalWhenShown(this, [&](QWidget*) {
+      QCompleter* completer = form1_->OpenDialog1->findChild<QCompleter*>();
+      QVERIFY(completer);
+      completer->setCompletionPrefix("/");
+      completer->complete();
+      popup = completer->popup();
+      shown = popup->isVisible();
+      form1_->OpenDialog1->reject();
+    });
+    form1_->Open1Click();
+    QVERIFY(shown);
+    QVERIFY(!popup->isVisible());
   }
 
   void valueLabelsUseTheDecimalSeparator() {
@@ -468,6 +542,48 @@ class GuiTest : public QObject {
     QVERIFY(form1_->isVisible());
     QCOMPARE(program_ends_, 1);
     QCOMPARE(answers_.messages, std::vector<std::string>{"User termination of run"});
+  }
+
+  void accessKeySOfTheRunMenuStartsWhenStopIsDisabled() {
+    NewRun("demo");
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form1_.get()));
+    QTest::keyClick(form1_.get(), Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(form1_->Run1->isVisible());
+    bool started = false;
+    QTimer::singleShot(0, form1_.get(), [&] {
+      started = form1_->CommandRunning();
+      form1_->StopClick();
+    });
+    QTest::keyClick(form1_->Run1, Qt::Key_S);
+    QVERIFY(started);
+    QCOMPARE(answers_.messages, std::vector<std::string>{"User termination of run"});
+    QVERIFY(!form1_->Run1->isVisible());
+  }
+
+  void plotOpensBesideTheMainWindowAndKeepsItsPlace() {
+    NewRun("demo");
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    form1_->move(0, 0);
+    QCoreApplication::processEvents();
+    form1_->FitnessPlot1Click();
+    QWidget& plot = *form1_->fitness_plot_window;
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QCoreApplication::processEvents();
+    QVERIFY(!plot.frameGeometry().intersects(form1_->frameGeometry()));
+    QCOMPARE(plot.frameGeometry().top(), form1_->frameGeometry().top());
+    QVERIFY(form1_->screen()->availableGeometry().contains(plot.frameGeometry()));
+    // moved by the user, closed and shown again: where it was
+    plot.move(plot.pos() + QPoint(-40, 50));
+    QCoreApplication::processEvents();
+    const QRect moved = plot.frameGeometry();
+    plot.close();
+    form1_->move(300, 200);
+    form1_->FitnessPlot1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QCoreApplication::processEvents();
+    QCOMPARE(plot.frameGeometry(), moved);
   }
 
   void exitWithoutARunEndsAtOnce() {

@@ -1,6 +1,10 @@
 // The main window and the options dialog on a laptop's screen of 1366 x 768 pixels, and
 // the rules that keep windows on a screen.
 
+#include <QtTest/qtestspontaneevent.h>
+
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -9,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/commands.h"
@@ -28,6 +33,17 @@ using ravlox::gui::TForm2;
 
 namespace {
 
+// A turn of the wheel over `widget`, as the window system delivers it: passed on to the
+// widget's parents while they ignore it.
+void TurnWheel(QWidget* widget, int degrees) {
+  const QPointF centre = QRectF(widget->rect()).center();
+  QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, degrees * 8),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  // sendEvent() would make it a program's own, which goes to the widget alone
+  qApp->notify(widget, &wheel);
+}
+
 QRect Available() {
   return QGuiApplication::primaryScreen()->availableGeometry();
 }
@@ -38,6 +54,12 @@ QRect ShownFrame(QWidget& window) {
   if (!QTest::qWaitForWindowExposed(&window)) return {};
   QCoreApplication::processEvents();
   return window.frameGeometry();
+}
+
+// `widget`, inside `scroll`, lies wholly in its viewport.
+bool Reachable(QScrollArea& scroll, QWidget& widget) {
+  const QRect shown(widget.mapTo(scroll.viewport(), QPoint(0, 0)), widget.size());
+  return scroll.viewport()->rect().contains(shown);
 }
 
 }  // namespace
@@ -146,6 +168,102 @@ class LaptopTest : public QObject {
     QVERIFY(Available().contains(apply));
   }
 
+  void wheelOverAnUnfocusedControlScrollsThePage() {
+    form1_->Options1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+    QScrollBar* page = form2_->Scroll->verticalScrollBar();
+    std::vector<QWidget*> controls;
+    for (int n = 1; n <= 8; ++n) controls.push_back(form2_->ScrollBar(n));
+    for (int n = 1; n <= 8; ++n) controls.push_back(form2_->ComboBox(n));
+    for (QWidget* control : controls) {
+      const int value = qobject_cast<QScrollBar*>(control)
+                            ? qobject_cast<QScrollBar*>(control)->value()
+                            : qobject_cast<QComboBox*>(control)->currentIndex();
+      form2_->Button1->setFocus();
+      page->setValue(page->maximum() / 2);
+      const int page_before = page->value();
+      TurnWheel(control, -15);
+      QVERIFY2(page->value() > page_before, qPrintable(control->objectName()));
+      TurnWheel(control, 15);
+      TurnWheel(control, 15);
+      const int after = qobject_cast<QScrollBar*>(control)
+                            ? qobject_cast<QScrollBar*>(control)->value()
+                            : qobject_cast<QComboBox*>(control)->currentIndex();
+      QVERIFY2(after == value, qPrintable(control->objectName()));
+    }
+    // a focused slider takes the wheel
+    form2_->ScrollBar(1)->setFocus();
+    const int value = form2_->ScrollBar(1)->value();
+    TurnWheel(form2_->ScrollBar(1), 15);
+    QVERIFY(form2_->ScrollBar(1)->value() != value);
+  }
+
+  void tabGoesThroughTheControlsInReadingOrder() {
+    form1_->Options1Click();
+    QVERIFY(QTest::qWaitForWindowActive(form2_.get()));
+    const QStringList reading = {"ComboBox5",  "ComboBox2",  "ComboBox1",  "ComboBox3",
+                                 "ComboBox6",  "ComboBox4",  "CheckBox1",  "ScrollBar8",
+                                 "ScrollBar7", "ScrollBar6", "ComboBox7",  "ComboBox8",
+                                 "CheckBox2",  "ScrollBar1", "ScrollBar2", "ScrollBar3",
+                                 "ScrollBar4", "ScrollBar5", "Button1"};
+    QStringList reached = {QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 0; i < reading.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      reached << QApplication::focusWidget()->objectName();
+      // each one in view when it has the focus
+      QVERIFY2(Reachable(*form2_->Scroll, *QApplication::focusWidget()),
+               qPrintable(reached.back()));
+    }
+    QCOMPARE(reached, reading + QStringList{reading.front()});
+  }
+
+  void arrowsMoveAFocusedSlider() {
+    form1_->Options1Click();
+    QVERIFY(QTest::qWaitForWindowActive(form2_.get()));
+    for (int n = 1; n <= 8; ++n) {
+      QScrollBar* bar = form2_->ScrollBar(n);
+      bar->setFocus();
+      const int value = bar->value();
+      QTest::keyClick(bar, Qt::Key_Right);
+      QCOMPARE(bar->value(), value + 1);
+      QTest::keyClick(bar, Qt::Key_Left);
+      QCOMPARE(bar->value(), value);
+    }
+  }
+
+  void escapeClosesWithoutApplyingAndReturnApplies() {
+    form1_->Options1Click();
+    QVERIFY(QTest::qWaitForWindowActive(form2_.get()));
+    form2_->ScrollBar(1)->setFocus();
+    QTest::keyClick(form2_->ScrollBar(1), Qt::Key_Right);
+    QTest::keyClick(form2_->ScrollBar(1), Qt::Key_Escape);
+    QVERIFY(form2_->isHidden());
+    QVERIFY(!ravlox::FileExists(context_->Settings.OptionsFile));
+    QCOMPARE(context_->Settings.WorldOptions.rcp_bias, 25);
+    // shown again, it shows the file's values
+    form1_->Options1Click();
+    QVERIFY(QTest::qWaitForWindowActive(form2_.get()));
+    QCOMPARE(form2_->ScrollBar(1)->value(), 25);
+    form2_->ScrollBar(1)->setFocus();
+    QTest::keyClick(form2_->ScrollBar(1), Qt::Key_Right);
+    QTest::keyClick(form2_->ScrollBar(1), Qt::Key_Return);
+    QVERIFY(form2_->isHidden());
+    QCOMPARE(context_->Settings.WorldOptions.rcp_bias, 26);
+  }
+
+  void applyRefusingAListScrollsToIt() {
+    std::ofstream(context_->Settings.OptionsFile, std::ios::binary)
+        << "[Main]\r\nWorldType=Maze1\r\n";
+    form1_->Options1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+    form2_->Scroll->ensureWidgetVisible(form2_->Button1);
+    form2_->Button1Click();
+    QCOMPARE(answers_.errors.size(), std::size_t{1});
+    const QRect list(form2_->ComboBox(5)->mapTo(form2_->Scroll->viewport(), QPoint(0, 0)),
+                     form2_->ComboBox(5)->size());
+    QVERIFY(form2_->Scroll->viewport()->rect().contains(list));
+  }
+
   void optionsDialogIsCentredEachTimeItIsShown() {
     form1_->Options1Click();
     const QRect first = ShownFrame(*form2_);
@@ -156,6 +274,12 @@ class LaptopTest : public QObject {
     QVERIFY(form2_->isHidden());
     form1_->Options1Click();
     QCOMPARE(ShownFrame(*form2_), first);
+    // scrolled to the top, whatever was seen last
+    form2_->Scroll->verticalScrollBar()->setValue(200);
+    form2_->close();
+    form1_->Options1Click();
+    QCOMPARE(ShownFrame(*form2_), first);
+    QCOMPARE(form2_->Scroll->verticalScrollBar()->value(), 0);
   }
 
  private:

@@ -217,6 +217,10 @@ class ViewsTest : public QObject {
     form1_->ExperimentPlot1Click();
     QCOMPARE(answers_.messages.size(), std::size_t{1});
     QVERIFY(answers_.messages[0].find("experiment.ini") != std::string::npos);
+    // as a warning, saying what is missing
+    QCOMPARE(answers_.errors, std::vector<std::string>{folder_.path().toStdString() +
+                                                       " holds no experiment: experiment.ini "
+                                                       "is missing"});
   }
 
   void replayLivesTheBestAnimatAgain() {
