@@ -3,12 +3,13 @@
 # `experiment run`: SIGKILL of its process group (resumed at once, while the killed tasks
 # may still hold their locks), SIGKILL of the parent alone, SIGINT to the group (which must
 # end with the stop's message and 130), and SIGKILL of the group as soon as a rotation
-# marker appears. After every kill `experiment status` may call a run done only if it is;
-# every experiment carried to its end must equal, by `diff -r`, one run without a kill.
+# marker appears (every second time SIGINT instead). After every kill `experiment status`
+# may call a run done only if it is; every experiment carried to its end must equal, by
+# `diff -r`, one run without a kill.
 #
 # usage: experiment_kill_test.sh PATH_TO_ravlox-cli [--kills N] [--kill-seed S] [--keep]
-# Without --kills it makes the short run for CTest, one kill of each kind (of one
-# generation under the sanitizers).
+# Without --kills it makes the short run for CTest: four kills, group, parent, SIGINT and
+# rotation (of one generation under the sanitizers).
 set -uo pipefail
 cli="$(realpath "$1")"
 shift
@@ -106,20 +107,21 @@ wait_for_marker() {  # pid
   return 1
 }
 
-kinds=(group parent interrupt rotation)
+# every second kill at a rotation is a SIGINT
+kinds=(group parent interrupt rotation group parent interrupt rotation_interrupt)
 cycles=0
 while [ "$total" -lt "$kills" ]; do
-  kind=${kinds[$((total % 4))]}
+  kind=${kinds[$((total % 8))]}
   setsid "$cli" experiment run "$ex" --jobs 2 --threads 1 > "$work/run.log" 2>&1 &
   pid=$!
-  if [ "$kind" = rotation ]; then
+  if [ "${kind%_interrupt}" = rotation ]; then
     wait_for_marker "$pid"
   else
     sleep "$(awk -v t="$run_time" -v r=$RANDOM 'BEGIN { printf "%.3f", t * r / 32768 }')"
   fi
   case "$kind" in
     parent) kill -KILL "$pid" 2> /dev/null ;;
-    interrupt) kill -INT -- "-$pid" 2> /dev/null ;;
+    *interrupt) kill -INT -- "-$pid" 2> /dev/null ;;
     *) kill -KILL -- "-$pid" 2> /dev/null ;;
   esac
   tasks="$(tasks_of)"
@@ -128,10 +130,10 @@ while [ "$total" -lt "$kills" ]; do
   total=$((total + 1))
   case "$kind:$rc" in
     *:0) ;;  # it ended before the kill
-    interrupt:130)
+    *interrupt:130)
       grep -q '; stopped (run it again to go on)$' "$work/run.log" \
         || fail "no stop message: $(tail -2 "$work/run.log")" ;;
-    interrupt:*) fail "SIGINT ended it with $rc: $(tail -3 "$work/run.log")" ;;
+    *interrupt:*) fail "SIGINT ended it with $rc: $(tail -3 "$work/run.log")" ;;
     *:137) ;;
     *) fail "ended with $rc: $(tail -3 "$work/run.log")" ;;
   esac
