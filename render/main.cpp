@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -24,11 +25,13 @@
 #include "cli/console_window.h"
 #include "cli/progress_line.h"
 #include "cli/settings_start.h"
+#include "cli/stop_signal.h"
 #include "experiment/experiment_summary.h"
 #include "gui/experiment_plot.h"
 #include "gui/fitness_plot.h"
 #include "gui/replay_video.h"
 #include "platform/files.h"
+#include "render/picture_file.h"
 #include "settings/world_options.h"
 #include "view/world_view.h"
 
@@ -37,15 +40,13 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+// A picture broken off by a signal.
+struct Stopped {
+  int signal;
+};
+
 int Number(const std::string& text, const char* what, long low, long high) {
   return static_cast<int>(cli::ParseLong(text, what, low, high));
-}
-
-int SavePicture(const QImage& image, const std::string& path) {
-  if (!image.save(QString::fromStdString(path), "PNG")) {
-    throw FileError(path, "cannot be written as a PNG picture");
-  }
-  return 0;
 }
 
 // FILE.dat OUT.png WIDTH HEIGHT: the fitness plot of a statistics file.
@@ -55,7 +56,8 @@ int DrawFitnessPlot(const SettingsRecord&, const Arguments& args) {
       "Fitness of " + QFileInfo(QString::fromStdString(args[0])).completeBaseName();
   const QImage image = gui::RenderFitnessPlot(rows, title, Number(args[2], "the width", 100, 10000),
                                               Number(args[3], "the height", 100, 10000));
-  return SavePicture(image, args[1]);
+  SavePicture(image, args[1]);
+  return 0;
 }
 
 // DIR OUT.png WIDTH HEIGHT: the band plot of an experiment.
@@ -65,7 +67,8 @@ int DrawBandPlot(const SettingsRecord&, const Arguments& args) {
       experiment, SummariseExperiment(experiment),
       "Experiment " + QString::fromStdString(experiment.file.name),
       Number(args[2], "the width", 100, 10000), Number(args[3], "the height", 100, 10000));
-  return SavePicture(image, args[1]);
+  SavePicture(image, args[1]);
+  return 0;
 }
 
 // FILE.npf ANIMAT OUT EVERY world|brain: the replay of an animat's life as a video.
@@ -77,8 +80,12 @@ int DrawReplayVideo(const SettingsRecord& settings, const Arguments& args) {
   cli::ProgressLine progress(stderr, ::isatty(STDERR_FILENO) == 1);
   const std::string graphics_folder =
       FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
+  // SIGINT or SIGTERM (passed on by ravlox-cli, or its parent-death signal) breaks the video
+  // off at the next frame; the encoder then removes its partial file
+  cli::InstallStopSignals();
   gui::WriteReplayVideo(settings.WorldOptions, graphics_folder, source, window, animat, every,
                         args[4] == "brain", args[2], [&](int done, int frames) {
+                          if (cli::stop_signal) throw Stopped{cli::stop_signal};
                           if (done == 1)
                             progress.Begin("animat " + args[1] + ": video", frames, "frames");
                           progress.Show(done);
@@ -148,6 +155,8 @@ int Main(int argc, char** argv) {
     const auto settings = std::make_unique<SettingsRecord>();
     cli::StartSettings(*settings, options_file, sets);
     return picture->draw(*settings, args);
+  } catch (const Stopped& stopped) {
+    return 128 + stopped.signal;
   } catch (const cli::UsageError& e) {
     return Usage(e.what());
   } catch (const std::exception& e) {
@@ -160,5 +169,8 @@ int Main(int argc, char** argv) {
 }  // namespace ravlox::render
 
 int main(int argc, char** argv) {
+  // ffmpeg that fails shows as a write error on its pipe, not as a signal that ends this
+  // program before it removes the partial video
+  std::signal(SIGPIPE, SIG_IGN);
   return ravlox::render::Main(argc, argv);
 }
