@@ -45,7 +45,7 @@ int Run(RunContext&, const CommonOptions&) {
 
   const std::string path = LineageFileOf(file);
   if (!FileExists(path)) throw FileError(path, "does not exist: the population has not bred yet");
-  LineageIndex index(ReadLineageFile(path));
+  LineageIndex index(ReadLineageFile(path, NewestLineageGeneration(file)));
   // the last evaluated generation's scores, which name every animat, not only parents
   const std::string replay = ReplayRecordFile(file);
   if (FileExists(replay)) {

@@ -117,7 +117,7 @@ void RepairLineageFile(const std::string& path, int generation) {
   WriteFileAtomically(path, kept);
 }
 
-std::vector<LineageRow> ReadLineageFile(const std::string& path) {
+std::vector<LineageRow> ReadLineageFile(const std::string& path, int newest_generation) {
   std::vector<LineageRow> rows;
   const MappedFile file(path);
   std::string_view text = file.Text();
@@ -141,6 +141,12 @@ std::vector<LineageRow> ReadLineageFile(const std::string& path) {
                       row.parent1 <= kAnimats &&
                       (copy || (row.parent2 >= 1 && row.parent2 <= kAnimats));
     if (!good) throw FileError(path, "line " + std::to_string(number) + " is not a lineage row");
+    if (row.generation < 1 || row.generation > newest_generation) {
+      throw FileError(path, "line " + std::to_string(number) + " has generation " +
+                                std::to_string(row.generation) + ", not one of 1.." +
+                                std::to_string(newest_generation) +
+                                " that the population file's PopulationGeneration allows");
+    }
     row.scheme = std::string(f[2]);
     rows.push_back(std::move(row));
   }

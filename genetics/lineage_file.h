@@ -44,7 +44,9 @@ struct LineageRow {
   long long parent1_food = 0, parent1_bumps = 0, parent2_food = 0, parent2_bumps = 0;
 };
 
-// Every row of the file; raises FileError naming the file and line of a row it cannot read.
-std::vector<LineageRow> ReadLineageFile(const std::string& path);
+// Every row of the file; raises FileError naming the file and line of a row it cannot read
+// or whose generation is not one that breeding made: 1..`newest_generation` (the population
+// file's PopulationGeneration).
+std::vector<LineageRow> ReadLineageFile(const std::string& path, int newest_generation);
 
 }  // namespace ravlox
