@@ -25,8 +25,7 @@ void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat,
   }
 }
 
-std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
-                                           LsysWorkFiles last_work_files) {
+std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat) {
   std::string name;
   const FileLock lock = LockNamedPopulation(population_file, LockMode::kShared, name);
   const std::optional<GeneticAlphabet> alphabet =
@@ -42,8 +41,7 @@ std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, i
   CheckSections(file.Text(), population_file, animat);
   TextReader population(file.Text(), population_file);
   for (int i = 1; i <= animat; ++i) {
-    DevelopAnimatBrain(*net, population, i, *alphabet, temp_folder,
-                       i == animat ? last_work_files : LsysWorkFiles::kSkip);
+    DevelopAnimatBrain(*net, population, i, *alphabet, temp_folder, LsysWorkFiles::kSkip);
   }
   return net;
 }

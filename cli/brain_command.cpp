@@ -58,8 +58,7 @@ int Run(RunContext&, const CommonOptions&) {
   }
 
   // every section before it is developed too, so the reading position is the evaluation's
-  const auto net =
-      GrowAnimatBrain(*values.file, static_cast<int>(*values.animat), LsysWorkFiles::kWrite);
+  const auto net = GrowAnimatBrain(*values.file, static_cast<int>(*values.animat));
   const std::string text = format == "dot" ? BrainDot(*net) : BrainText(*net);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
