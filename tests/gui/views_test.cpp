@@ -1,6 +1,6 @@
-// The windows beside the specified ones: the fitness plot, the replay panel and the
-// network picture, opened on a real population with one evaluated generation, on a
-// laptop's screen of 1366 x 768 pixels.
+// The windows beside the main window and the options dialog: the fitness plot, the
+// replay panel and the network picture, opened on a real population with one evaluated
+// generation, on a laptop's screen of 1366 x 768 pixels.
 
 #include <QAction>
 #include <QComboBox>
@@ -120,7 +120,7 @@ class ViewsTest : public QObject {
     surface_.reset();
   }
 
-  void newItemsFollowTheSpecifiedOnes() {
+  void newItemsFollowTheFileRunAndDelayMenus() {
     QStringList menus;
     for (QAction* action : form1_->menuBar()->actions()) menus << action->menu()->objectName();
     QCOMPARE(menus, QStringList({"File1", "Run1", "Delay1", "View1"}));
