@@ -72,7 +72,9 @@ struct Pipe {
     if (kinds[fd] == ChildStream::kInherit) continue;
     int from = streams[fd];
     if (kinds[fd] == ChildStream::kEmpty) from = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    ok = from >= 0 && ::dup2(from, fd) >= 0;
+    // a pipe end that is already the stream (this process ran with it closed) only has to
+    // stay open across exec
+    ok = from >= 0 && (from == fd ? ::fcntl(fd, F_SETFD, 0) == 0 : ::dup2(from, fd) >= 0);
   }
   if (ok && setup.descriptor3 >= 0) {
     ok = setup.descriptor3 == 3 ? ::fcntl(3, F_SETFD, 0) == 0 : ::dup2(setup.descriptor3, 3) >= 0;
