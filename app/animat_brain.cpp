@@ -30,24 +30,21 @@ namespace {
 
 // Sections 1..animat of `file` developed in order, with the population already locked.
 std::unique_ptr<NeuronNet> GrowLocked(const std::string& file_name, int animat,
-                                      GeneticAlphabet alphabet, const std::string& temp_folder,
-                                      LsysWorkFiles last_work_files) {
+                                      GeneticAlphabet alphabet, const std::string& temp_folder) {
   auto net = AllocateNeuronNet();
   // the sections it reads are checked as a run checks them all
   const MappedFile file(file_name);
   CheckSections(file.Text(), file_name, animat);
   TextReader population(file.Text(), file_name);
   for (int i = 1; i <= animat; ++i) {
-    DevelopAnimatBrain(*net, population, i, alphabet, temp_folder,
-                       i == animat ? last_work_files : LsysWorkFiles::kSkip);
+    DevelopAnimatBrain(*net, population, i, alphabet, temp_folder, LsysWorkFiles::kSkip);
   }
   return net;
 }
 
 }  // namespace
 
-std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
-                                           LsysWorkFiles last_work_files) {
+std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat) {
   std::string name;
   const FileLock lock = LockNamedPopulation(population_file, LockMode::kShared, name);
   const std::optional<GeneticAlphabet> alphabet =
@@ -56,15 +53,12 @@ std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, i
   if (!alphabet) {
     throw std::runtime_error("Error in npf file, bad or missing key value GeneticAlphabetType");
   }
-  return GrowLocked(population_file, animat, *alphabet, TempFolderOf(population_file),
-                    last_work_files);
+  return GrowLocked(population_file, animat, *alphabet, TempFolderOf(population_file));
 }
 
-std::unique_ptr<NeuronNet> GrowEvaluatedBrain(const ReplaySource& source, int animat,
-                                              LsysWorkFiles last_work_files) {
+std::unique_ptr<NeuronNet> GrowEvaluatedBrain(const ReplaySource& source, int animat) {
   // the evaluated population lies in the temp folder itself
-  return GrowLocked(source.previous_file, animat, source.alphabet, FolderOf(source.previous_file),
-                    last_work_files);
+  return GrowLocked(source.previous_file, animat, source.alphabet, FolderOf(source.previous_file));
 }
 
 }  // namespace ravlox

@@ -21,14 +21,13 @@ void DevelopAnimatBrain(NeuronNet& net, TextReader& population, int animat,
                         LsysWorkFiles work_files);
 
 // Grows animat `animat` (1..240) outside a run, reading sections 1..animat in order with
-// the population locked shared; only the last development may write work files (into the
-// temp folder, made if missing). Raises an error when the population is in use, the
-// alphabet is neither "Matrix" nor "Lsys" or a section cannot be read.
-std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat,
-                                           LsysWorkFiles last_work_files = LsysWorkFiles::kSkip);
+// the population locked shared. It writes no work files: under a shared lock two commands
+// would mix them, and the population's folder stays as its run left it. Raises an error
+// when the population is in use, the alphabet is neither "Matrix" nor "Lsys" or a section
+// cannot be read.
+std::unique_ptr<NeuronNet> GrowAnimatBrain(const std::string& population_file, int animat);
 // Grows animat `animat` of the last evaluated generation from the population file the
-// rotation kept beside the population, under the lock `source` holds; work files as above.
-std::unique_ptr<NeuronNet> GrowEvaluatedBrain(const ReplaySource& source, int animat,
-                                              LsysWorkFiles last_work_files);
+// rotation kept beside the population, under the lock `source` holds; no work files either.
+std::unique_ptr<NeuronNet> GrowEvaluatedBrain(const ReplaySource& source, int animat);
 
 }  // namespace ravlox

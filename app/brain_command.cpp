@@ -15,9 +15,12 @@ std::optional<GrownBrain> BrainOfAnimatCommand(MainWindow& window,
                                                const std::string& population_file, int generation) {
   // the animat a replay offers, as evaluated; before any evaluation, the population's own
   AnimatChoice offered{population_file, generation, 1};
+  bool evaluated = false;
   try {
-    if (FileExists(ReplayRecordFile(population_file)))
+    if (FileExists(ReplayRecordFile(population_file))) {
       offered = EvaluatedBest(OpenReplay(population_file));
+      evaluated = true;
+    }
   } catch (const std::exception& e) {
     window.ShowError(e.what());
     return std::nullopt;
@@ -26,7 +29,9 @@ std::optional<GrownBrain> BrainOfAnimatCommand(MainWindow& window,
   if (!choice) return std::nullopt;
   GrownBrain grown{nullptr, choice->animat, choice->generation};
   try {
-    grown.net = GrowAnimatBrain(choice->population_file, choice->animat);
+    // the evaluated population file lies in the temp folder, which the source knows
+    grown.net = evaluated ? GrowEvaluatedBrain(OpenReplay(population_file), choice->animat)
+                          : GrowAnimatBrain(choice->population_file, choice->animat);
   } catch (const std::exception& e) {
     window.ShowError(e.what());
     return std::nullopt;

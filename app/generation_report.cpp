@@ -68,7 +68,8 @@ void WriteGenerationReport(MainWindow& window, const std::string& statistics_fil
   window.Memo2Append("Report for generation: " + g);
   const GenerationSummary s = SummariseGeneration(records);
   const std::string row = FormatStatisticsRow(generation, s);
-  TextWriter statistics(statistics_file, TextWriter::Mode::kAppend);
+  // a file removed during the run ends it here, before the row and the breeding
+  TextWriter statistics(statistics_file, TextWriter::Mode::kAppendExisting);
   statistics.WriteLine(row);
   statistics.CloseSynced();
   window.Memo2Append("Average food count for generation " + g +

@@ -28,6 +28,9 @@ void WriteGenerationReport(MainWindow& window, const std::string& statistics_fil
 // short (fewer fields than a row), and a last row of `generation` itself, which was
 // written by an evaluation whose breeding never finished and is about to be evaluated
 // again; a complete last row without its line end gets one. CR, LF and CR LF end lines.
+// Rows are otherwise only appended: replacing that one row is a deliberate exception, so
+// that a kill between the report and the new generation's files never leaves a generation
+// with two rows; a population file put back from an older copy loses that row too.
 void RepairStatisticsFile(const std::string& path, int generation);
 
 }  // namespace ravlox

@@ -11,8 +11,10 @@ namespace ravlox {
 bool BuildGenerationWorld(WorldGridRecord& grid, MainWindow& window, const std::string& world_type,
                           std::uint64_t world_seed) {
   Random random(world_seed);
+  grid.StartClearance = kInitialStartClearance;
   for (int attempt = 0; attempt < kMaxWorldBuilds; ++attempt) {
-    if (BuildWorld(world_type, grid, random, window) && HasFreeStartCell(grid)) return true;
+    BuildWorld(world_type, grid, random, window);
+    if (HasFreeStartCell(grid)) return true;
   }
   return false;
 }

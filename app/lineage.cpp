@@ -11,10 +11,6 @@ namespace ravlox {
 
 namespace {
 
-std::size_t Slot(int g, int n, int first) {
-  return static_cast<std::size_t>(g - first) * (kAnimats + 1) + static_cast<std::size_t>(n);
-}
-
 std::string NodeId(int g, int n) {
   return "g" + std::to_string(g) + "a" + std::to_string(n);
 }
@@ -59,36 +55,29 @@ LineageIndex::LineageIndex(const std::vector<LineageRow>& rows) : storage_(rows)
   if (storage_.empty()) return;
   first_ = storage_.front().generation - 1;  // parents of the first rows
   last_ = first_;
-  for (const LineageRow& r : storage_) {
-    first_ = std::min(first_, r.generation - 1);
-    last_ = std::max(last_, r.generation);
-  }
-  const std::size_t size = Slot(last_ + 1, 0, first_);
-  rows_.assign(size, 0);
-  scores_.assign(size, std::nullopt);
   for (std::size_t i = 0; i < storage_.size(); ++i) {
     const LineageRow& r = storage_[i];
-    rows_[Slot(r.generation, r.child, first_)] = i + 1;
-    scores_[Slot(r.generation - 1, r.parent1, first_)] = {r.parent1_food, r.parent1_bumps};
-    if (r.parent2 > 0)
-      scores_[Slot(r.generation - 1, r.parent2, first_)] = {r.parent2_food, r.parent2_bumps};
+    first_ = std::min(first_, r.generation - 1);
+    last_ = std::max(last_, r.generation);
+    rows_[{r.generation, r.child}] = i;
+    scores_[{r.generation - 1, r.parent1}] = {r.parent1_food, r.parent1_bumps};
+    if (r.parent2 > 0) scores_[{r.generation - 1, r.parent2}] = {r.parent2_food, r.parent2_bumps};
   }
 }
 
 const LineageRow* LineageIndex::Row(int generation, int child) const {
-  if (generation <= first_ || generation > last_ || child < 1 || child > kAnimats) return nullptr;
-  const std::size_t i = rows_[Slot(generation, child, first_)];
-  return i == 0 ? nullptr : &storage_[i - 1];
+  const auto it = rows_.find({generation, child});
+  return it == rows_.end() ? nullptr : &storage_[it->second];
 }
 
 std::optional<std::pair<long long, long long>> LineageIndex::Scores(int g, int n) const {
-  if (g < first_ || g > last_ || n < 1 || n > kAnimats) return std::nullopt;
-  return scores_[Slot(g, n, first_)];
+  const auto it = scores_.find({g, n});
+  if (it == scores_.end()) return std::nullopt;
+  return it->second;
 }
 
 void LineageIndex::AddScores(int g, int n, long long food, long long bumps) {
-  if (g >= first_ && g <= last_ && n >= 1 && n <= kAnimats)
-    scores_[Slot(g, n, first_)] = {food, bumps};
+  if (g >= first_ && g <= last_ && n >= 1 && n <= kAnimats) scores_[{g, n}] = {food, bumps};
 }
 
 std::string LineageFileOf(const std::string& population_file) {
@@ -96,6 +85,10 @@ std::string LineageFileOf(const std::string& population_file) {
   const std::string name = IniFile::LoadSection(population_file, "Main")
                                .ReadText("Main", "PopulationName", "NoPopulationNameFound");
   return FolderOf(population_file) + name + ".lineage.tsv";
+}
+
+int NewestLineageGeneration(const std::string& population_file) {
+  return IniFile::LoadSection(population_file, "Main").ReadInt("Main", "PopulationGeneration", 1);
 }
 
 std::vector<Ancestor> LineOfDescent(const LineageIndex& index, int g, int n) {

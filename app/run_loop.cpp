@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/commands.h"
@@ -106,9 +107,17 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   // preparation
   RefuseLinkedFolder(TempFolder(population));
   const bool rotated = CompleteInterruptedRotation(population.PopulationFile);
-  const IniFile main = IniFile::LoadSection(population.PopulationFile, "Main");
-  if (rotated) population.CurrentGeneration = main.ReadInt("Main", "PopulationGeneration", 1);
-  const std::string alphabet = main.ReadText("Main", "GeneticAlphabetType", "NotFound");
+  // a population file that is missing or cannot be read has no GeneticAlphabetType: its
+  // message, and nothing else changes
+  std::optional<IniFile> main;
+  try {
+    main.emplace(IniFile::LoadSection(population.PopulationFile, "Main"));
+  } catch (const FileError&) {
+  }
+  if (rotated && main)
+    population.CurrentGeneration = main->ReadInt("Main", "PopulationGeneration", 1);
+  const std::string alphabet =
+      main ? main->ReadText("Main", "GeneticAlphabetType", "NotFound") : "NotFound";
   context.Settings.WorldOptions.GeneticAlphabetType = alphabet;
   if (!ParseGeneticAlphabet(alphabet)) {
     window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");

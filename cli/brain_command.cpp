@@ -105,11 +105,11 @@ int Run(RunContext&, const CommonOptions& common) {
                                  source.record.food[static_cast<std::size_t>(animat)])
                      .c_str());
     if (values.out) return DrawBrain(animat, common);
-    net = GrowEvaluatedBrain(source, animat, LsysWorkFiles::kWrite);
+    net = GrowEvaluatedBrain(source, animat);
   } else {
     // no generation evaluated yet: the current one, whose animats have no scores
     if (best) OpenReplay(*values.file);  // says why there is no best
-    if (!values.out) net = GrowAnimatBrain(*values.file, wanted, LsysWorkFiles::kWrite);
+    if (!values.out) net = GrowAnimatBrain(*values.file, wanted);
     const int generation =
         IniFile::LoadSection(*values.file, "Main").ReadInt("Main", "PopulationGeneration", 1);
     std::fprintf(stderr, "%s\n", ShownAnimatLine(generation, wanted, false, std::nullopt).c_str());

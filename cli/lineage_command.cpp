@@ -53,7 +53,7 @@ int Run(RunContext&, const CommonOptions&) {
   if (!FileExists(path)) throw FileError(path, "does not exist: the population has not bred yet");
   const bool best = *values.animat == "best";
   const int wanted = best ? 0 : ParseAnimatOption(*values.animat, "--animat");
-  LineageIndex index(ReadLineageFile(path));
+  LineageIndex index(ReadLineageFile(path, NewestLineageGeneration(file)));
   // the last evaluated generation's scores, which name every animat, not only parents
   std::optional<int> evaluated;
   const std::string replay = ReplayRecordFile(file);

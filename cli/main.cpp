@@ -1,6 +1,7 @@
 // ravlox-cli: the headless front end; drives the same commands as the window.
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -255,5 +256,8 @@ int Main(int argc, char** argv) {
 }  // namespace ravlox::cli
 
 int main(int argc, char** argv) {
+  // output into a closed pipe ("ravlox-cli replay ... | head") ends the program, whatever
+  // the caller left this signal at; it writes into no pipe of a child
+  std::signal(SIGPIPE, SIG_DFL);
   return ravlox::cli::Main(argc, argv);
 }

@@ -1,18 +1,15 @@
 #include "cli/renderer.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
+#include <csignal>
 #include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
-extern char** environ;
+#include "cli/stop_signal.h"
+#include "platform/child_process.h"
 
 namespace ravlox::cli {
 namespace {
@@ -53,21 +50,13 @@ int RunRenderer(const std::string& picture, const std::vector<std::string>& args
   for (const std::string& set : common.sets) line.insert(line.end(), {"--set", set});
   line.push_back(picture);
   line.insert(line.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : line) argv.push_back(word.data());
-  argv.push_back(nullptr);
 
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (spawned != 0) {
-    throw std::runtime_error(program + " cannot be started: " + std::strerror(spawned));
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) throw std::system_error(errno, std::generic_category(), program);
-  }
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WEXITSTATUS(status);
+  // A stop is passed on, and a kill of this process alone reaches the renderer as SIGTERM:
+  // either way it removes the partial file it writes and ends.
+  InstallStopSignals();
+  ChildSetup setup;
+  setup.death_signal = SIGTERM;
+  return WaitForChild(StartChildProcess(line, setup).pid, &stop_signal);
 }
 
 void DeclarePictureOptions(CLI::App& command, PictureOptions& options) {

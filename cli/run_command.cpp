@@ -50,6 +50,8 @@ void Declare(CLI::App& command) {
 
 int Run(RunContext& context, const CommonOptions& common) {
   if (!values.file) throw UsageError("the population file is required");
+  // before a generation is spent on it
+  if (values.scores) RefuseSpecialOutput(*values.scores);
 
   if (values.threads) {
     context.RunControl.EvaluationThreads = static_cast<int>(*values.threads);

@@ -10,8 +10,8 @@ volatile std::sig_atomic_t stop_signal = 0;
 
 namespace {
 
-void OnStopSignal(int) {
-  stop_signal = 1;
+void OnStopSignal(int signal) {
+  stop_signal = signal;
 }
 
 }  // namespace

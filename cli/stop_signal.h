@@ -9,7 +9,7 @@ struct RunControlRecord;
 
 namespace ravlox::cli {
 
-// Set by the first SIGINT or SIGTERM after InstallStopSignals; stays set.
+// The number of the last SIGINT or SIGTERM after InstallStopSignals; 0 before; stays set.
 extern volatile std::sig_atomic_t stop_signal;
 
 // Without SA_RESTART, so that a signal also ends a system call that would wait on (the

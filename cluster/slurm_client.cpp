@@ -1,104 +1,11 @@
 #include "cluster/slurm_client.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
+#include <stdexcept>
 
 #include "cluster/job_script.h"
 
-extern char** environ;
-
 namespace ravlox {
-
-namespace {
-
-class Pipe {
- public:
-  Pipe() {
-    if (::pipe2(fds_.data(), O_CLOEXEC) != 0)
-      throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
-  }
-  ~Pipe() {
-    CloseRead();
-    CloseWrite();
-  }
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-  int Read() const { return fds_[0]; }
-  int Write() const { return fds_[1]; }
-  void CloseRead() { Close(0); }
-  void CloseWrite() { Close(1); }
-
- private:
-  void Close(int end) {
-    if (fds_[end] >= 0) ::close(fds_[end]);
-    fds_[end] = -1;
-  }
-  std::array<int, 2> fds_{-1, -1};
-};
-
-// Reads both pipes to their ends, so that neither can fill and block the child.
-void ReadUntilClosed(Pipe& out_pipe, Pipe& err_pipe, ProgramOutput& output) {
-  std::array<pollfd, 2> fds{pollfd{out_pipe.Read(), POLLIN, 0}, pollfd{err_pipe.Read(), POLLIN, 0}};
-  std::array<std::string*, 2> texts{&output.out, &output.err};
-  char buffer[4096];
-  int open = 2;
-  while (open > 0) {
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error(std::string("cannot read a program's output: ") +
-                               std::strerror(errno));
-    }
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        fds[i].fd = -1;
-        --open;
-      } else {
-        texts[i]->append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-  }
-}
-
-}  // namespace
-
-ProgramOutput RunProgram(const std::vector<std::string>& words) {
-  Pipe out_pipe, err_pipe;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe.Write(), 1);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe.Write(), 2);
-  std::vector<char*> argv;
-  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error == ENOENT) throw ProgramMissing(words[0] + " not found on PATH");
-  if (error != 0) throw std::runtime_error("cannot run " + words[0] + ": " + std::strerror(error));
-  out_pipe.CloseWrite();
-  err_pipe.CloseWrite();
-  ProgramOutput output;
-  ReadUntilClosed(out_pipe, err_pipe, output);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR)
-      throw std::runtime_error("cannot wait for " + words[0] + ": " + std::strerror(errno));
-  }
-  output.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return output;
-}
 
 long ParseSubmittedJob(std::string_view output) {
   const std::string_view first = output.substr(0, output.find_first_of(";\r\n"));

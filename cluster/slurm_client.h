@@ -3,27 +3,13 @@
 // state of its tasks. They are run as programs found on PATH.
 
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/child_process.h"
+
 namespace ravlox {
-
-// A program that is not on PATH: what() names it.
-class ProgramMissing : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-struct ProgramOutput {
-  int exit_code = 0;  // 128 + the signal where a signal ended it
-  std::string out;
-  std::string err;
-};
-
-// Runs words[0] with the rest as arguments, standard input empty, and waits for it.
-ProgramOutput RunProgram(const std::vector<std::string>& words);
 
 // The job id of `sbatch --parsable` ("123" or "123;cluster"); std::invalid_argument otherwise.
 long ParseSubmittedJob(std::string_view output);

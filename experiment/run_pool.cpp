@@ -23,6 +23,14 @@ struct Running {
   std::string errors;
 };
 
+// a task's results are its run's files; its standard error says why it failed
+ChildSetup TaskSetup() {
+  ChildSetup setup;
+  setup.output = ChildStream::kEmpty;
+  setup.error = ChildStream::kPipe;
+  return setup;
+}
+
 int ExitCode(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -63,7 +71,8 @@ PoolOutcome RunPool(
         threads = ThreadsForNextChild(settings.cores - used, slots);
       }
       try {
-        running.push_back({&run, StartChildProcess(command(run, threads)), threads, {}});
+        running.push_back(
+            {&run, StartChildProcess(command(run, threads), TaskSetup()), threads, {}});
         if (report.started) report.started(run, threads);
       } catch (const std::exception& e) {
         ++outcome.failed;

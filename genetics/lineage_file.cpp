@@ -117,7 +117,7 @@ void RepairLineageFile(const std::string& path, int generation) {
   WriteFileAtomically(path, kept);
 }
 
-std::vector<LineageRow> ReadLineageFile(const std::string& path) {
+std::vector<LineageRow> ReadLineageFile(const std::string& path, int newest_generation) {
   std::vector<LineageRow> rows;
   const MappedFile file(path);
   std::string_view text = file.Text();
@@ -127,9 +127,16 @@ std::vector<LineageRow> ReadLineageFile(const std::string& path) {
     const std::size_t nl = text.find('\n');
     const std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-    if (number == 1 && Fields(line)[0] == "generation") continue;
+    const std::vector<std::string_view> f = Fields(line);
+    if (number == 1 && !f.empty() && f[0] == "generation") continue;
     std::optional<LineageRow> row = ParseLineageRow(line);
     if (!row) throw FileError(path, "line " + std::to_string(number) + " is not a lineage row");
+    if (row->generation < 1 || row->generation > newest_generation) {
+      throw FileError(path, "line " + std::to_string(number) + " has generation " +
+                                std::to_string(row->generation) + ", not one of 1.." +
+                                std::to_string(newest_generation) +
+                                " that the population file's PopulationGeneration allows");
+    }
     rows.push_back(std::move(*row));
   }
   return rows;

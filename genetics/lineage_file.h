@@ -49,7 +49,9 @@ struct LineageRow {
 // One line of the file without its line end, or nothing when it is not a row (the header).
 std::optional<LineageRow> ParseLineageRow(std::string_view line);
 
-// Every row of the file; raises FileError naming the file and line of a row it cannot read.
-std::vector<LineageRow> ReadLineageFile(const std::string& path);
+// Every row of the file; raises FileError naming the file and line of a row it cannot read
+// or whose generation is not one that breeding made: 1..`newest_generation` (the population
+// file's PopulationGeneration).
+std::vector<LineageRow> ReadLineageFile(const std::string& path, int newest_generation);
 
 }  // namespace ravlox

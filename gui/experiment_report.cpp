@@ -158,7 +158,7 @@ std::string BestAnimatSection(const Experiment& experiment, int condition,
   const std::string population = experiment.PopulationFile(*best.run);
   try {
     const ReplaySource source = OpenReplay(population);
-    const auto net = GrowAnimatBrain(source.previous_file, best.animat);
+    const auto net = GrowEvaluatedBrain(source, best.animat);
     html +=
         "<figure>" +
         Picture("image/svg+xml", RenderDotBytes(BrainPictureDot(*net, kBrainLinks), "nop2", "svg"),
@@ -191,7 +191,7 @@ std::string BestAnimatSection(const Experiment& experiment, int condition,
   try {
     const std::string lineage = LineageFileOf(population);
     if (FileExists(lineage)) {
-      LineageIndex index(ReadLineageFile(lineage));
+      LineageIndex index(ReadLineageFile(lineage, NewestLineageGeneration(population)));
       std::string tsv = "generation\tanimat\tfood\tbumps\n";
       for (const Ancestor& a : LineOfDescent(index, best.generation, best.animat)) {
         tsv += std::to_string(a.generation) + "\t" + std::to_string(a.animat) + "\t" +

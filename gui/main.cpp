@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -37,6 +38,9 @@ char LocaleDecimalSeparator() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // a video encoder that fails shows as a write error on its pipe, not as a signal that
+  // ends the program
+  std::signal(SIGPIPE, SIG_IGN);
   QApplication application(argc, argv);
   QApplication::setApplicationName("Ravlox");
   // the program ends through Exit, after any running command has returned

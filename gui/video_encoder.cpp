@@ -1,25 +1,27 @@
 #include "gui/video_encoder.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "platform/files.h"
-
-extern char** environ;
 
 namespace ravlox::gui {
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The partial video, made new: never through a link, never a file someone else holds open.
+int CreatePartialFile(const std::string& part) {
+  DeleteFileIfExists(part);
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) throw FileError(part, "cannot create: " + WriteOpenProblem(errno));
+  return fd;
 }
 
 }  // namespace
@@ -50,34 +52,33 @@ VideoEncoder::VideoEncoder(const std::string& out, int width, int height, int fp
   } else {
     throw FileError(out, "is neither an .mp4 nor a .gif video");
   }
-  line.push_back(part_);
+  RefuseSpecialOutput(out);
+  // ffmpeg writes (and, for +faststart, reads back) the partial file through the
+  // descriptor it inherits
+  line.push_back("file:/proc/self/fd/3");
 
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw FileError(out, std::strerror(errno));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  std::vector<char*> argv;
-  for (std::string& word : line) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const int spawned = ::posix_spawnp(&pid_, "ffmpeg", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(ends[0]);
-  if (spawned != 0) {
-    ::close(ends[1]);
-    pid_ = -1;
-    throw FileError(out, std::string("cannot be encoded: the ffmpeg program cannot be started (") +
-                             std::strerror(spawned) + "); it is Debian's package ffmpeg");
+  const int part = CreatePartialFile(part_);
+  ChildSetup setup;
+  setup.input = ChildStream::kPipe;
+  setup.descriptor3 = part;
+  try {
+    const ChildProcess child = StartChildProcess(line, setup);
+    pid_ = child.pid;
+    pipe_ = child.input_pipe;
+  } catch (const std::exception& e) {
+    ::close(part);
+    ::unlink(part_.c_str());
+    throw FileError(
+        out, std::string("cannot be encoded: ") + e.what() + "; ffmpeg is Debian's package ffmpeg");
   }
-  pipe_ = ends[1];
-  // a failing ffmpeg shows as a write error, not as a signal that ends this program
-  std::signal(SIGPIPE, SIG_IGN);
+  ::close(part);
 }
 
 VideoEncoder::~VideoEncoder() {
+  if (pipe_ >= 0) ::close(pipe_);
   if (pid_ < 0) return;
-  Close();
-  ::unlink(part_.c_str());  // an encoding that did not finish
+  KillChild(pid_);
+  ::unlink(part_.c_str());
 }
 
 void VideoEncoder::Write(const QImage& frame) {
@@ -94,25 +95,19 @@ void VideoEncoder::Write(const QImage& frame) {
   }
 }
 
-bool VideoEncoder::Close() {
+void VideoEncoder::Finish() {
   ::close(pipe_);
   pipe_ = -1;
-  int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int code = WaitForChild(pid_);
   pid_ = -1;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-void VideoEncoder::Finish() {
-  if (!Close()) {
+  try {
+    if (code != 0) throw FileError(out_, "cannot be encoded: ffmpeg failed (its message is above)");
+    SyncFile(part_);
+    RefuseSpecialOutput(out_);  // what came in its place while it was encoded
+    RenameFile(part_, out_);
+  } catch (...) {
     ::unlink(part_.c_str());
-    throw FileError(out_, "cannot be encoded: ffmpeg failed (its message is above)");
-  }
-  if (std::rename(part_.c_str(), out_.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    ::unlink(part_.c_str());
-    throw FileError(out_, "cannot be written: " + reason);
+    throw;
   }
 }
 

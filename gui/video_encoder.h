@@ -1,8 +1,9 @@
 #pragma once
 // A video written by Debian's ffmpeg program: frames go to it as raw RGB on a pipe, and it
 // encodes them by the output's extension (".mp4": H.264; ".gif": a palette made for the
-// whole video). The video goes to a temporary name first, so that a failed encoding never
-// replaces a file that was there.
+// whole video). The video goes to OUT.part first, a file made here and handed to ffmpeg as
+// a descriptor, so that ffmpeg never opens a name of its own (a planted link, a name that
+// looks like an option), and a failed encoding never replaces a file that was there.
 
 #include <sys/types.h>
 
@@ -13,9 +14,12 @@ namespace ravlox::gui {
 
 class VideoEncoder {
  public:
-  // Starts ffmpeg for frames of width x height at `fps` frames a second; raises an error
-  // naming `out` when its kind is neither .mp4 nor .gif or ffmpeg cannot be started.
+  // Starts ffmpeg for frames of width x height at `fps` frames a second, after removing an
+  // OUT.part that an earlier, killed encoding left; raises an error naming `out` when its
+  // kind is neither .mp4 nor .gif, when it is a link or not a regular file, or when ffmpeg
+  // cannot be started.
   VideoEncoder(const std::string& out, int width, int height, int fps);
+  // An encoding not finished is broken off: ffmpeg is killed and OUT.part removed.
   ~VideoEncoder();
   VideoEncoder(const VideoEncoder&) = delete;
   VideoEncoder& operator=(const VideoEncoder&) = delete;
@@ -27,9 +31,6 @@ class VideoEncoder {
   void Finish();
 
  private:
-  // Ends the input and waits for ffmpeg; true when it succeeded.
-  bool Close();
-
   std::string out_, part_;
   int width_, height_;
   int pipe_ = -1;

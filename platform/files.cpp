@@ -102,13 +102,40 @@ void CreateFolders(const std::string& path) {
 }
 
 int OpenForWriting(const std::string& path, int mode_flags) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | mode_flags, 0666);
+  // non-blocking, so that a FIFO without a reader fails at once instead of holding the open
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | mode_flags, 0666);
+  if (fd < 0) {
+    if (errno == ENXIO) errno = ENODEV;  // a FIFO that nobody reads, a device without its driver
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = ENODEV;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 std::string WriteOpenProblem(int error_number) {
   if (error_number == ELOOP)
     return "it is a symbolic link, and files are not written through links";
+  if (error_number == ENODEV) return "it is not a regular file, and only regular files are written";
   return ErrorText(error_number);
+}
+
+void RefuseSpecialOutput(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return;
+  if (S_ISLNK(st.st_mode)) throw FileError(path, WriteOpenProblem(ELOOP));
+  if (S_ISREG(st.st_mode)) return;
+  const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
+                     : S_ISFIFO(st.st_mode)                       ? "a FIFO"
+                     : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                                                  : "not a regular file";
+  throw FileError(path, std::string("it is ") + kind + ", and only a regular file is replaced");
 }
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
@@ -164,7 +191,7 @@ std::string ReadWholeFile(const std::string& path) {
 
 void CopyFile(const std::string& from, const std::string& to) {
   Fd in(OpenForReading(from));
-  Fd out(OpenForWriting(to, O_TRUNC));
+  Fd out(OpenForWriting(to, O_CREAT | O_TRUNC));
   if (out.get() < 0) throw FileError(to, "cannot create: " + WriteOpenProblem(errno));
   static thread_local char buffer[1 << 20];
   for (;;) {
@@ -268,16 +295,24 @@ void SyncFile(const std::string& path) {
 namespace {
 
 void ReplaceFile(const std::string& path, std::string_view content, bool flushed) {
+  RefuseSpecialOutput(path);
   const std::string temp = path + ".new";
-  {
-    Fd out(OpenForWriting(temp, O_TRUNC));
-    if (out.get() < 0) throw FileError(temp, "cannot create: " + WriteOpenProblem(errno));
-    WriteAll(out.get(), content.data(), content.size(), temp);
-    if (flushed && FlushToDisk(out.get()) != 0)
-      throw FileError(temp, "cannot write: " + ErrorText(errno));
-    CloseChecked(out, temp);
+  DeleteFileIfExists(temp);  // a write a kill cut short, or a link planted in its place
+  try {
+    {
+      Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+      if (out.get() < 0) throw FileError(temp, "cannot create: " + WriteOpenProblem(errno));
+      WriteAll(out.get(), content.data(), content.size(), temp);
+      if (flushed && FlushToDisk(out.get()) != 0)
+        throw FileError(temp, "cannot write: " + ErrorText(errno));
+      CloseChecked(out, temp);
+    }
+    RefuseSpecialOutput(path);  // what came in its place while the bytes were written
+    RenameFile(temp, path);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
   }
-  RenameFile(temp, path);
 }
 
 }  // namespace

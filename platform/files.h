@@ -38,8 +38,14 @@ std::string ReadWholeFile(const std::string& path);
 // Opens a regular file for reading and gives its descriptor. Anything else (a folder, a
 // FIFO, a device) is refused with a FileError before a read could block on it.
 int OpenForReading(const std::string& path);
-// Writes beside the target, flushes it to disk and renames it over the target, so that
-// the target always holds either its old or its new content.
+// Raises FileError naming `path` when it is a symbolic link (dangling or not) or exists and
+// is not a regular file: an output is never written through a link, nor over a FIFO, a
+// device or a folder.
+void RefuseSpecialOutput(const std::string& path);
+// Writes beside the target (what an earlier, killed write left there is replaced), flushes
+// it to disk and renames it over the target, so that the target always holds either its old
+// or its new content. The target is refused as RefuseSpecialOutput does; on an error the
+// file beside it is removed.
 void WriteFileAtomically(const std::string& path, std::string_view content);
 // The same without the flush: after a kill the target holds its old or its new content, after
 // a power loss perhaps less. For files whose reader refuses a cut one with a message.
@@ -60,8 +66,10 @@ std::string FolderOf(const std::string& path);    // with trailing separator
 std::string FileNameOf(const std::string& path);  // without folder
 std::string ChangeExtension(const std::string& path, const std::string& extension);
 
-// Opens for writing (creating it when missing) with the extra flags O_TRUNC or O_APPEND;
-// a symbolic link is not followed but fails with ELOOP. -1 and errno on failure.
+// Opens a regular file for writing with the extra flags O_TRUNC or O_APPEND, and O_CREAT
+// to create it when missing; a symbolic link is not followed but fails with ELOOP, and anything but
+// a regular file (a FIFO, a device) fails with ENODEV without waiting for a reader or being
+// written. -1 and errno on failure.
 int OpenForWriting(const std::string& path, int mode_flags);
 // The text for an errno of OpenForWriting.
 std::string WriteOpenProblem(int error_number);

@@ -38,10 +38,12 @@ void TextWriter::Open(const std::string& path, Mode mode) {
   target_ = mode == Mode::kReplace ? path : std::string();
   if (mode == Mode::kNewFile && ::unlink(path.c_str()) != 0 && errno != ENOENT)
     throw FileError(path, std::string("cannot delete: ") + std::strerror(errno));
-  fd_ = OpenForWriting(name_, mode == Mode::kAppend ? O_APPEND : O_TRUNC);
+  const bool append = mode == Mode::kAppend || mode == Mode::kAppendExisting;
+  fd_ = OpenForWriting(name_, mode == Mode::kAppendExisting ? O_APPEND
+                              : append                      ? O_APPEND | O_CREAT
+                                                            : O_TRUNC | O_CREAT);
   if (fd_ < 0) {
-    throw FileError(name_, std::string(mode == Mode::kAppend ? "cannot open for appending: "
-                                                             : "cannot create: ") +
+    throw FileError(name_, std::string(append ? "cannot open for appending: " : "cannot create: ") +
                                WriteOpenProblem(errno));
   }
   if (!buffer_) buffer_ = new char[kBufferSize];

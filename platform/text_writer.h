@@ -12,8 +12,8 @@ class TextWriter {
   // kReplace writes beside the file and renames the result over it at Close(), so that a
   // kill or an error never leaves the file half-written. kNewFile: a new file in place of
   // any old one, whose other names (links) keep the old content; kTruncate empties the old
-  // file itself.
-  enum class Mode { kTruncate, kAppend, kReplace, kNewFile };
+  // file itself. kAppend creates a missing file; kAppendExisting fails on one.
+  enum class Mode { kTruncate, kAppend, kAppendExisting, kReplace, kNewFile };
 
   TextWriter() = default;
   // Creates (or empties) the file, or opens it for appending; raises FileError on failure.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -28,6 +29,7 @@
 #include "cli/console_window.h"
 #include "cli/progress_line.h"
 #include "cli/settings_start.h"
+#include "cli/stop_signal.h"
 #include "experiment/experiment_summary.h"
 #include "experiment/run_measures.h"
 #include "gui/experiment_plot.h"
@@ -43,6 +45,11 @@ namespace ravlox::render {
 namespace {
 
 using Arguments = std::vector<std::string>;
+
+// A picture broken off by a signal.
+struct Stopped {
+  int signal;
+};
 
 int Number(const std::string& text, const char* what, long low, long high) {
   return static_cast<int>(cli::ParseLong(text, what, low, high));
@@ -104,7 +111,7 @@ int DrawBrain(const SettingsRecord&, const Arguments& args) {
   const int strongest = Number(args[3], "--strongest", 0, 100000);
   // the generation brain shows: the last evaluated one, before any the current one
   const auto net = FileExists(ReplayRecordFile(args[0]))
-                       ? GrowEvaluatedBrain(OpenReplay(args[0]), animat, LsysWorkFiles::kSkip)
+                       ? GrowEvaluatedBrain(OpenReplay(args[0]), animat)
                        : GrowAnimatBrain(args[0], animat);
   return SavePicture(gui::RenderDotBytes(BrainPictureDot(*net, strongest), "nop2",
                                          *format == gui::PictureFormat::kSvg ? "svg" : "png"),
@@ -130,8 +137,12 @@ int DrawReplayVideo(const SettingsRecord& settings, const Arguments& args) {
   cli::ProgressLine progress(stderr, ::isatty(STDERR_FILENO) == 1);
   const std::string graphics_folder =
       FindGraphicsFolder(QCoreApplication::applicationDirPath().toStdString());
+  // SIGINT or SIGTERM (passed on by ravlox-cli, or its parent-death signal) breaks the video
+  // off at the next frame; the encoder then removes its partial file
+  cli::InstallStopSignals();
   gui::WriteReplayVideo(settings.WorldOptions, graphics_folder, source, window, animat, every,
                         args[4] == "brain", args[2], [&](int done, int frames) {
+                          if (cli::stop_signal) throw Stopped{cli::stop_signal};
                           if (done == 1)
                             progress.Begin("animat " + args[1] + ": video", frames, "frames");
                           progress.Show(done);
@@ -203,6 +214,8 @@ int Main(int argc, char** argv) {
     const auto settings = std::make_unique<SettingsRecord>();
     cli::StartSettings(*settings, options_file, sets);
     return picture->draw(*settings, args);
+  } catch (const Stopped& stopped) {
+    return 128 + stopped.signal;
   } catch (const cli::UsageError& e) {
     return Usage(e.what());
   } catch (const std::exception& e) {
@@ -215,5 +228,8 @@ int Main(int argc, char** argv) {
 }  // namespace ravlox::render
 
 int main(int argc, char** argv) {
+  // ffmpeg that fails shows as a write error on its pipe, not as a signal that ends this
+  // program before it removes the partial video
+  std::signal(SIGPIPE, SIG_IGN);
   return ravlox::render::Main(argc, argv);
 }

@@ -24,12 +24,15 @@ struct WorldCell {
   std::int32_t Food = 0;            // 1: a food item lies here
 };
 
+// The StartClearance of a grid no builder has set.
+constexpr int kInitialStartClearance = 2;
+
 // Indexed by column x (-5..105), then row y (-5..85); a column's cells lie together.
 struct WorldGridRecord {
   WorldCell cells[kGridColumns][kGridRows];
   // Half-width of the barrier-free square an animat needs around its start cell; set by
   // the world builders.
-  int StartClearance = 2;
+  int StartClearance = kInitialStartClearance;
 
   WorldCell& At(int x, int y) { return cells[x - kGridMinX][y - kGridMinY]; }
   const WorldCell& At(int x, int y) const { return cells[x - kGridMinX][y - kGridMinY]; }

@@ -222,7 +222,9 @@ TEST_F(AnimatCommandsTest, BrainOffersTheReplaysAnimatAndGrowsItsEvaluatedGenoty
   EXPECT_EQ(brain->animat, best);
   EXPECT_EQ(brain->generation, 0);
   EXPECT_EQ(BrainConnectionCount(*brain->net),
-            BrainConnectionCount(*GrowAnimatBrain(source.previous_file, best)));
+            BrainConnectionCount(*GrowEvaluatedBrain(source, best)));
+  // the evaluated file's own folder is the temp folder, with none of its own inside
+  EXPECT_FALSE(fs::exists(fs::path(source.previous_file).parent_path() / "_temp"));
 }
 
 TEST_F(AnimatCommandsTest, BrainBeforeAnyEvaluationOffersAnimat1OfThePopulation) {

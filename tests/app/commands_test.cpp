@@ -132,6 +132,18 @@ TEST_F(CommandsTest, OpenRefusesBadAlphabetAndBadName) {
   EXPECT_FALSE(fs::exists(root_ / "x"));
 }
 
+TEST_F(CommandsTest, StartWithoutItsPopulationFileShowsTheAlphabetMessageOnly) {
+  NewBeta();
+  fs::remove(context_->Population.PopulationFile);
+  const auto menu = window_.menu;
+  window_.messages.clear();
+  EXPECT_EQ(StartCommand(*context_, window_), RunOutcome::kRefused);
+  EXPECT_EQ(
+      window_.messages,
+      std::vector<std::string>{"Error in npf file, bad or missing key value GeneticAlphabetType"});
+  EXPECT_EQ(window_.menu, menu);
+}
+
 // Breeding writes g + 1: the largest 32-bit generation is refused by Open, and a run that
 // reaches it ends there with the same message.
 TEST_F(CommandsTest, TheLastGenerationIsRefused) {

@@ -96,6 +96,21 @@ TEST_F(StatisticsFileTest, ReportFailsWhenTheFileIsAFolder) {
   EXPECT_EQ(window.memo2.size(), 2u);  // the two lines before the row
 }
 
+TEST_F(StatisticsFileTest, ReportFailsWhenTheFileWasRemoved) {
+  testing::RecordingWindow window;
+  try {
+    WriteGenerationReport(window, path_, Records(0, 0, 0, 0), 1);
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("beta.dat\": cannot open for appending"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path_));  // not made again without its header
+  EXPECT_EQ(window.memo2.size(), 2u);
+  EXPECT_TRUE(window.memo1.empty());
+}
+
 struct RepairCase {
   const char* name;
   std::string before;

@@ -7,34 +7,6 @@
 namespace ravlox {
 namespace {
 
-TEST(RunProgramTest, GivesBothOutputsAndTheExitCode) {
-  const ProgramOutput output = RunProgram({"sh", "-c", "echo out; echo err >&2; exit 3"});
-  EXPECT_EQ(output.out, "out\n");
-  EXPECT_EQ(output.err, "err\n");
-  EXPECT_EQ(output.exit_code, 3);
-}
-
-TEST(RunProgramTest, ReadsMoreThanAPipeHolds) {
-  // both pipes fuller than a pipe's buffer: read as they fill, never blocked
-  const ProgramOutput output =
-      RunProgram({"sh", "-c", "head -c 200000 /dev/zero; head -c 200000 /dev/zero >&2"});
-  EXPECT_EQ(output.out.size(), 200000u);
-  EXPECT_EQ(output.err.size(), 200000u);
-}
-
-TEST(RunProgramTest, SignalEndIsReported) {
-  EXPECT_EQ(RunProgram({"sh", "-c", "kill -TERM $$"}).exit_code, 128 + 15);
-}
-
-TEST(RunProgramTest, MissingProgramNamed) {
-  try {
-    RunProgram({"ravlox-no-such-program"});
-    FAIL() << "no error";
-  } catch (const ProgramMissing& e) {
-    EXPECT_STREQ(e.what(), "ravlox-no-such-program not found on PATH");
-  }
-}
-
 class SubmittedJobTest : public ::testing::TestWithParam<std::pair<const char*, long>> {};
 
 TEST_P(SubmittedJobTest, JobIdOfParsableOutput) {

@@ -36,7 +36,7 @@ TEST_F(LineageFileTest, RowsNameParentsAndScoresACopyLeavesTheSecondParentEmpty)
             std::string::npos);
   EXPECT_NE(text.find("\r\n1\t3\tcross+mutation\t3\t238\t3\t6\t238\t476\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n1\t5\tcross\t5\t236\t5\t10\t236\t472\r\n"), std::string::npos);
-  const std::vector<LineageRow> rows = ReadLineageFile(LineageFile(Population));
+  const std::vector<LineageRow> rows = ReadLineageFile(LineageFile(Population), 2);
   ASSERT_EQ(rows.size(), 240u);
   EXPECT_EQ(rows[0].parent2, 0);
   EXPECT_EQ(rows[239].parent2, 1);
@@ -46,7 +46,7 @@ TEST_F(LineageFileTest, RowsNameParentsAndScoresACopyLeavesTheSecondParentEmpty)
 TEST_F(LineageFileTest, AppendingAddsOnlyRowsAndOneHeader) {
   Append(1);
   Append(2);
-  const std::vector<LineageRow> rows = ReadLineageFile(LineageFile(Population));
+  const std::vector<LineageRow> rows = ReadLineageFile(LineageFile(Population), 2);
   ASSERT_EQ(rows.size(), 480u);
   EXPECT_EQ(rows[240].generation, 2);
   const std::string text = ReadText(LineageFile(Population));
@@ -70,7 +70,7 @@ TEST_P(LineageRepairTest, KeepsTheWholeRowsOfGenerationsUpToTheRunsOwn) {
   WriteText(LineageFile(Population), text);
   RepairLineageFile(LineageFile(Population), GetParam().generation);
   const std::string repaired = ReadText(LineageFile(Population));
-  EXPECT_EQ(ReadLineageFile(LineageFile(Population)).size(), GetParam().rows_kept);
+  EXPECT_EQ(ReadLineageFile(LineageFile(Population), 2).size(), GetParam().rows_kept);
   EXPECT_TRUE(repaired.empty() || repaired.substr(repaired.size() - 2) == "\r\n");
   EXPECT_EQ(text.substr(0, repaired.size()), repaired);
 }
@@ -102,7 +102,7 @@ TEST_F(LineageFileTest, AHeaderCutShortIsWrittenAgain) {
   RepairLineageFile(LineageFile(Population), 0);
   EXPECT_EQ(ReadText(LineageFile(Population)), "");
   Append(1);
-  EXPECT_EQ(ReadLineageFile(LineageFile(Population)).size(), 240u);
+  EXPECT_EQ(ReadLineageFile(LineageFile(Population), 2).size(), 240u);
 }
 
 TEST_F(LineageFileTest, AGarbledRowIsNamedByItsLine) {
@@ -110,7 +110,7 @@ TEST_F(LineageFileTest, AGarbledRowIsNamedByItsLine) {
                                          "\r\n1\t1\tcross\t5\t6\t1\t2\t3\t4\r\n" +
                                          "1\t2\tcross\tx\t6\t1\t2\t3\t4\r\n");
   try {
-    ReadLineageFile(LineageFile(Population));
+    ReadLineageFile(LineageFile(Population), 2);
     FAIL() << "accepted";
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find("line 3 is not a lineage row"), std::string::npos);

@@ -1,6 +1,6 @@
-// The windows beside the specified ones: the fitness plot, the replay panel and the
-// network picture, opened on a real population with one evaluated generation, on a
-// laptop's screen of 1366 x 768 pixels.
+// The windows beside the main window and the options dialog: the fitness plot, the
+// replay panel and the network picture, opened on a real population with one evaluated
+// generation, on a laptop's screen of 1366 x 768 pixels.
 
 #include <QAction>
 #include <QCheckBox>
@@ -121,7 +121,7 @@ class ViewsTest : public QObject {
     surface_.reset();
   }
 
-  void newItemsFollowTheSpecifiedOnes() {
+  void newItemsFollowTheFileRunAndDelayMenus() {
     QStringList menus;
     for (QAction* action : form1_->menuBar()->actions()) menus << action->menu()->objectName();
     QCOMPARE(menus, QStringList({"File1", "Run1", "Delay1", "View1"}));
@@ -397,7 +397,7 @@ class ViewsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&brain));
     QVERIFY(Available().contains(brain.frameGeometry()));
     const int connections =
-        ravlox::BrainConnectionCount(*ravlox::GrowAnimatBrain(source.previous_file, best));
+        ravlox::BrainConnectionCount(*ravlox::GrowEvaluatedBrain(source, best));
     QVERIFY2(brain.Note->text().startsWith(
                  QString("GNN Animat %1 of generation 0: the 2000 strongest of %2 connections")
                      .arg(best)

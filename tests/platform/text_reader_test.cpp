@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -77,9 +78,17 @@ TEST(TextReaderTest, LinesCharactersAndSectionSearch) {
 }
 
 TEST(TextWriterTest, ReportsAFailedWrite) {
-  TextWriter writer("/dev/full");
+  // a disk that fills at the write (a device such as /dev/full is refused at the open)
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("ravlox-full-" + std::to_string(::getpid()) + ".txt"))
+                               .string();
+  TextWriter writer(path);
   writer.WriteLine("x");
+  ArmFileFault(1, ENOSPC);
   EXPECT_THROW(writer.Close(), FileError);
+  DisarmFileFault();
+  std::filesystem::remove(path);
+  EXPECT_THROW(TextWriter("/dev/full"), FileError);
 }
 
 }  // namespace

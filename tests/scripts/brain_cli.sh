@@ -10,16 +10,17 @@ run() { "$cli" brain "$@"; }
 
 mkdir "$tmp/pop"
 python3 "$here/lsys_reference.py" make "$tmp/pop/check.npf" 11 || fail "cannot make the population"
+mkdir "$tmp/pop/_temp"
+files() { (cd "$tmp/pop" && find . -type f ! -name '*.lock' -print0 | sort -z | xargs -0 md5sum); }
+before="$(files)"
 for n in 1 3 5; do
   run "$tmp/pop/check.npf" --animat "$n" > "$tmp/cli.txt" || fail "animat $n: exit $?"
   python3 "$here/lsys_reference.py" brain "$tmp/pop/check.npf" "$n" > "$tmp/ref.txt"
   cmp -s "$tmp/cli.txt" "$tmp/ref.txt" || fail "animat $n differs from the reference expansion"
 done
 [ "$(grep -c '^neuron ' "$tmp/cli.txt")" -eq 257 ] || fail "not 257 neuron lines"
-for n in 1 2 3 4; do
-  [ -f "$tmp/pop/_temp/mknet$n.tmp" ] || fail "work file mknet$n.tmp missing"
-done
-[ "$(head -c 4 "$tmp/pop/_temp/mknet2.tmp" | tr -d '01 ')" = "" ] || fail "mknet2.tmp holds no flags"
+# no L-system work files: two brain commands at once would mix them under their shared lock
+[ "$(files)" = "$before" ] || fail "the population's files changed: $(files | head -c 300)"
 
 # dot takes long over thousands of edges: render a brain of four connections and the biases
 grammar='AZZZ\r\nEZZZZZZZZZZZZZZZ\r\nIZZZZZZZZZZZZZZZ\r\nMZZZZZZZZZZZZZZZ\r\nQZZZZZZZZZZZZZZZ\r\nUZZZZZZZZZZZZZZZ\r\npZZZZZZZZZZZZZZZ\r\n'

@@ -24,7 +24,7 @@ genetics    genetics/ : brain
 app         app/ : genetics view
 experiment  experiment/ : app
 cluster     cluster/ : platform
-cli_support cli/command_line. cli/console_window. cli/progress_line. cli/settings_start. : app
+cli_support cli/command_line. cli/console_window. cli/progress_line. cli/settings_start. cli/stop_signal. : app
 cli         cli/ : cli_support experiment cluster
 gui         gui/ : app experiment Qt
 render      render/ : gui cli_support

@@ -1,41 +1,23 @@
 #!/bin/bash
-# SIGTERM and SIGINT reach `ravlox-cli run` within a second, also while it waits in a system
-# call: here the open of a --scores FIFO that nobody reads, after generation 0 is complete.
+# SIGTERM and SIGINT reach `ravlox-cli run` within a second, in the middle of a generation.
+# (A wait in a system call is broken off too: the wait for a child, in child_kill.sh; a run
+# itself no longer waits in one, since a FIFO given as an output is refused at once.)
 set -uo pipefail
 cli="$(realpath "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" LC_ALL=C
 "$cli" new --name pop --file "$work/pop" --seed 3 --set GeneticAlphabetType=Lsys > /dev/null
-mkfifo "$work/scores" "$work/probe"
-# the number of the system call that waits in the open of a FIFO, as a probe shows it
-sh -c 'exec 3> "$1"' sh "$work/probe" &
-probe=$!
-open_call=""
-for ((i = 0; i < 100; ++i)); do
-  sleep 0.02
-  call="$(cut -d' ' -f1 "/proc/$probe/syscall" 2> /dev/null)"
-  [ -n "$call" ] && [ "$call" != running ] && open_call="$call" && break
-done
-kill "$probe"
-wait "$probe" 2> /dev/null
 passed=0
 failed=0
 generation=0
 for signal in TERM INT; do
-  "$cli" run "$work/pop.npf" --generations 1 --threads 2 --scores "$work/scores" \
-    > /dev/null 2> "$work/err" &
+  "$cli" run "$work/pop.npf" --generations 2 --threads 2 > /dev/null 2> "$work/err" &
   pid=$!
   generation=$((generation + 1))
-  # the scores are opened once the next generation's files are in place; the signal is
-  # sent while the open waits (or half a second later where /proc cannot tell)
+  # the signal comes once the next generation's files are in place, while it is evaluated
   for ((i = 0; i < 2400; ++i)); do
-    if [ -n "$open_call" ]; then
-      [ "$(cut -d' ' -f1 "/proc/$pid/syscall" 2> /dev/null)" = "$open_call" ] && break
-    elif grep -q "^PopulationGeneration=$generation" "$work/pop.npf" 2> /dev/null; then
-      sleep 0.5
-      break
-    fi
+    grep -q "^PopulationGeneration=$generation" "$work/pop.npf" 2> /dev/null && break
     sleep 0.05
   done
   kill -s "$signal" "$pid"
