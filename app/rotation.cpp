@@ -72,6 +72,9 @@ void RotateFiles(const std::string& population_file, const std::string& work_cop
   const std::string next = population_file + ".new";
   if (!LinkOrCopyFile(work_copy, next)) SyncFile(next);
   RenameFile(next, population_file);
+  // where a repeat finds the population file already a name of the work copy, the rename
+  // of one name of a file over another does nothing and leaves this one
+  DeleteFileIfExists(next);
   const std::string temp_folder = TempFolderOf(population_file);
   const std::unordered_set<std::string> present = FileNamesIn(temp_folder);
   for (int n = 1; n <= kAnimats; ++n) {

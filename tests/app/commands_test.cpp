@@ -316,6 +316,28 @@ TEST_F(CommandsTest, BreedingAndOpenAfterARotationLeaveThePopulationFile) {
   EXPECT_EQ(ReadWholeFile(context_->Population.PopulationWorkCopy), bred);
 }
 
+// Killed after the population file became the work copy's second name but before the marker
+// went: finishing the rotation renames one name of a file over another of the same file,
+// which the system does by doing nothing, and must still leave no name beside it.
+TEST_F(CommandsTest, RotationFinishedAgainLeavesNoSecondName) {
+  NewBeta();
+  std::string bred = ReadWholeFile(context_->Population.PopulationFile);
+  bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
+  bred.resize(bred.find("[Herbivore 1]"));
+  for (int n = 1; n <= kAnimats; ++n)
+    bred += SectionHeader(n) + "\r\nnext " + std::to_string(n) + "\r\n\r\n";
+  std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << bred;
+  const std::string& file = context_->Population.PopulationFile;
+  fs::remove(file);
+  fs::create_hard_link(context_->Population.PopulationWorkCopy, file);
+  fs::create_hard_link(context_->Population.PopulationWorkCopy, RotationMarkerFileOf(file));
+  window_.dialog_answer = file;
+  ASSERT_TRUE(OpenCommand(*context_, window_)) << window_.messages.back();
+  EXPECT_EQ(context_->Population.CurrentGeneration, 1);
+  EXPECT_FALSE(fs::exists(file + ".new"));
+  EXPECT_FALSE(fs::exists(RotationMarkerFileOf(file)));
+}
+
 // The food amount that a life's caption names, or -1 for a caption of no life of generation g.
 int CaptionFood(const std::string& caption, int g) {
   if (caption.find(" - Generation " + std::to_string(g) + " - GNN Animat ") == std::string::npos)

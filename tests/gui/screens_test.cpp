@@ -17,10 +17,12 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <string>
 
 #include "app/commands.h"
 #include "app/run_context.h"
 #include "app/run_control.h"
+#include "brain/animat_record.h"
 #include "gui/brain_window.h"
 #include "gui/experiment_plot_window.h"
 #include "gui/fitness_plot_window.h"
@@ -109,6 +111,14 @@ class ScreensTest : public QObject {
     ravlox::WriteFileAtomically((experiment_ + "/c1-r1/c1-r1.dat").toStdString(),
                                 "gen\tmfct\tafct\tmbct\tabct\r\n0\t9\t3\t40\t9\r\n"
                                 "1\t12\t5\t40\t9\r\n");
+    // the plot draws the exact measures of every animat's scores
+    std::string scores = "generation\tanimat\tfood\tbumps\r\n";
+    for (int g = 0; g <= 1; ++g) {
+      for (int n = 1; n <= ravlox::kAnimats; ++n)
+        scores +=
+            std::to_string(g) + "\t" + std::to_string(n) + "\t" + std::to_string(n % 7) + "\t9\r\n";
+    }
+    ravlox::WriteFileAtomically((experiment_ + "/c1-r1/c1-r1.scores.tsv").toStdString(), scores);
   }
 
   void init() {

@@ -396,8 +396,7 @@ class ViewsTest : public QObject {
     QCOMPARE(brain.windowTitle(), QString("Brain of GNN Animat %1 of generation 0").arg(best));
     QVERIFY(QTest::qWaitForWindowExposed(&brain));
     QVERIFY(Available().contains(brain.frameGeometry()));
-    const int connections =
-        ravlox::BrainConnectionCount(*ravlox::GrowEvaluatedBrain(source, best));
+    const int connections = ravlox::BrainConnectionCount(*ravlox::GrowEvaluatedBrain(source, best));
     QVERIFY2(brain.Note->text().startsWith(
                  QString("GNN Animat %1 of generation 0: the 2000 strongest of %2 connections")
                      .arg(best)
