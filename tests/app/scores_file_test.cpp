@@ -58,6 +58,10 @@ struct RepairCase {
   int generation;
   std::string after;
 };
+// the row's name, not its bytes, in the listing of the tests
+void PrintTo(const RepairCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ScoresRepairTest : public ScoresFileTest, public ::testing::WithParamInterface<RepairCase> {};
 
@@ -88,6 +92,9 @@ struct BadRowCase {
   std::string text;
   const char* line;  // the line named in the message
 };
+void PrintTo(const BadRowCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ScoresReadTest : public ScoresFileTest, public ::testing::WithParamInterface<BadRowCase> {};
 
