@@ -1,9 +1,11 @@
 #include "cli/command_line.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "app/animat_choice.h"
 #include "brain/animat_record.h"
+#include "platform/files.h"
 
 namespace ravlox::cli {
 
@@ -96,6 +98,14 @@ std::string UnusedCommonOption(const CommonOptions& common, unsigned which) {
   if (common.seed && !(which & kSeedOption)) return "--seed";
   if (common.verbose && !(which & kVerboseOption)) return "--verbose";
   return "";
+}
+
+void WriteOutput(const std::optional<std::string>& out, std::string_view text) {
+  if (out) {
+    WriteFileAtomically(*out, text);
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
 }
 
 }  // namespace ravlox::cli

@@ -52,6 +52,10 @@ long ParseLong(std::string_view text, std::string_view what, long low, long high
 // An animat number 1..240; raises UsageError otherwise, as ParseLong does.
 int ParseAnimatOption(std::string_view text, std::string_view what);
 
+// `text` into the file `out` (written beside and renamed into place), or onto stdout when no
+// file is named: the `--out FILE` of the commands that print a table.
+void WriteOutput(const std::optional<std::string>& out, std::string_view text);
+
 // An option with a text value (a positional when `name` has no dashes); `kind` names the
 // value in the help: FILE, NAME, TEXT. Given twice, the last one wins.
 CLI::Option* AddText(CLI::App& command, const std::string& name, std::optional<std::string>& value,

@@ -1,7 +1,6 @@
 // ravlox-cli experiment compare DIR [--measure M] [--generation G] [--out FILE.tsv]: the
 // tests between the conditions of an experiment, on stdout or into the file.
 
-#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,7 +8,6 @@
 #include "cli/command_line.h"
 #include "cli/registry.h"
 #include "experiment/experiment_compare.h"
-#include "platform/files.h"
 
 namespace ravlox::cli {
 namespace {
@@ -61,11 +59,7 @@ int Run(RunContext&, const CommonOptions&) {
   }
   const std::string text =
       CompareText(experiment, table, static_cast<std::size_t>(measure), generation);
-  if (values.out) {
-    WriteFileAtomically(*values.out, text);
-  } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-  }
+  WriteOutput(values.out, text);
   return 0;
 }
 

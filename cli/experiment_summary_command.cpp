@@ -1,14 +1,12 @@
 // ravlox-cli experiment summary DIR [--out FILE.tsv]: means, 95 % intervals, medians and
 // quartiles over the runs per condition and generation, on stdout or into the file.
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "cli/command_line.h"
 #include "cli/registry.h"
 #include "experiment/experiment_summary.h"
-#include "platform/files.h"
 
 namespace ravlox::cli {
 namespace {
@@ -28,11 +26,7 @@ int Run(RunContext&, const CommonOptions&) {
   if (!values.dir) throw UsageError("the experiment folder is required");
   const Experiment experiment = OpenExperiment(*values.dir);
   const std::string text = SummaryText(experiment, SummariseExperiment(experiment));
-  if (values.out) {
-    WriteFileAtomically(*values.out, text);
-  } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-  }
+  WriteOutput(values.out, text);
   return 0;
 }
 

@@ -1,14 +1,12 @@
 // ravlox-cli experiment table DIR [--out FILE.tsv]: one row per run and generation with the
 // measures of its animats' scores, on stdout or into the file.
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "cli/command_line.h"
 #include "cli/registry.h"
 #include "experiment/experiment_table.h"
-#include "platform/files.h"
 
 namespace ravlox::cli {
 namespace {
@@ -28,11 +26,7 @@ int Run(RunContext&, const CommonOptions&) {
   if (!values.dir) throw UsageError("the experiment folder is required");
   const Experiment experiment = OpenExperiment(*values.dir);
   const std::string text = TableText(experiment, ReadExperimentTable(experiment));
-  if (values.out) {
-    WriteFileAtomically(*values.out, text);
-  } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-  }
+  WriteOutput(values.out, text);
   return 0;
 }
 
