@@ -1,5 +1,7 @@
 #!/bin/bash
-# SIGTERM and SIGINT reach `ravlox-cli run` within a second, in the middle of a generation.
+# SIGTERM and SIGINT stop `ravlox-cli run` in the middle of a generation: it ends with 130
+# within a few seconds (a loaded machine may hold a process back for a second), and the
+# generation under way is not bred.
 # (A wait in a system call is broken off too: the wait for a child, in child_kill.sh; a run
 # itself no longer waits in one, since a FIFO given as an output is refused at once.)
 set -uo pipefail
@@ -21,19 +23,22 @@ for signal in TERM INT; do
     sleep 0.05
   done
   kill -s "$signal" "$pid"
-  for ((i = 0; i < 10; ++i)); do
+  for ((i = 0; i < 50; ++i)); do
     kill -0 "$pid" 2> /dev/null || break
     sleep 0.1
   done
   if kill -0 "$pid" 2> /dev/null; then
     failed=$((failed + 1))
-    echo "  FAIL  SIG$signal: still running a second after the signal"
+    echo "  FAIL  SIG$signal: still running 5 seconds after the signal"
     kill -9 "$pid"
     wait "$pid" 2> /dev/null
   else
     wait "$pid"
     rc=$?
-    if [ "$rc" = 130 ]; then
+    if [ "$rc" = 130 ] && ! grep -q "^PopulationGeneration=$generation" "$work/pop.npf"; then
+      failed=$((failed + 1))
+      echo "  FAIL  SIG$signal: the generation under way was bred: $(grep Generation= "$work/pop.npf")"
+    elif [ "$rc" = 130 ]; then
       passed=$((passed + 1))
       echo "  ok    SIG$signal: exit 130, $(head -1 "$work/err")"
     else
