@@ -30,11 +30,12 @@ TEST(RunPoolTest, ChildEndedBySameInterruptCountsAsStopped) {
   PoolReport report;
   report.ended = [&](const ExperimentRun&, int code, const std::string&) { exit_code = code; };
   // the child signals its parent, as a Ctrl-C signals the whole group, and exits as a task
-  // that saw the stop does
+  // that saw the stop does; the SIGTERM by which the pool passes the stop on is ignored, so
+  // that it cannot end the child first
   const PoolOutcome outcome = RunPool(
       todo,
       [](const ExperimentRun&, int) {
-        return std::vector<std::string>{"/bin/sh", "-c", "kill -INT $PPID; exit 130"};
+        return std::vector<std::string>{"/bin/sh", "-c", "trap '' TERM; kill -INT $PPID; exit 130"};
       },
       settings, report, stop);
   ::sigaction(SIGINT, &before, nullptr);
