@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
+#include "platform/errno_text.h"
 #include "platform/files.h"
 
 namespace ravlox {
@@ -19,15 +19,14 @@ MappedFile::MappedFile(const std::string& path) {
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
     ::close(fd);
-    throw FileError(path, std::string("cannot read: ") + std::strerror(error));
+    throw FileError(path, "cannot read: " + ErrnoText(error));
   }
   size_ = static_cast<std::size_t>(st.st_size);
   if (size_ > 0) {
     void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     const int error = errno;
     ::close(fd);
-    if (data == MAP_FAILED)
-      throw FileError(path, std::string("cannot read: ") + std::strerror(error));
+    if (data == MAP_FAILED) throw FileError(path, "cannot read: " + ErrnoText(error));
     data_ = static_cast<const char*>(data);
   } else {
     ::close(fd);
