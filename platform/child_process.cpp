@@ -30,8 +30,7 @@ std::string FindProgram(const std::string& name) {
   for (std::size_t start = 0; start <= folders.size();) {
     std::size_t end = folders.find(':', start);
     if (end == std::string::npos) end = folders.size();
-    const std::string candidate =
-        JoinPath(end == start ? "." : folders.substr(start, end - start), name);
+    std::string candidate = JoinPath(end == start ? "." : folders.substr(start, end - start), name);
     struct stat st;
     if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ::access(candidate.c_str(), X_OK) == 0)
@@ -97,6 +96,7 @@ struct Pipe {
 ChildProcess StartChildProcess(const std::vector<std::string>& argv, const ChildSetup& setup) {
   const std::string program = FindProgram(argv.at(0));
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   Pipe in, out, err, status;
