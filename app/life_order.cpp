@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <numeric>
 #include <optional>
 #include <string_view>
 
 #include "genetics/lineage_file.h"
+#include "platform/errno_text.h"
 #include "platform/files.h"
 
 namespace ravlox {
@@ -27,7 +27,7 @@ std::string Tail(int fd, std::uint64_t length, std::uint64_t size, const std::st
     const ssize_t n =
         ::pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(from + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw FileError(path, std::string("cannot read: ") + std::strerror(errno));
+    if (n < 0) throw FileError(path, "cannot read: " + ErrnoText(errno));
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }

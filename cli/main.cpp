@@ -259,5 +259,11 @@ int main(int argc, char** argv) {
   // output into a closed pipe ("ravlox-cli replay ... | head") ends the program, whatever
   // the caller left this signal at; it writes into no pipe of a child
   std::signal(SIGPIPE, SIG_DFL);
-  return ravlox::cli::Main(argc, argv);
+  try {
+    return ravlox::cli::Main(argc, argv);
+  } catch (const std::exception& e) {
+    // from setting up the commands, before Main's own handler (out of memory, say)
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
 }

@@ -68,7 +68,7 @@ std::string JobScript(const JobArray& array) {
 }
 
 std::string SlurmFolder(const std::string& folder) {
-  const std::string slurm = JoinPath(folder, kSlurmFolder);
+  std::string slurm = JoinPath(folder, kSlurmFolder);
   std::error_code error;
   if (std::filesystem::is_symlink(slurm, error))
     throw FileError(slurm, "is a symbolic link; the experiment's Slurm files stay in its folder");

@@ -12,6 +12,7 @@ std::string RunTask::Id() const {
 std::map<int, RunTask> LastTasksOfRuns(const std::string& folder) {
   const std::vector<SubmittedJob> jobs = ReadJobRecord(folder);
   std::vector<long> job_ids;
+  job_ids.reserve(jobs.size());
   for (const SubmittedJob& submitted : jobs) job_ids.push_back(submitted.job);
   const TaskStates states = QueryTaskStates(job_ids);
   std::map<int, RunTask> tasks;

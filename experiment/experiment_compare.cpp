@@ -97,6 +97,7 @@ Row ComparePair(const char* kind, const Experiment& experiment,
 
 void AdjustByHolm(std::vector<Row>& rows) {
   std::vector<std::optional<double>> p;
+  p.reserve(rows.size());
   for (const Row& row : rows) p.push_back(row.p_u);
   const std::vector<std::optional<double>> adjusted = HolmAdjust(p);
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i].fields["p_u_holm"] = Text(adjusted[i]);

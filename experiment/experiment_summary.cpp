@@ -57,9 +57,10 @@ std::vector<SummaryRow> SummariseTable(const std::vector<TableRow>& table) {
     row.condition = key.first;
     row.generation = key.second;
     row.runs = static_cast<int>(runs.size());
-    const auto values = [&runs](std::size_t measure) {
+    const auto values = [&cell = runs](std::size_t measure) {
       std::vector<double> v;
-      for (const TableRow* r : runs) v.push_back(r->measures[measure]);
+      v.reserve(cell.size());
+      for (const TableRow* r : cell) v.push_back(r->measures[measure]);
       return v;
     };
     row.max_food = SummariseValues(values(max_food));

@@ -115,6 +115,7 @@ PoolOutcome RunPool(
     }
     if (report.tick && !running.empty()) {
       std::vector<const ExperimentRun*> going;
+      going.reserve(running.size());
       for (const Running& r : running) going.push_back(r.run);
       report.tick(going);
     }

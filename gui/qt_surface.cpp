@@ -65,8 +65,9 @@ ImageHandle QtSurface::LoadImage(const std::string& path) {
     images_.push_back(std::move(decoded));
   } else {
     images_[it->second - 1] = std::move(decoded);
-    std::erase_if(scaled_,
-                  [&](const auto& entry) { return std::get<0>(entry.first) == it->second; });
+    std::erase_if(scaled_, [handle = it->second](const auto& entry) {
+      return std::get<0>(entry.first) == handle;
+    });
   }
   return it->second;
 }

@@ -12,8 +12,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/errno_text.h"
 #include "platform/files.h"
 
 extern char** environ;
@@ -30,8 +30,7 @@ std::string FindProgram(const std::string& name) {
   for (std::size_t start = 0; start <= folders.size();) {
     std::size_t end = folders.find(':', start);
     if (end == std::string::npos) end = folders.size();
-    const std::string candidate =
-        JoinPath(end == start ? "." : folders.substr(start, end - start), name);
+    std::string candidate = JoinPath(end == start ? "." : folders.substr(start, end - start), name);
     struct stat st;
     if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ::access(candidate.c_str(), X_OK) == 0)
@@ -50,7 +49,7 @@ struct Pipe {
   }
   void Make(const std::string& program) {
     if (::pipe2(ends.data(), O_CLOEXEC) != 0)
-      throw FileError(program, std::string("cannot make a pipe: ") + std::strerror(errno));
+      throw FileError(program, "cannot make a pipe: " + ErrnoText(errno));
   }
   int Take(int end) {
     const int fd = ends[end];
@@ -97,6 +96,7 @@ struct Pipe {
 ChildProcess StartChildProcess(const std::vector<std::string>& argv, const ChildSetup& setup) {
   const std::string program = FindProgram(argv.at(0));
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   Pipe in, out, err, status;
@@ -107,7 +107,7 @@ ChildProcess StartChildProcess(const std::vector<std::string>& argv, const Child
 
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
-  if (pid < 0) throw FileError(program, std::string("cannot start: ") + std::strerror(errno));
+  if (pid < 0) throw FileError(program, "cannot start: " + ErrnoText(errno));
   if (pid == 0) {
     ExecChild(program.c_str(), args.data(), setup, parent, {in.ends[0], out.ends[1], err.ends[1]},
               status.ends[1]);
@@ -124,7 +124,7 @@ ChildProcess StartChildProcess(const std::vector<std::string>& argv, const Child
   if (n > 0) {
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    throw FileError(program, std::string("cannot start: ") + std::strerror(error));
+    throw FileError(program, "cannot start: " + ErrnoText(error));
   }
   ChildProcess child;
   child.pid = pid;
@@ -202,7 +202,7 @@ ProgramOutput RunProgram(const std::vector<std::string>& argv) {
   std::array<int*, 2> pipes{&child.output_pipe, &child.error_pipe};
   while (child.output_pipe >= 0 || child.error_pipe >= 0) {
     if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
-      const std::string problem = std::strerror(errno);
+      const std::string problem = ErrnoText(errno);
       KillChild(child.pid);
       for (int* fd : pipes)
         if (*fd >= 0) ::close(*fd);

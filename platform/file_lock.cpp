@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "platform/errno_text.h"
 #include "platform/files.h"
 
 namespace ravlox {
@@ -28,10 +28,6 @@ struct FileLock::LockedFile {
 
 namespace {
 
-std::string ErrorText(int error_number) {
-  return std::strerror(error_number);
-}
-
 // The folder itself, refused when it is a link: a lock file must not land elsewhere.
 int OpenFolder(const std::string& folder, const std::string& lock_path) {
   std::string path = folder;
@@ -42,7 +38,7 @@ int OpenFolder(const std::string& folder, const std::string& lock_path) {
     // a link to a folder fails as "not a folder" when links are not followed
     if (errno == ELOOP || (errno == ENOTDIR && FolderExists(path)))
       throw FileError(lock_path, "its folder is a symbolic link");
-    throw FileError(lock_path, "cannot open its folder: " + ErrorText(errno));
+    throw FileError(lock_path, "cannot open its folder: " + ErrnoText(errno));
   }
   return fd;
 }
@@ -58,7 +54,7 @@ int OpenLockFile(const std::string& folder, const std::string& name, const std::
   const int error_number = errno;
   ::close(folder_fd);
   if (fd < 0 && error_number == ELOOP) throw FileError(lock_path, "is a symbolic link");
-  if (fd < 0) throw FileError(lock_path, "cannot open: " + ErrorText(error_number));
+  if (fd < 0) throw FileError(lock_path, "cannot open: " + ErrnoText(error_number));
   return fd;
 }
 
@@ -72,7 +68,7 @@ FileLock FileLock::TryLock(const std::string& folder, const std::string& name, L
   auto file = std::make_shared<LockedFile>(OpenLockFile(folder, name, lock_path), mode);
   const int fd = file->fd;
   struct stat st;
-  if (::fstat(fd, &st) != 0) throw FileError(lock_path, "cannot open: " + ErrorText(errno));
+  if (::fstat(fd, &st) != 0) throw FileError(lock_path, "cannot open: " + ErrnoText(errno));
   if (!S_ISREG(st.st_mode)) throw FileError(lock_path, "is not a regular file");
   file->device = st.st_dev;
   file->inode = st.st_ino;
@@ -91,7 +87,7 @@ FileLock FileLock::TryLock(const std::string& folder, const std::string& name, L
   const int operation = (mode == LockMode::kExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
   while (::flock(fd, operation) != 0) {
     if (errno == EWOULDBLOCK) return FileLock();
-    if (errno != EINTR) throw FileError(lock_path, "cannot lock: " + ErrorText(errno));
+    if (errno != EINTR) throw FileError(lock_path, "cannot lock: " + ErrnoText(errno));
   }
   registry.push_back(file);
   FileLock lock;

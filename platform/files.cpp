@@ -6,7 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/errno_text.h"
 
 namespace ravlox {
 
@@ -26,10 +27,6 @@ bool FaultInjected() {
     return true;
   }
   return false;
-}
-
-std::string ErrorText(int error_number) {
-  return std::strerror(error_number);
 }
 
 class Fd {
@@ -52,7 +49,7 @@ class Fd {
 };
 
 void CloseChecked(Fd& fd, const std::string& path) {
-  if (::close(fd.release()) != 0) throw FileError(path, "cannot write: " + ErrorText(errno));
+  if (::close(fd.release()) != 0) throw FileError(path, "cannot write: " + ErrnoText(errno));
 }
 
 }  // namespace
@@ -77,7 +74,7 @@ bool FolderExists(const std::string& path) {
 
 void CreateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && FolderExists(path)))
-    throw FileError(path, "cannot create folder: " + ErrorText(errno));
+    throw FileError(path, "cannot create folder: " + ErrnoText(errno));
 }
 
 void RefuseLinkedFolder(const std::string& path) {
@@ -123,7 +120,7 @@ std::string WriteOpenProblem(int error_number) {
   if (error_number == ELOOP)
     return "it is a symbolic link, and files are not written through links";
   if (error_number == ENODEV) return "it is not a regular file, and only regular files are written";
-  return ErrorText(error_number);
+  return ErrnoText(error_number);
 }
 
 void RefuseSpecialOutput(const std::string& path) {
@@ -140,11 +137,11 @@ void RefuseSpecialOutput(const std::string& path) {
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
   while (size > 0) {
-    if (FaultInjected()) throw FileError(path, "cannot write: " + ErrorText(errno));
+    if (FaultInjected()) throw FileError(path, "cannot write: " + ErrnoText(errno));
     ssize_t n = ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw FileError(path, "cannot write: " + ErrorText(errno));
+      throw FileError(path, "cannot write: " + ErrnoText(errno));
     }
     data += n;
     size -= static_cast<std::size_t>(n);
@@ -160,8 +157,8 @@ int OpenForReading(const std::string& path) {
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) refuse(st);
   // non-blocking, so that a FIFO put in place after the test cannot hold the open
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) throw FileError(path, "cannot open for reading: " + ErrorText(errno));
-  if (::fstat(fd.get(), &st) != 0) throw FileError(path, "cannot read: " + ErrorText(errno));
+  if (fd.get() < 0) throw FileError(path, "cannot open for reading: " + ErrnoText(errno));
+  if (::fstat(fd.get(), &st) != 0) throw FileError(path, "cannot read: " + ErrnoText(errno));
   if (!S_ISREG(st.st_mode)) refuse(st);
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   return fd.release();
@@ -170,7 +167,7 @@ int OpenForReading(const std::string& path) {
 std::string ReadWholeFile(const std::string& path) {
   Fd fd(OpenForReading(path));
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) throw FileError(path, "cannot read: " + ErrorText(errno));
+  if (::fstat(fd.get(), &st) != 0) throw FileError(path, "cannot read: " + ErrnoText(errno));
   // read straight into a string of the file's size; grow only if the file grows
   std::string content;
   content.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
@@ -180,7 +177,7 @@ std::string ReadWholeFile(const std::string& path) {
     ssize_t n = ::read(fd.get(), content.data() + size, content.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw FileError(path, "cannot read: " + ErrorText(errno));
+      throw FileError(path, "cannot read: " + ErrnoText(errno));
     }
     if (n == 0) break;
     size += static_cast<std::size_t>(n);
@@ -198,7 +195,7 @@ void CopyFile(const std::string& from, const std::string& to) {
     ssize_t n = ::read(in.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw FileError(from, "cannot read: " + ErrorText(errno));
+      throw FileError(from, "cannot read: " + ErrnoText(errno));
     }
     if (n == 0) break;
     WriteAll(out.get(), buffer, static_cast<std::size_t>(n), to);
@@ -210,11 +207,11 @@ namespace {
 
 void WriteAllAt(int fd, std::string_view data, std::uint64_t& offset, const std::string& path) {
   while (!data.empty()) {
-    if (FaultInjected()) throw FileError(path, "cannot write: " + ErrorText(errno));
+    if (FaultInjected()) throw FileError(path, "cannot write: " + ErrnoText(errno));
     const ssize_t n = ::pwrite(fd, data.data(), data.size(), static_cast<off_t>(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw FileError(path, "cannot write: " + ErrorText(errno));
+      throw FileError(path, "cannot write: " + ErrnoText(errno));
     }
     data.remove_prefix(static_cast<std::size_t>(n));
     offset += static_cast<std::uint64_t>(n);
@@ -226,29 +223,29 @@ void WriteAllAt(int fd, std::string_view data, std::uint64_t& offset, const std:
 void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t offset,
                 std::string_view before, std::string_view after) {
   Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) throw FileError(from, "cannot open for reading: " + ErrorText(errno));
+  if (in.get() < 0) throw FileError(from, "cannot open for reading: " + ErrnoText(errno));
   Fd out(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
-  if (out.get() < 0) throw FileError(to, "cannot open for writing: " + ErrorText(errno));
+  if (out.get() < 0) throw FileError(to, "cannot open for writing: " + ErrnoText(errno));
   WriteAllAt(out.get(), before, offset, to);
   // in the kernel where it can (one copy, none through this process), else read and write
   bool in_kernel = true;
   static thread_local char buffer[1 << 16];
   for (;;) {
-    if (FaultInjected()) throw FileError(to, "cannot write: " + ErrorText(errno));
+    if (FaultInjected()) throw FileError(to, "cannot write: " + ErrnoText(errno));
     ssize_t n = -1;
     if (in_kernel) {
       loff_t at = static_cast<loff_t>(offset);
       n = ::copy_file_range(in.get(), nullptr, out.get(), &at, 1 << 20, 0);
       if (n < 0 && errno != EINTR) {
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
-          throw FileError(to, "cannot write: " + ErrorText(errno));
+          throw FileError(to, "cannot write: " + ErrnoText(errno));
         in_kernel = false;
         continue;
       }
       if (n > 0) offset += static_cast<std::uint64_t>(n);
     } else {
       n = ::read(in.get(), buffer, sizeof buffer);
-      if (n < 0 && errno != EINTR) throw FileError(from, "cannot read: " + ErrorText(errno));
+      if (n < 0 && errno != EINTR) throw FileError(from, "cannot read: " + ErrnoText(errno));
       if (n > 0) WriteAllAt(out.get(), {buffer, static_cast<std::size_t>(n)}, offset, to);
     }
     if (n == 0) break;
@@ -266,12 +263,12 @@ void StartWritingOut(const std::string& path, std::uint64_t offset, std::uint64_
 }
 
 void DeleteFile(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) throw FileError(path, "cannot delete: " + ErrorText(errno));
+  if (::unlink(path.c_str()) != 0) throw FileError(path, "cannot delete: " + ErrnoText(errno));
 }
 
 void DeleteFileIfExists(const std::string& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR)
-    throw FileError(path, "cannot delete: " + ErrorText(errno));
+    throw FileError(path, "cannot delete: " + ErrnoText(errno));
 }
 
 bool LinkOrCopyFile(const std::string& from, const std::string& to) {
@@ -283,13 +280,13 @@ bool LinkOrCopyFile(const std::string& from, const std::string& to) {
 
 void RenameFile(const std::string& from, const std::string& to) {
   if (FaultInjected() || ::rename(from.c_str(), to.c_str()) != 0)
-    throw FileError(from, "cannot rename to \"" + to + "\": " + ErrorText(errno));
+    throw FileError(from, "cannot rename to \"" + to + "\": " + ErrnoText(errno));
 }
 
 void SyncFile(const std::string& path) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) throw FileError(path, "cannot open: " + ErrorText(errno));
-  if (FlushToDisk(fd.get()) != 0) throw FileError(path, "cannot write: " + ErrorText(errno));
+  if (fd.get() < 0) throw FileError(path, "cannot open: " + ErrnoText(errno));
+  if (FlushToDisk(fd.get()) != 0) throw FileError(path, "cannot write: " + ErrnoText(errno));
 }
 
 namespace {
@@ -304,7 +301,7 @@ void ReplaceFile(const std::string& path, std::string_view content, bool flushed
       if (out.get() < 0) throw FileError(temp, "cannot create: " + WriteOpenProblem(errno));
       WriteAll(out.get(), content.data(), content.size(), temp);
       if (flushed && FlushToDisk(out.get()) != 0)
-        throw FileError(temp, "cannot write: " + ErrorText(errno));
+        throw FileError(temp, "cannot write: " + ErrnoText(errno));
       CloseChecked(out, temp);
     }
     RefuseSpecialOutput(path);  // what came in its place while the bytes were written

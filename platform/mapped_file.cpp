@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
+#include "platform/errno_text.h"
 #include "platform/files.h"
 
 namespace ravlox {
@@ -19,15 +19,14 @@ MappedFile::MappedFile(const std::string& path) {
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
     ::close(fd);
-    throw FileError(path, std::string("cannot read: ") + std::strerror(error));
+    throw FileError(path, "cannot read: " + ErrnoText(error));
   }
   size_ = static_cast<std::size_t>(st.st_size);
   if (size_ > 0) {
     void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     const int error = errno;
     ::close(fd);
-    if (data == MAP_FAILED)
-      throw FileError(path, std::string("cannot read: ") + std::strerror(error));
+    if (data == MAP_FAILED) throw FileError(path, "cannot read: " + ErrnoText(error));
     data_ = static_cast<const char*>(data);
   } else {
     ::close(fd);
@@ -36,13 +35,13 @@ MappedFile::MappedFile(const std::string& path) {
 
 void MappedFile::Release(std::size_t offset, std::size_t size) const {
   if (!data_ || offset >= size_) return;
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(data_) + offset;
-  const std::uintptr_t end = begin + std::min(size, size_ - offset);
-  const std::uintptr_t first = (begin + page - 1) / page * page;
-  const std::uintptr_t last = end / page * page;
+  // the mapping starts on a page, so the pages' bounds are offsets from its start
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t end = offset + std::min(size, size_ - offset);
+  const std::size_t first = (offset + page - 1) / page * page;
+  const std::size_t last = end / page * page;
   // only a hint: the mapping stays valid whatever it does
-  if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  if (first < last) ::madvise(const_cast<char*>(data_) + first, last - first, MADV_DONTNEED);
 }
 
 MappedFile::~MappedFile() {

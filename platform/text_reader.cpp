@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/errno_text.h"
 #include "platform/files.h"
 #include "platform/text_writer.h"
 
@@ -85,7 +86,7 @@ bool TextReader::Fill() {
     ssize_t n = ::read(fd_, buffer_, kBufferSize);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(std::string("cannot read: ") + std::strerror(errno));
+      Fail("cannot read: " + ErrnoText(errno));
     }
     pos_ = buffer_;
     end_ = buffer_ + n;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/errno_text.h"
 #include "platform/files.h"
 
 namespace ravlox {
@@ -37,7 +38,7 @@ void TextWriter::Open(const std::string& path, Mode mode) {
   name_ = mode == Mode::kReplace ? path + ".new" : path;
   target_ = mode == Mode::kReplace ? path : std::string();
   if (mode == Mode::kNewFile && ::unlink(path.c_str()) != 0 && errno != ENOENT)
-    throw FileError(path, std::string("cannot delete: ") + std::strerror(errno));
+    throw FileError(path, "cannot delete: " + ErrnoText(errno));
   const bool append = mode == Mode::kAppend || mode == Mode::kAppendExisting;
   fd_ = OpenForWriting(name_, mode == Mode::kAppendExisting ? O_APPEND
                               : append                      ? O_APPEND | O_CREAT
@@ -88,7 +89,7 @@ void TextWriter::Close() {
   if (::close(fd) != 0) {
     const int error = errno;
     if (!target_.empty()) ::unlink(name_.c_str());
-    throw FileError(name_, std::string("cannot write: ") + std::strerror(error));
+    throw FileError(name_, "cannot write: " + ErrnoText(error));
   }
   if (!target_.empty()) RenameFile(name_, target_);
 }
@@ -96,8 +97,7 @@ void TextWriter::Close() {
 void TextWriter::CloseSynced() {
   if (fd_ < 0) return;
   Flush({});
-  if (FlushToDisk(fd_) != 0)
-    throw FileError(name_, std::string("cannot write: ") + std::strerror(errno));
+  if (FlushToDisk(fd_) != 0) throw FileError(name_, "cannot write: " + ErrnoText(errno));
   Close();
 }
 

@@ -71,11 +71,9 @@ void LayBlob(WorldGridRecord& grid, Random& random, const Blob& blob) {
         continue;
       }
       const float d = BlobDistance(dx, dy, half_width, half_height, r1, r2);
-      if (d < kCoreLimit) {
+      // the fringe draws only where the core did not already decide
+      if (d < kCoreLimit || (d < kFringeLimit && random.Below(100) < kFringeDensity))
         grid.At(x, y).Kind = CellBarrier;
-      } else if (d < kFringeLimit && random.Below(100) < kFringeDensity) {
-        grid.At(x, y).Kind = CellBarrier;
-      }
     }
   }
 }

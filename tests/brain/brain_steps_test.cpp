@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,13 +33,18 @@ std::unique_ptr<NeuronNet> RandomBrain(std::uint64_t seed) {
   return net;
 }
 
+// bit for bit, so that a NaN or a -0 where the other has 0 counts as a difference
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
 bool SameState(const NeuronNet& a, const NeuronNet& b) {
   for (int k = 1; k <= BiasNeuron; ++k) {
     const Neuron& x = a[k];
     const Neuron& y = b[k];
-    if (std::memcmp(&x.Output, &y.Output, sizeof x.Output) != 0) return false;
-    if (std::memcmp(x.Weights.data(), y.Weights.data(), sizeof(float) * x.Weights.size()) != 0)
-      return false;
+    if (!SameBits(x.Output, y.Output)) return false;
+    for (std::size_t i = 0; i < x.Weights.size(); ++i)
+      if (!SameBits(x.Weights[i], y.Weights[i])) return false;
   }
   return true;
 }

@@ -132,6 +132,7 @@ TEST(CompareTextTest, TwoKeysGiveSimpleEffectsAndTheInteraction) {
   const Experiment e = MakeExperiment(
       {{"GeneticAlphabetType", {"Lsys", "Matrix"}}, {"WorldType", {"A", "B", "C"}}}, 2);
   std::vector<double> values;
+  values.reserve(12);
   for (int i = 0; i < 12; ++i) values.push_back((i * 7) % 11);
   const auto rows = Rows(CompareText(e, Table(e, values), 0, 0));
   std::map<std::string, int> kinds;

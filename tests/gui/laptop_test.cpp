@@ -101,7 +101,6 @@ class LaptopTest : public QObject {
   void fitInto_data() {
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<QRect>("fitted");
-    const QRect screen(0, 0, 1366, 768);
     QTest::newRow("inside stays") << QRect(360, 100, 775, 580) << QRect(360, 100, 775, 580);
     QTest::newRow("below the bottom moves up")
         << QRect(360, 211, 775, 590) << QRect(360, 178, 775, 590);
@@ -119,7 +118,6 @@ class LaptopTest : public QObject {
   void placeBeside_data() {
     QTest::addColumn<QRect>("window");
     QTest::addColumn<QRect>("panel");
-    const QSize panel(420, 560);
     QTest::newRow("room on the right") << QRect(0, 0, 806, 686) << QRect(814, 0, 420, 560);
     QTest::newRow("room on the left only") << QRect(460, 178, 775, 590) << QRect(32, 178, 420, 560);
     QTest::newRow("no room: over the right edge")

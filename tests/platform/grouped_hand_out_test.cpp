@@ -14,6 +14,7 @@ TEST(GroupedHandOut, EveryItemGoesOutOnceAcrossWorkers) {
   GroupedHandOut<int> hand_out(kItems);
   std::vector<std::atomic<int>> taken(kItems + 1);
   std::vector<std::thread> workers;
+  workers.reserve(6);
   for (int t = 0; t < 6; ++t) {
     workers.emplace_back([&] {
       for (int i = hand_out.Take(); i != 0; i = hand_out.Take()) {
