@@ -7,24 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/menu_state.h"
 #include "platform/progress_window.h"
 #include "view/drawing_surface.h"
 #include "view/world_view.h"
 
 namespace ravlox {
-
-// The items of the main menu whose state the commands change.
-enum class MenuItem {
-  kOpen1,
-  kOptions1,
-  kExit1,
-  kNewRun1,
-  kLoadFromFile1,
-  kStop,
-  kAddDelay1,
-  kRemoveDelay1,
-  kReduceDelay1
-};
 
 // The log memo, the progress bar's step, the caption and pending events are the progress
 // window's.
@@ -41,6 +29,7 @@ class MainWindow : public ProgressWindow {
   // window shows it in its caption; the headless front end shows it on a terminal.
   virtual void EvaluationProgress(int /*generation*/, int /*lives_done*/, int /*best_food*/) {}
 
+  // one item of the menu; the commands set them through EnterMenuState
   virtual void SetMenuEnabled(MenuItem item, bool enabled) = 0;
   virtual void ShowMessage(std::string_view text) = 0;
   // A message box telling of an error; a plain one where the window has no other kind.

@@ -7,6 +7,7 @@
 #include "app/generation_report.h"
 #include "app/genotype_extraction.h"
 #include "app/main_window.h"
+#include "app/menu_state.h"
 #include "app/population_lock.h"
 #include "app/population_name.h"
 #include "app/rotation.h"
@@ -98,7 +99,7 @@ bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
   ExtractAllGenotypes(context.Population, window);
   window.Memo2Append(
       "Done creating temp gnn animat files.  Click menu item Run -> Start to start your run.");
-  window.SetMenuEnabled(MenuItem::kLoadFromFile1, true);
+  EnterMenuState(window, MenuState::kPopulationMade);
   return true;
 }
 

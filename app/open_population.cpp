@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/genotype_extraction.h"
 #include "app/main_window.h"
+#include "app/menu_state.h"
 #include "app/population_lock.h"
 #include "app/population_sections.h"
 #include "app/rotation.h"
@@ -64,12 +65,11 @@ bool Open(RunContext& context, MainWindow& window) {
   window.Memo2Append("Click menu item Run -> Start to start your run.");
   if (!all_found) {
     ExtractAllGenotypes(population, window);
-    window.SetMenuEnabled(MenuItem::kLoadFromFile1, true);
-    window.SetMenuEnabled(MenuItem::kStop, true);
+    EnterMenuState(window, MenuState::kGenotypeFilesRecreated);
     window.Memo2Append(
         "Done creating temp gnn animat files.  Click menu item Run -> Start to start your run.");
   }
-  window.SetMenuEnabled(MenuItem::kLoadFromFile1, true);
+  EnterMenuState(window, MenuState::kPopulationOpened);
   context.OpenPopulationLock = std::move(lock);
   context.StartRefusal.reset();
   return true;

@@ -11,6 +11,7 @@
 #include "app/generation_report.h"
 #include "app/generation_world.h"
 #include "app/main_window.h"
+#include "app/menu_state.h"
 #include "app/population_lock.h"
 #include "app/replay_record.h"
 #include "app/rotation.h"
@@ -34,14 +35,6 @@
 namespace ravlox {
 
 namespace {
-
-void EnableCommandsAfterRun(MainWindow& window) {
-  window.SetMenuEnabled(MenuItem::kOptions1, true);
-  window.SetMenuEnabled(MenuItem::kLoadFromFile1, true);
-  window.SetMenuEnabled(MenuItem::kNewRun1, true);
-  window.SetMenuEnabled(MenuItem::kOpen1, true);
-  window.SetMenuEnabled(MenuItem::kStop, false);
-}
 
 void HideReport(MainWindow& window) {
   window.ProgressBar1SetVisible(false);
@@ -128,11 +121,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     window.ShowMessage(*problem);
     return RunOutcome::kRefused;
   }
-  window.SetMenuEnabled(MenuItem::kOptions1, false);
-  window.SetMenuEnabled(MenuItem::kLoadFromFile1, false);
-  window.SetMenuEnabled(MenuItem::kNewRun1, false);
-  window.SetMenuEnabled(MenuItem::kOpen1, false);
-  window.SetMenuEnabled(MenuItem::kStop, true);
+  EnterMenuState(window, MenuState::kRunning);
   control.StopRequested = false;
   DrawingSurface& surface = window.Surface();
   WorldViewRecord& view = window.View();
@@ -229,7 +218,7 @@ RunOutcome StartCommand(RunContext& context, MainWindow& window, const RunLimits
     outcome = RunOutcome::kFailed;
   }
   // the menu is the same after every end of a run, so that the user can go on
-  if (outcome != RunOutcome::kRefused) EnableCommandsAfterRun(window);
+  if (outcome != RunOutcome::kRefused) EnterMenuState(window, MenuState::kRunEnded);
   return outcome;
 }
 

@@ -18,6 +18,7 @@
 #include <QTextOption>
 
 #include "app/commands.h"
+#include "app/menu_state.h"
 #include "app/replay_record.h"
 #include "app/run_context.h"
 #include "app/run_control.h"
@@ -162,22 +163,21 @@ TForm1::TForm1(RunContext& context, QtSurface& surface, WorldViewRecord& view)
     return menu;
   };
   auto add_item = [this](QMenu* menu, MenuItem item, const char* name, const char* caption,
-                         bool enabled, void (TForm1::*handler)()) {
+                         void (TForm1::*handler)()) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     actions_[item] = action;
-    enabled_[item] = enabled;
+    enabled_[item] = MenuItemEnabled(MenuState::kStartUp, item).value();
   };
   File1 = add_menu("File1", "&File");
-  add_item(File1, MenuItem::kOpen1, "Open1", "&Open", true, &TForm1::Open1Click);
-  add_item(File1, MenuItem::kOptions1, "Options1", "Options", true, &TForm1::Options1Click);
-  add_item(File1, MenuItem::kExit1, "Exit1", "&Exit", true, &TForm1::Exit1Click);
+  add_item(File1, MenuItem::kOpen1, "Open1", "&Open", &TForm1::Open1Click);
+  add_item(File1, MenuItem::kOptions1, "Options1", "Options", &TForm1::Options1Click);
+  add_item(File1, MenuItem::kExit1, "Exit1", "&Exit", &TForm1::Exit1Click);
   Run1 = add_menu("Run1", "&Run");
-  add_item(Run1, MenuItem::kNewRun1, "NewRun1", "&New Run", true, &TForm1::NewRun1Click);
-  add_item(Run1, MenuItem::kLoadFromFile1, "LoadFromFile1", "&Start", false,
-           &TForm1::LoadFromFile1Click);
-  add_item(Run1, MenuItem::kStop, "Stop", "&Stop", false, &TForm1::StopClick);
+  add_item(Run1, MenuItem::kNewRun1, "NewRun1", "&New Run", &TForm1::NewRun1Click);
+  add_item(Run1, MenuItem::kLoadFromFile1, "LoadFromFile1", "&Start", &TForm1::LoadFromFile1Click);
+  add_item(Run1, MenuItem::kStop, "Stop", "&Stop", &TForm1::StopClick);
   auto add_extra = [this](QMenu* menu, const char* name, const char* caption,
                           void (TForm1::*handler)()) {
     QAction* action = menu->addAction(caption);
@@ -187,10 +187,10 @@ TForm1::TForm1(RunContext& context, QtSurface& surface, WorldViewRecord& view)
   };
   ReplayAnimat1 = add_extra(Run1, "ReplayAnimat1", "Replay Animat...", &TForm1::ReplayAnimat1Click);
   Delay1 = add_menu("Delay1", "&Delay");
-  add_item(Delay1, MenuItem::kAddDelay1, "AddDelay1", "&Add Delay", true, &TForm1::AddDelay1Click);
-  add_item(Delay1, MenuItem::kRemoveDelay1, "RemoveDelay1", "Remove Delay", true,
+  add_item(Delay1, MenuItem::kAddDelay1, "AddDelay1", "&Add Delay", &TForm1::AddDelay1Click);
+  add_item(Delay1, MenuItem::kRemoveDelay1, "RemoveDelay1", "Remove Delay",
            &TForm1::RemoveDelay1Click);
-  add_item(Delay1, MenuItem::kReduceDelay1, "ReduceDelay1", "Reduce Delay", true,
+  add_item(Delay1, MenuItem::kReduceDelay1, "ReduceDelay1", "Reduce Delay",
            &TForm1::ReduceDelay1Click);
   View1 = add_menu("View1", "&View");
   FitnessPlot1 = add_extra(View1, "FitnessPlot1", "Fitness Plot", &TForm1::FitnessPlot1Click);
@@ -378,11 +378,12 @@ void TForm1::ReduceDelay1Click() {
 void TForm1::UpdateMenu() {
   const bool locked = running_commands_ > 0;
   for (auto& [item, action] : actions_) {
-    const bool lockable =
-        item == MenuItem::kNewRun1 || item == MenuItem::kOpen1 || item == MenuItem::kLoadFromFile1;
-    action->setEnabled(enabled_[item] && !(locked && lockable));
+    bool enabled = enabled_[item];
+    // the window's own states over what the commands asked for
+    if (locked) enabled = MenuItemEnabled(MenuState::kCommandRunning, item).value_or(enabled);
+    if (replaying_) enabled = MenuItemEnabled(MenuState::kReplaying, item).value_or(enabled);
+    action->setEnabled(enabled);
   }
-  if (replaying_) actions_[MenuItem::kStop]->setEnabled(true);
   const bool open = PopulationOpen();
   ReplayAnimat1->setEnabled(open && !locked &&
                             FileExists(ReplayRecordFile(context_.Population.PopulationFile)));

@@ -124,7 +124,7 @@ class TForm1 : public QMainWindow, public MainWindow {
   WorldView* view_;
   TForm2* form2_ = nullptr;
   std::map<MenuItem, QAction*> actions_;
-  // the states the commands asked for; a running command also locks New Run, Open, Start
+  // the states the commands asked for, under kCommandRunning and kReplaying while they last
   std::map<MenuItem, bool> enabled_;
   int running_commands_ = 0;
   bool running_start_ = false;
