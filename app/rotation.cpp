@@ -10,6 +10,7 @@
 #include "brain/animat_record.h"
 #include "brain/section_search.h"
 #include "genetics/population_values.h"
+#include "platform/background_removal.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "settings/ini_file.h"
@@ -20,6 +21,13 @@ namespace {
 
 std::string MarkerFor(const std::string& population_file) {
   return TempFolderOf(population_file) + FileNameOf(population_file) + ".rotation";
+}
+
+// Where the genotype files of the generation before go, to be removed while the next one is
+// evaluated.
+std::string DiscardFolderOf(const std::string& population_file) {
+  // no separator at the end, so that a link of this name is never looked through
+  return TempFolderOf(population_file) + FileNameOf(population_file) + ".discarded";
 }
 
 std::string WorkCopyOf(const std::string& population_file) {
@@ -63,9 +71,20 @@ std::unordered_set<std::string> FileNamesIn(const std::string& folder) {
   return names;
 }
 
-// Every step can be repeated: the marker stays until the last one is done.
+// The names of the files in `folder`, none where there is no such folder.
+std::unordered_set<std::string> FileNamesIfAny(const std::string& folder) {
+  if (!FolderExists(folder)) return {};
+  return FileNamesIn(folder);
+}
+
+// Every step can be repeated: the marker stays until the last one is done. Each genotype
+// file replaced is first moved into the discard folder, so that neither rename lands on a
+// file (one over a file waits for the new one's blocks to be placed and the old one's to be
+// freed); a repeat knows from that folder the files it moved. The folder is removed by
+// `background`, or at once where there is none.
 void RotateFiles(const std::string& population_file, const std::string& work_copy,
-                 const std::string& name, const std::string& marker) {
+                 const std::string& name, const std::string& marker,
+                 BackgroundRemoval* background) {
   // a second name of the work copy, whose content is on disk already: breeding never
   // rewrites it in place, and the population file becomes it in one rename; a copy, where
   // the file system has no links, is flushed of its own
@@ -76,14 +95,29 @@ void RotateFiles(const std::string& population_file, const std::string& work_cop
   // of one name of a file over another does nothing and leaves this one
   DeleteFileIfExists(next);
   const std::string temp_folder = TempFolderOf(population_file);
+  const std::string discard = DiscardFolderOf(population_file);
+  RefuseLinkedFolder(discard);
   const std::unordered_set<std::string> present = FileNamesIn(temp_folder);
+  const std::unordered_set<std::string> moved = FileNamesIfAny(discard);
+  CreateFolder(discard);
   for (int n = 1; n <= kAnimats; ++n) {
     const std::string current = GenotypeFileIn(temp_folder, name, n, ".ncf");
     const std::string next = GenotypeFileIn(temp_folder, name, n, ".tncf");
-    if (present.contains(FileNameOf(current)) && present.contains(FileNameOf(next)))
-      RenameFile(next, current);
+    const std::string current_name = FileNameOf(current);
+    if (!present.contains(FileNameOf(next))) continue;
+    if (present.contains(current_name)) {
+      RenameFile(current, JoinPath(discard, current_name));
+    } else if (!moved.contains(current_name)) {
+      continue;  // an animat with no genotype file keeps none
+    }
+    RenameFile(next, current);
   }
   DeleteFile(marker);
+  if (background) {
+    background->Start(discard);
+  } else {
+    RemoveFolderNow(discard);
+  }
 }
 
 }  // namespace
@@ -107,9 +141,12 @@ std::string RotationMarkerFileOf(const std::string& population_file) {
 // kept evaluated population cut short is refused by the replay, which names it. As the
 // renames keep their order, a power loss before the marker's leaves the old generation, and
 // one after it the marker, which the next Open or Start finishes.
-void RotatePopulationFiles(const PopulationValuesRecord& population,
-                           const ReplayRecord& evaluated) {
+void RotatePopulationFiles(const PopulationValuesRecord& population, const ReplayRecord& evaluated,
+                           BackgroundRemoval& discard) {
   const std::string& file = population.PopulationFile;
+  // the generation before's files are gone before this one's are kept
+  discard.Wait();
+  RemoveFolderNow(DiscardFolderOf(file));
   LinkOrCopyFile(file, PreviousPopulationFile(file));
   WriteReplayRecord(ReplayRecordFile(file), evaluated);
   const std::string marker = MarkerFor(file);
@@ -117,12 +154,16 @@ void RotatePopulationFiles(const PopulationValuesRecord& population,
   const std::string beside = marker + ".new";
   if (!LinkOrCopyFile(population.PopulationWorkCopy, beside)) SyncFile(beside);
   RenameFile(beside, marker);
-  RotateFiles(file, population.PopulationWorkCopy, population.PopulationName, marker);
+  RotateFiles(file, population.PopulationWorkCopy, population.PopulationName, marker, &discard);
 }
 
 bool CompleteInterruptedRotation(const std::string& population_file) {
   const std::string marker = MarkerFor(population_file);
-  if (!FileExists(marker)) return false;
+  if (!FileExists(marker)) {
+    // files of the generation before that a kill left to be removed
+    RemoveFolderNow(DiscardFolderOf(population_file));
+    return false;
+  }
   // a marker is the bred population file itself, or (from older runs) its [Main] alone
   const std::string name =
       IniFile::LoadSection(marker, "Main").ReadText("Main", "PopulationName", "");
@@ -137,11 +178,12 @@ bool CompleteInterruptedRotation(const std::string& population_file) {
   if (IniFile::LoadSection(population_file, "Main").ReadText("Main", "PopulationName", "") != name)
     refuse("the population file names another population");
   if (auto problem = BredPopulationProblem(WorkCopyOf(population_file), name)) refuse(*problem);
-  RotateFiles(population_file, WorkCopyOf(population_file), name, marker);
+  RotateFiles(population_file, WorkCopyOf(population_file), name, marker, nullptr);
   return true;
 }
 
 void ClearRotationLeftovers(const std::string& population_file, const std::string& name) {
+  RemoveFolderNow(DiscardFolderOf(population_file));
   DeleteFileIfExists(MarkerFor(population_file));
   DeleteFileIfExists(population_file + ".new");
   DeleteFileIfExists(PreviousPopulationFile(population_file));

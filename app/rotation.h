@@ -11,13 +11,17 @@ namespace ravlox {
 std::string RotationMarkerFileOf(const std::string& population_file);
 struct PopulationValuesRecord;
 struct ReplayRecord;
+class BackgroundRemoval;
 
 // Keeps the evaluated `population` and its replay record in the temp folder, then replaces
 // PopulationFile by PopulationWorkCopy and each GenotypeFile by its NextGenotypeFile (for
-// animats that have both).
-void RotatePopulationFiles(const PopulationValuesRecord& population, const ReplayRecord& evaluated);
+// animats that have both). The replaced genotype files are removed by `discard`, which the
+// caller keeps until its next rotation or its end.
+void RotatePopulationFiles(const PopulationValuesRecord& population, const ReplayRecord& evaluated,
+                           BackgroundRemoval& discard);
 // Finishes a rotation of the population file at `population_file` that a kill
-// interrupted; true when there was one. A marker whose population name is unsafe, or whose
+// interrupted; true when there was one. Genotype files of a generation before that a kill
+// left to be removed are removed first. A marker whose population name is unsafe, or whose
 // bred population file is missing, names another population or is not a complete
 // generation, raises FileError naming the marker, and nothing is moved.
 bool CompleteInterruptedRotation(const std::string& population_file);

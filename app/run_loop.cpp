@@ -23,6 +23,7 @@
 #include "genetics/breeding.h"
 #include "genetics/lineage_file.h"
 #include "genetics/population_values.h"
+#include "platform/background_removal.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/text_writer.h"
@@ -97,6 +98,9 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   // held for the whole run; the process holds it already when this population was opened
   const FileLock lock =
       LockPopulation(population.PopulationFile, population.PopulationName, LockMode::kExclusive);
+  // the replaced genotype files of each generation go while the next is evaluated, and all
+  // before the lock is let go
+  BackgroundRemoval discarded;
   // preparation
   RefuseLinkedFolder(TempFolder(population));
   const bool rotated = CompleteInterruptedRotation(population.PopulationFile);
@@ -196,7 +200,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
       evaluated.food[static_cast<std::size_t>(n)] = records[n].FoodEaten;
       evaluated.bumps[static_cast<std::size_t>(n)] = records[n].Bumps;
     }
-    RotatePopulationFiles(population, evaluated);
+    RotatePopulationFiles(population, evaluated, discarded);
     clock.Done("rotation");
     population.CurrentGeneration = g + 1;
     HideReport(window);

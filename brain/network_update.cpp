@@ -1,5 +1,6 @@
 #include "brain/network_update.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "brain/neuron_net.h"
@@ -22,10 +23,20 @@ void IndexLinks(NeuronNet& net, LearningLinks& links, bool (*selected)(char)) {
   links.begin[BiasNeuron + 1] = n;
 }
 
-void EnsureLearningIndex(NeuronNet& net) {
+void IndexIndependentLinks(NeuronNet& net) {
+  for (int k = kFirstComputedNeuron; k <= NeuronCount; ++k) {
+    const Neuron& neuron = net[k];
+    int i = 0;
+    while (i < neuron.LinkCount && neuron.Sources[static_cast<std::size_t>(i)] != k - 1) ++i;
+    net.independent_links[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(i);
+  }
+}
+
+void EnsureLinkIndex(NeuronNet& net) {
   if (net.indexed_version == net.links_version) return;
   IndexLinks(net, net.juvenile, [](char kind) { return kind == 'j' || kind == 'a'; });
   IndexLinks(net, net.adult, [](char kind) { return kind == 'a'; });
+  IndexIndependentLinks(net);
   net.indexed_version = net.links_version;
 }
 
@@ -97,6 +108,46 @@ void PropagateNetworks(NeuronNet* const nets[]) {
   for (int k = kFirstComputedNeuron; k <= NeuronCount; ++k) UpdateNeurons<G>(nets, k);
 }
 
+// UpdateNeuron of neurons k and k + 1 of one brain. A lone sum waits on each addition
+// before the next; the two are interleaved while neither needs the other: neuron k + 1
+// needs neuron k's new output only from its first link from k on. Each sum keeps its own
+// link order, so the outputs are those of one neuron after the other.
+void UpdateNeuronPair(NeuronNet& net, int k) {
+  double* out = net.outputs.data();
+  Neuron& a = net[k];
+  Neuron& b = net[k + 1];
+  const float* wa = a.Weights.data();
+  const std::int32_t* from_a = a.Sources.data();
+  const float* wb = b.Weights.data();
+  const std::int32_t* from_b = b.Sources.data();
+  const int count_a = a.LinkCount;
+  const int count_b = b.LinkCount;
+  const int together =
+      std::min<int>(count_a, net.independent_links[static_cast<std::size_t>(k) + 1]);
+  double sa = 0.0;
+  double sb = 0.0;
+  int i = 0;
+  for (; i < together; ++i) {
+    sa = sa + static_cast<double>(wa[i]) * out[from_a[i]];
+    sb = sb + static_cast<double>(wb[i]) * out[from_b[i]];
+  }
+  for (int j = i; j < count_a; ++j) sa = sa + static_cast<double>(wa[j]) * out[from_a[j]];
+  const float ya = static_cast<float>(NeuronTanh(sa));
+  out[k] = ya;
+  a.Output = ya;
+  for (int j = i; j < count_b; ++j) sb = sb + static_cast<double>(wb[j]) * out[from_b[j]];
+  const float yb = static_cast<float>(NeuronTanh(sb));
+  out[k + 1] = yb;
+  b.Output = yb;
+}
+
+// The computed neurons 27..256 of one brain, two at a time.
+void PropagateOne(NeuronNet& net) {
+  EnsureLinkIndex(net);
+  static_assert((NeuronCount - kFirstComputedNeuron + 1) % 2 == 0);
+  for (int k = kFirstComputedNeuron; k < NeuronCount; k += 2) UpdateNeuronPair(net, k);
+}
+
 void LoadSenses(NeuronNet& net, const float senses[kSenseValues]) {
   // outputs may have been set on the records since the last step
   LoadOutputs(net, kFirstComputedNeuron);
@@ -142,7 +193,7 @@ void UpdateNeuron(NeuronNet& net, int k) {
 
 void PropagateNetwork(NeuronNet& net, const float senses[kSenseValues]) {
   LoadSenses(net, senses);
-  for (int k = kFirstComputedNeuron; k <= NeuronCount; ++k) UpdateNeuron(net, k);
+  PropagateOne(net);
 }
 
 std::array<int, 6> ReadMotorOutputs(const NeuronNet& net) {
@@ -165,13 +216,13 @@ double JuvenileLearningRate(int step) {
 }
 
 void ApplyJuvenileLearning(NeuronNet& net, int step) {
-  EnsureLearningIndex(net);
+  EnsureLinkIndex(net);
   LoadOutputs(net, 1);
   LearnOja(net, JuvenileLearningRate(step), net.juvenile);
 }
 
 void ApplyAdultLearning(NeuronNet& net) {
-  EnsureLearningIndex(net);
+  EnsureLinkIndex(net);
   LoadOutputs(net, 1);
   LearnOja(net, kAdultLearningRate, net.adult);
 }
@@ -189,7 +240,7 @@ void BrainSteps(NeuronNet* const nets[], const float* const senses[], const int 
   for (int g = 0; g < count; ++g) LoadSenses(*nets[g], senses[g]);
   switch (count) {
     case 1:
-      PropagateNetworks<1>(nets);
+      PropagateOne(*nets[0]);
       break;
     case 2:
       PropagateNetworks<2>(nets);

@@ -38,11 +38,15 @@ struct NeuronNet {
   std::array<Neuron, BiasNeuron + 1> neurons;
 
   // What the brain step keeps beside the records. AddConnection and ResetNeurons mark the
-  // links changed; code that edits LinkKinds or LinkCount by hand calls MarkLinksChanged.
+  // links changed; code that edits LinkKinds, Sources or LinkCount by hand calls
+  // MarkLinksChanged.
   std::uint64_t links_version = 1;
   std::uint64_t indexed_version = 0;
   LearningLinks juvenile;  // kinds 'j' and 'a'
   LearningLinks adult;     // kind 'a'
+  // for neuron k, its first link from neuron k - 1 (LinkCount where there is none): up to
+  // there its sum does not wait for the one before it in the same step
+  std::array<std::int16_t, BiasNeuron + 1> independent_links{};
   // every neuron's Output in one block, for gathering the sources of a sum; widened once
   // here rather than at each of the links that read it
   alignas(64) std::array<double, BiasNeuron + 1> outputs{};

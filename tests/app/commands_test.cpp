@@ -17,6 +17,7 @@
 #include "genetics/breeding.h"
 #include "genetics/genotype_match.h"
 #include "genetics/population_values.h"
+#include "platform/background_removal.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
@@ -244,12 +245,30 @@ TEST_F(CommandsTest, RotationKeepsAnimatWithoutNextGenotype) {
   fs::remove(NextGenotypeFile(context_->Population, 9));
   const std::string old9 = ReadWholeFile(GenotypeFile(context_->Population, 9));
   std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << "new population\r\n";
-  RotatePopulationFiles(context_->Population, ReplayRecord{});
+  {
+    BackgroundRemoval discarded;
+    RotatePopulationFiles(context_->Population, ReplayRecord{}, discarded);
+  }
   EXPECT_EQ(ReadWholeFile(context_->Population.PopulationFile), "new population\r\n");
   EXPECT_EQ(ReadWholeFile(GenotypeFile(context_->Population, 8)), "next 8\r\n");
   EXPECT_EQ(ReadWholeFile(GenotypeFile(context_->Population, 9)), old9);
   EXPECT_FALSE(fs::exists(NextGenotypeFile(context_->Population, 8)));
   EXPECT_FALSE(fs::exists(RotationMarkerFileOf(context_->Population.PopulationFile)));
+  // the replaced files, removed in the background, leave no folder behind
+  for (const auto& entry : fs::directory_iterator(TempFolder(context_->Population)))
+    EXPECT_FALSE(entry.is_directory()) << entry.path();
+}
+
+// Replaced genotype files that a kill left to be removed go at the next Open.
+TEST_F(CommandsTest, DiscardedFilesLeftByAKillGoAtOpen) {
+  NewBeta();
+  const fs::path left = fs::path(TempFolder(context_->Population)) /
+                        (FileNameOf(context_->Population.PopulationFile) + ".discarded");
+  fs::create_directory(left);
+  std::ofstream(left / "betacg4h1.ncf", std::ios::binary) << "old 1\r\n";
+  window_.dialog_answer = context_->Population.PopulationFile;
+  ASSERT_TRUE(OpenCommand(*context_, window_));
+  EXPECT_FALSE(fs::exists(left));
 }
 
 // A New Run over an older population of the same name that fails on its last write leaves
@@ -273,7 +292,11 @@ TEST_F(CommandsTest, NewRunCutShortIsMadeAgainByOpen) {
   }
 }
 
-TEST_F(CommandsTest, InterruptedRotationIsCompletedByOpen) {
+// A kill after the marker, and (second case) after genotype file 7 was moved aside but
+// before its successor took its name.
+class InterruptedRotationTest : public CommandsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InterruptedRotationTest, IsCompletedByOpen) {
   NewBeta();
   for (int n = 1; n <= kAnimats; ++n)
     std::ofstream(NextGenotypeFile(context_->Population, n), std::ios::binary)
@@ -281,6 +304,13 @@ TEST_F(CommandsTest, InterruptedRotationIsCompletedByOpen) {
   // as if killed right after the marker was written
   std::ofstream(RotationMarkerFileOf(context_->Population.PopulationFile), std::ios::binary)
       << "[Main]\r\nPopulationName=beta\r\n";
+  const fs::path discard = fs::path(TempFolder(context_->Population)) /
+                           (FileNameOf(context_->Population.PopulationFile) + ".discarded");
+  if (GetParam()) {
+    fs::create_directory(discard);
+    fs::rename(GenotypeFile(context_->Population, 7),
+               discard / fs::path(GenotypeFile(context_->Population, 7)).filename());
+  }
   std::string bred = ReadWholeFile(context_->Population.PopulationFile);
   bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
   // the bred sections hold what the next genotype files hold, as breeding writes them
@@ -291,9 +321,14 @@ TEST_F(CommandsTest, InterruptedRotationIsCompletedByOpen) {
   window_.dialog_answer = context_->Population.PopulationFile;
   ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(context_->Population.CurrentGeneration, 1);
+  EXPECT_EQ(ReadWholeFile(GenotypeFile(context_->Population, 7)), "next 7\r\n");
   EXPECT_EQ(ReadWholeFile(GenotypeFile(context_->Population, 240)), "next 240\r\n");
   EXPECT_FALSE(fs::exists(RotationMarkerFileOf(context_->Population.PopulationFile)));
+  EXPECT_FALSE(fs::exists(discard));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kills, InterruptedRotationTest, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "MidMove" : "AfterMarker"; });
 
 // The rotation makes the population file a second name of the work copy; neither the
 // next breeding nor an Open may then write through one name into the other.
@@ -302,7 +337,10 @@ TEST_F(CommandsTest, BreedingAndOpenAfterARotationLeaveThePopulationFile) {
   std::string bred = ReadWholeFile(context_->Population.PopulationFile);
   bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
   std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << bred;
-  RotatePopulationFiles(context_->Population, ReplayRecord{});
+  {
+    BackgroundRemoval discarded;
+    RotatePopulationFiles(context_->Population, ReplayRecord{}, discarded);
+  }
   ASSERT_EQ(ReadWholeFile(context_->Population.PopulationFile), bred);
   AnimatRecordTable records;
   Random random(3);

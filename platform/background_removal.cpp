@@ -1,0 +1,33 @@
+#include "platform/background_removal.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace ravlox {
+
+BackgroundRemoval::~BackgroundRemoval() {
+  Wait();
+}
+
+void BackgroundRemoval::Start(const std::string& folder) {
+  Wait();
+  thread_ = std::thread([folder] {
+    // what stays is found and reported by the next RemoveFolderNow of this folder
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
+}
+
+void BackgroundRemoval::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void RemoveFolderNow(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  if (error) throw FileError(folder, "cannot remove the folder: " + error.message());
+}
+
+}  // namespace ravlox
