@@ -146,8 +146,14 @@ void RotatePopulationFiles(const PopulationValuesRecord& population, const Repla
   const std::string& file = population.PopulationFile;
   // the generation before's files are gone before this one's are kept
   discard.Wait();
-  RemoveFolderNow(DiscardFolderOf(file));
-  LinkOrCopyFile(file, PreviousPopulationFile(file));
+  const std::string discard_folder = DiscardFolderOf(file);
+  RemoveFolderNow(discard_folder);
+  CreateFolder(discard_folder);
+  // the population kept from the evaluation before goes with them: freeing a large one
+  // would hold up the rotation
+  const std::string previous = PreviousPopulationFile(file);
+  if (FileExists(previous)) RenameFile(previous, JoinPath(discard_folder, FileNameOf(previous)));
+  LinkOrCopyFile(file, previous);
   WriteReplayRecord(ReplayRecordFile(file), evaluated);
   const std::string marker = MarkerFor(file);
   SyncFile(population.PopulationWorkCopy);
