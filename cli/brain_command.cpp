@@ -14,9 +14,9 @@
 #include "app/replay_record.h"
 #include "brain/network_dot.h"
 #include "brain/neuron_net.h"
-#include "cli/command_line.h"
 #include "cli/registry.h"
 #include "cli/renderer.h"
+#include "cli/support/command_line.h"
 #include "platform/files.h"
 #include "settings/ini_file.h"
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/command_line.h"
 #include "cli/registry.h"
+#include "cli/support/command_line.h"
 #include "experiment/experiment_compare.h"
 
 namespace ravlox::cli {

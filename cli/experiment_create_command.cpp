@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/commands.h"
-#include "cli/command_line.h"
-#include "cli/console_window.h"
 #include "cli/registry.h"
+#include "cli/support/command_line.h"
+#include "cli/support/console_window.h"
 #include "experiment/experiment_creation.h"
 #include "experiment/provenance.h"
 #include "platform/files.h"

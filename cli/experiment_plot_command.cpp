@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/command_line.h"
 #include "cli/registry.h"
 #include "cli/renderer.h"
+#include "cli/support/command_line.h"
 #include "experiment/run_measures.h"
 
 namespace ravlox::cli {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "cli/command_line.h"
 #include "cli/registry.h"
 #include "cli/renderer.h"
+#include "cli/support/command_line.h"
 
 namespace ravlox::cli {
 namespace {

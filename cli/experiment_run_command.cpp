@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
 #include "cli/registry.h"
-#include "cli/stop_signal.h"
+#include "cli/support/command_line.h"
+#include "cli/support/stop_signal.h"
 #include "experiment/run_in_use.h"
 #include "experiment/run_pool.h"
 #include "experiment/run_progress.h"

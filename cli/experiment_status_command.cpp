@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/command_line.h"
 #include "cli/registry.h"
+#include "cli/support/command_line.h"
 #include "cluster/run_tasks.h"
 #include "experiment/experiment_layout.h"
 

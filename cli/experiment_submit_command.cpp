@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
 #include "cli/registry.h"
+#include "cli/support/command_line.h"
 #include "cluster/array_indices.h"
 #include "cluster/job_record.h"
 #include "cluster/job_script.h"

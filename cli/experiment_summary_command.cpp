@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/command_line.h"
 #include "cli/registry.h"
+#include "cli/support/command_line.h"
 #include "experiment/experiment_summary.h"
 
 namespace ravlox::cli {

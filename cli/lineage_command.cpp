@@ -10,8 +10,8 @@
 #include "app/lineage.h"
 #include "app/replay_record.h"
 #include "app/scores_file.h"
-#include "cli/command_line.h"
 #include "cli/registry.h"
+#include "cli/support/command_line.h"
 #include "platform/files.h"
 
 namespace ravlox::cli {

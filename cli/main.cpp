@@ -12,9 +12,9 @@
 #include "app/build_commit.h"
 #include "app/run_context.h"
 #include "app/version.h"
-#include "cli/command_line.h"
 #include "cli/registry.h"
-#include "cli/settings_start.h"
+#include "cli/support/command_line.h"
+#include "cli/support/settings_start.h"
 #include "platform/random.h"
 
 namespace ravlox::cli {

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "app/commands.h"
-#include "cli/command_line.h"
-#include "cli/console_window.h"
 #include "cli/registry.h"
+#include "cli/support/command_line.h"
+#include "cli/support/console_window.h"
 
 namespace ravlox::cli {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/command_line.h"
-#include "cli/console_window.h"
 #include "cli/registry.h"
+#include "cli/support/command_line.h"
+#include "cli/support/console_window.h"
 #include "settings/stored_settings.h"
 #include "settings/world_options.h"
 

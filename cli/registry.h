@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "app/run_context.h"
-#include "cli/command_line.h"
+#include "cli/support/command_line.h"
 
 namespace ravlox::cli {
 

@@ -9,10 +9,10 @@
 #include "app/animat_choice.h"
 #include "app/replay.h"
 #include "brain/animat_record.h"
-#include "cli/command_line.h"
-#include "cli/console_window.h"
 #include "cli/registry.h"
 #include "cli/renderer.h"
+#include "cli/support/command_line.h"
+#include "cli/support/console_window.h"
 
 namespace ravlox::cli {
 namespace {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "cli/command_line.h"
-#include "cli/console_window.h"
 #include "cli/registry.h"
+#include "cli/support/command_line.h"
+#include "cli/support/console_window.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "world/world_builders.h"
