@@ -1,6 +1,9 @@
 #!/bin/bash
 # The layers only point down: no file includes a file of a layer that its own layer does not
 # link, so no lower layer includes a higher one and no front end includes another's files.
+# The build refuses such an include in every file it compiles (each library is included
+# through its own target); this check sees the rest: headers no compiled file includes,
+# includes by a relative path, the folders of a build without the desktop program.
 # Then the check itself is shown to catch planted bad includes. $1 (ravlox-cli) is not used.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
