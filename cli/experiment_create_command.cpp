@@ -3,13 +3,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/commands.h"
-#include "cli/command_line.h"
-#include "cli/console_window.h"
-#include "cli/registry.h"
+#include "cli/command.h"
+#include "cli/support/command_line.h"
+#include "cli/support/console_window.h"
 #include "experiment/experiment_creation.h"
 #include "experiment/provenance.h"
 #include "platform/files.h"
@@ -24,24 +25,32 @@ class QuietWindow : public ConsoleWindow {
   void Memo2Append(std::string_view) override {}
 };
 
-struct {
-  std::optional<std::string> file;
-  std::optional<std::string> dir;
-} values;
+class ExperimentCreateCommand final : public Command {
+ public:
+  using Command::Command;
+  void Declare(CLI::App& command) override;
+  int Run(RunContext& context, const CommonOptions& common) override;
 
-void Declare(CLI::App& command) {
-  AddText(command, "FILE.ini", values.file, "", "the experiment file");
-  AddText(command, "DIR", values.dir, "", "the folder to lay the experiment's runs out in");
+ private:
+  struct {
+    std::optional<std::string> file;
+    std::optional<std::string> dir;
+  } values_;
+};
+
+void ExperimentCreateCommand::Declare(CLI::App& command) {
+  AddText(command, "FILE.ini", values_.file, "", "the experiment file");
+  AddText(command, "DIR", values_.dir, "", "the folder to lay the experiment's runs out in");
 }
 
-int Run(RunContext& context, const CommonOptions&) {
-  if (!values.file || !values.dir) {
+int ExperimentCreateCommand::Run(RunContext& context, const CommonOptions&) {
+  if (!values_.file || !values_.dir) {
     throw UsageError("the experiment file and the folder are required");
   }
-  const std::string& dir = *values.dir;
+  const std::string& dir = *values_.dir;
   Experiment experiment;
-  experiment.file = ReadExperimentFile(*values.file);
-  const std::string text = ReadWholeFile(*values.file);
+  experiment.file = ReadExperimentFile(*values_.file);
+  const std::string text = ReadWholeFile(*values_.file);
   experiment.folder = std::filesystem::absolute(dir).lexically_normal().string() + "/";
   experiment.runs = PlanRuns(experiment.file);
   // a folder of another's is refused before the lock leaves a file in it
@@ -75,10 +84,12 @@ int Run(RunContext& context, const CommonOptions&) {
   return 0;
 }
 
-const CommandRegistration registration(
-    {"experiment create", "FILE.ini DIR",
-     "lay out an experiment: one folder per run with its settings file and population", Declare,
-     Run});
-
 }  // namespace
+
+std::unique_ptr<Command> MakeExperimentCreateCommand() {
+  return std::make_unique<ExperimentCreateCommand>(CommandInfo{
+      "experiment create", "FILE.ini DIR",
+      "lay out an experiment: one folder per run with its settings file and population"});
+}
+
 }  // namespace ravlox::cli

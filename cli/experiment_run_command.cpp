@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/registry.h"
-#include "cli/stop_signal.h"
+#include "cli/command.h"
+#include "cli/support/command_line.h"
+#include "cli/support/stop_signal.h"
 #include "experiment/run_in_use.h"
 #include "experiment/run_pool.h"
 #include "experiment/run_progress.h"
@@ -88,29 +89,37 @@ class Display {
   int drawn_ = 0;
 };
 
-struct {
-  std::optional<std::string> dir;
-  std::optional<long> jobs;
-  std::optional<long> threads;
-} values;
+class ExperimentRunCommand final : public Command {
+ public:
+  using Command::Command;
+  void Declare(CLI::App& command) override;
+  int Run(RunContext& context, const CommonOptions& common) override;
 
-void Declare(CLI::App& command) {
-  AddText(command, "DIR", values.dir, "", "the experiment folder");
-  AddWholeNumber(command, "--jobs", values.jobs, 1, 4096,
+ private:
+  struct {
+    std::optional<std::string> dir;
+    std::optional<long> jobs;
+    std::optional<long> threads;
+  } values_;
+};
+
+void ExperimentRunCommand::Declare(CLI::App& command) {
+  AddText(command, "DIR", values_.dir, "", "the experiment folder");
+  AddWholeNumber(command, "--jobs", values_.jobs, 1, 4096,
                  "runs at a time, each a child process (default: one per core, at most one per "
                  "run)");
-  AddWholeNumber(command, "--threads", values.threads, 1, 4096,
+  AddWholeNumber(command, "--threads", values_.threads, 1, 4096,
                  "worker threads of each run (default: the free cores shared out among the "
                  "free slots)");
 }
 
-int Run(RunContext&, const CommonOptions&) {
-  if (!values.dir) throw UsageError("the experiment folder is required");
+int ExperimentRunCommand::Run(RunContext&, const CommonOptions&) {
+  if (!values_.dir) throw UsageError("the experiment folder is required");
   // from the start, so that a Ctrl-C at any moment ends with the stop's message
   InstallStopSignals();
-  const std::optional<long>& jobs = values.jobs;
-  const std::optional<long>& threads = values.threads;
-  const std::string folder = std::filesystem::absolute(*values.dir).lexically_normal().string();
+  const std::optional<long>& jobs = values_.jobs;
+  const std::optional<long>& threads = values_.threads;
+  const std::string folder = std::filesystem::absolute(*values_.dir).lexically_normal().string();
   const Experiment experiment = OpenExperiment(folder);
 
   std::vector<const ExperimentRun*> todo;
@@ -174,10 +183,12 @@ int Run(RunContext&, const CommonOptions&) {
   return outcome.failed > 0 ? 1 : 0;
 }
 
-const CommandRegistration registration(
-    {"experiment run", "DIR [--jobs N] [--threads T]",
-     "carry every unfinished run on to the last generation, N child processes at a time", Declare,
-     Run});
-
 }  // namespace
+
+std::unique_ptr<Command> MakeExperimentRunCommand() {
+  return std::make_unique<ExperimentRunCommand>(CommandInfo{
+      "experiment run", "DIR [--jobs N] [--threads T]",
+      "carry every unfinished run on to the last generation, N child processes at a time"});
+}
+
 }  // namespace ravlox::cli

@@ -2,28 +2,37 @@
 // state of the Slurm task that last took it where one was submitted.
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "cli/command_line.h"
-#include "cli/registry.h"
+#include "cli/command.h"
+#include "cli/support/command_line.h"
 #include "cluster/run_tasks.h"
 #include "experiment/experiment_layout.h"
 
 namespace ravlox::cli {
 namespace {
 
-struct {
-  std::optional<std::string> dir;
-} values;
+class ExperimentStatusCommand final : public Command {
+ public:
+  using Command::Command;
+  void Declare(CLI::App& command) override;
+  int Run(RunContext& context, const CommonOptions& common) override;
 
-void Declare(CLI::App& command) {
-  AddText(command, "DIR", values.dir, "", "the experiment folder");
+ private:
+  struct {
+    std::optional<std::string> dir;
+  } values_;
+};
+
+void ExperimentStatusCommand::Declare(CLI::App& command) {
+  AddText(command, "DIR", values_.dir, "", "the experiment folder");
 }
 
-int Run(RunContext&, const CommonOptions&) {
-  if (!values.dir) throw UsageError("the experiment folder is required");
-  const Experiment experiment = OpenExperiment(*values.dir);
+int ExperimentStatusCommand::Run(RunContext&, const CommonOptions&) {
+  if (!values_.dir) throw UsageError("the experiment folder is required");
+  const Experiment experiment = OpenExperiment(*values_.dir);
   const int target = experiment.file.generations;
   const std::map<int, RunTask> tasks = LastTasksOfRuns(experiment.folder);
   std::size_t complete = 0;
@@ -40,10 +49,12 @@ int Run(RunContext&, const CommonOptions&) {
   return 0;
 }
 
-const CommandRegistration registration(
-    {"experiment status", "DIR",
-     "print each run's generation against the target, and its last Slurm task's state", Declare,
-     Run});
-
 }  // namespace
+
+std::unique_ptr<Command> MakeExperimentStatusCommand() {
+  return std::make_unique<ExperimentStatusCommand>(CommandInfo{
+      "experiment status", "DIR",
+      "print each run's generation against the target, and its last Slurm task's state"});
+}
+
 }  // namespace ravlox::cli

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/registry.h"
+#include "cli/command.h"
+#include "cli/support/command_line.h"
 #include "cluster/array_indices.h"
 #include "cluster/job_record.h"
 #include "cluster/job_script.h"
@@ -44,38 +45,46 @@ std::string ThisProgram() {
   return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
-struct {
-  std::optional<std::string> dir;
-  std::optional<std::string> partition;
-  std::optional<std::string> time;
-  std::optional<long> cpus_per_task;
-  std::optional<long> max_running;
-  bool dry_run = false;
-} values;
+class ExperimentSubmitCommand final : public Command {
+ public:
+  using Command::Command;
+  void Declare(CLI::App& command) override;
+  int Run(RunContext& context, const CommonOptions& common) override;
 
-void Declare(CLI::App& command) {
-  AddText(command, "DIR", values.dir, "", "the experiment folder");
-  AddText(command, "--partition", values.partition, "P",
+ private:
+  struct {
+    std::optional<std::string> dir;
+    std::optional<std::string> partition;
+    std::optional<std::string> time;
+    std::optional<long> cpus_per_task;
+    std::optional<long> max_running;
+    bool dry_run = false;
+  } values_;
+};
+
+void ExperimentSubmitCommand::Declare(CLI::App& command) {
+  AddText(command, "DIR", values_.dir, "", "the experiment folder");
+  AddText(command, "--partition", values_.partition, "P",
           "the Slurm partition to run in (default: the cluster's)");
-  AddText(command, "--time", values.time, "T",
+  AddText(command, "--time", values_.time, "T",
           "each task's time limit, as sbatch takes it (default: the partition's)");
-  AddWholeNumber(command, "--cpus-per-task", values.cpus_per_task, 1, 4096,
+  AddWholeNumber(command, "--cpus-per-task", values_.cpus_per_task, 1, 4096,
                  "the CPUs of each task, also its worker threads (default: 1)");
-  AddWholeNumber(command, "--max-running", values.max_running, 1, 100000,
+  AddWholeNumber(command, "--max-running", values_.max_running, 1, 100000,
                  "tasks running at once, the array's %K throttle (default: no limit)");
-  command.add_flag("--dry-run", values.dry_run,
+  command.add_flag("--dry-run", values_.dry_run,
                    "write the job script, print it and the sbatch command, submit nothing");
 }
 
-int Run(RunContext&, const CommonOptions&) {
-  if (!values.dir) throw UsageError("the experiment folder is required");
-  const std::string& dir = *values.dir;
-  const bool dry_run = values.dry_run;
+int ExperimentSubmitCommand::Run(RunContext&, const CommonOptions&) {
+  if (!values_.dir) throw UsageError("the experiment folder is required");
+  const std::string& dir = *values_.dir;
+  const bool dry_run = values_.dry_run;
   JobArrayOptions options;
-  if (values.partition) options.partition = *values.partition;
-  if (values.time) options.time = *values.time;
-  if (values.cpus_per_task) options.cpus_per_task = static_cast<int>(*values.cpus_per_task);
-  if (values.max_running) options.max_running = static_cast<int>(*values.max_running);
+  if (values_.partition) options.partition = *values_.partition;
+  if (values_.time) options.time = *values_.time;
+  if (values_.cpus_per_task) options.cpus_per_task = static_cast<int>(*values_.cpus_per_task);
+  if (values_.max_running) options.max_running = static_cast<int>(*values_.max_running);
   try {
     if (!options.partition.empty()) CheckPartitionName(options.partition);
     if (!options.time.empty()) CheckTimeLimit(options.time);
@@ -131,10 +140,13 @@ int Run(RunContext&, const CommonOptions&) {
   return 0;
 }
 
-const CommandRegistration registration(
-    {"experiment submit",
-     "DIR [--partition P] [--time T] [--cpus-per-task C] [--max-running K] [--dry-run]",
-     "submit the unfinished runs to Slurm as one job array, one task per run", Declare, Run});
-
 }  // namespace
+
+std::unique_ptr<Command> MakeExperimentSubmitCommand() {
+  return std::make_unique<ExperimentSubmitCommand>(CommandInfo{
+      "experiment submit",
+      "DIR [--partition P] [--time T] [--cpus-per-task C] [--max-running K] [--dry-run]",
+      "submit the unfinished runs to Slurm as one job array, one task per run"});
+}
+
 }  // namespace ravlox::cli

@@ -4,16 +4,17 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/commands.h"
 #include "app/evaluation.h"
 #include "app/run_control.h"
-#include "cli/command_line.h"
-#include "cli/console_window.h"
-#include "cli/registry.h"
-#include "cli/stop_signal.h"
+#include "cli/command.h"
+#include "cli/support/command_line.h"
+#include "cli/support/console_window.h"
+#include "cli/support/stop_signal.h"
 #include "experiment/experiment_layout.h"
 #include "experiment/provenance.h"
 #include "experiment/run_settings.h"
@@ -26,16 +27,24 @@
 namespace ravlox::cli {
 namespace {
 
-struct {
-  std::optional<std::string> dir;
-  std::optional<std::string> index;
-  std::optional<long> threads;
-} values;
+class ExperimentTaskCommand final : public Command {
+ public:
+  using Command::Command;
+  void Declare(CLI::App& command) override;
+  int Run(RunContext& context, const CommonOptions& common) override;
 
-void Declare(CLI::App& command) {
-  AddText(command, "DIR", values.dir, "", "the experiment folder");
-  AddText(command, "INDEX", values.index, "", "the run's index, as in the manifest");
-  AddWholeNumber(command, "--threads", values.threads, 1, 4096,
+ private:
+  struct {
+    std::optional<std::string> dir;
+    std::optional<std::string> index;
+    std::optional<long> threads;
+  } values_;
+};
+
+void ExperimentTaskCommand::Declare(CLI::App& command) {
+  AddText(command, "DIR", values_.dir, "", "the experiment folder");
+  AddText(command, "INDEX", values_.index, "", "the run's index, as in the manifest");
+  AddWholeNumber(command, "--threads", values_.threads, 1, 4096,
                  "worker threads for the lives and the breeding (default: all cores)");
 }
 
@@ -77,13 +86,13 @@ void EndRow(const Experiment& experiment, const ExperimentRun& run, int code, in
   }
 }
 
-int Run(RunContext& context, const CommonOptions& common) {
-  if (!values.dir || !values.index) {
+int ExperimentTaskCommand::Run(RunContext& context, const CommonOptions& common) {
+  if (!values_.dir || !values_.index) {
     throw UsageError("the experiment folder and the run's index are required");
   }
   const Experiment experiment =
-      OpenExperiment(std::filesystem::absolute(*values.dir).lexically_normal().string());
-  const long i = ParseLong(*values.index, "INDEX", 1, static_cast<long>(experiment.runs.size()));
+      OpenExperiment(std::filesystem::absolute(*values_.dir).lexically_normal().string());
+  const long i = ParseLong(*values_.index, "INDEX", 1, static_cast<long>(experiment.runs.size()));
   const ExperimentRun& run = experiment.runs[static_cast<std::size_t>(i - 1)];
 
   // the run's own settings file alone, every value checked before the run is touched
@@ -92,12 +101,12 @@ int Run(RunContext& context, const CommonOptions& common) {
   settings.OptionsFile = experiment.SettingsFile(run);
   LoadRunSettings(settings.OptionsFile, settings.WorldOptions);
   SeedRandom(context.RunRandom, run.seed);
-  if (values.threads) {
-    context.RunControl.EvaluationThreads = static_cast<int>(*values.threads);
-    context.RunControl.BreedingThreads = static_cast<int>(*values.threads);
+  if (values_.threads) {
+    context.RunControl.EvaluationThreads = static_cast<int>(*values_.threads);
+    context.RunControl.BreedingThreads = static_cast<int>(*values_.threads);
   }
 
-  const int threads = values.threads ? static_cast<int>(*values.threads) : AvailableCores();
+  const int threads = values_.threads ? static_cast<int>(*values_.threads) : AvailableCores();
   const std::string population_file = experiment.PopulationFile(run);
   AppendProvenance(experiment.folder,
                    {"start", run.name, "", std::to_string(CompletedGenerations(population_file)),
@@ -113,11 +122,14 @@ int Run(RunContext& context, const CommonOptions& common) {
   return code;
 }
 
-const CommandRegistration registration(
-    {"experiment task", "DIR INDEX [--threads T]",
-     "carry one run of an experiment on to its last generation (what experiment run and a "
-     "Slurm array task start)",
-     Declare, Run, kVerboseOption});
-
 }  // namespace
+
+std::unique_ptr<Command> MakeExperimentTaskCommand() {
+  return std::make_unique<ExperimentTaskCommand>(CommandInfo{
+      "experiment task", "DIR INDEX [--threads T]",
+      "carry one run of an experiment on to its last generation (what experiment run and a "
+      "Slurm array task start)",
+      kVerboseOption});
+}
+
 }  // namespace ravlox::cli

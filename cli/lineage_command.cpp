@@ -2,6 +2,7 @@
 // the line of descent of an animat back through its first parents, or its family tree.
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,49 +11,57 @@
 #include "app/lineage.h"
 #include "app/replay_record.h"
 #include "app/scores_file.h"
-#include "cli/command_line.h"
-#include "cli/registry.h"
+#include "cli/command.h"
+#include "cli/support/command_line.h"
 #include "platform/files.h"
 
 namespace ravlox::cli {
 namespace {
 
-struct {
-  std::optional<std::string> file;
-  std::optional<std::string> animat;
-  std::optional<long> generation;
-  std::optional<long> depth;
-  std::optional<std::string> format;
-} values;
+class LineageCommand final : public Command {
+ public:
+  using Command::Command;
+  void Declare(CLI::App& command) override;
+  int Run(RunContext& context, const CommonOptions& common) override;
 
-void Declare(CLI::App& command) {
-  AddText(command, "FILE.npf", values.file, "", "the population file");
-  AddText(command, "--animat", values.animat, "N|best",
+ private:
+  struct {
+    std::optional<std::string> file;
+    std::optional<std::string> animat;
+    std::optional<long> generation;
+    std::optional<long> depth;
+    std::optional<std::string> format;
+  } values_;
+};
+
+void LineageCommand::Declare(CLI::App& command) {
+  AddText(command, "FILE.npf", values_.file, "", "the population file");
+  AddText(command, "--animat", values_.animat, "N|best",
           "the animat, 1..240, or the best of its generation (highest food, the lower number "
           "on a tie) (required)");
-  AddWholeNumber(command, "--generation", values.generation, 0, 2147483647L,
+  AddWholeNumber(command, "--generation", values_.generation, 0, 2147483647L,
                  "the animat's generation (default: the newest in the lineage file; with "
                  "--animat best, the last evaluated one)");
-  AddText(command, "--format", values.format, "text|dot",
+  AddText(command, "--format", values_.format, "text|dot",
           "text: one line per ancestor back to generation 0; dot: the family tree for "
           "Graphviz (default: text)");
-  AddWholeNumber(command, "--depth", values.depth, 1, 1000,
+  AddWholeNumber(command, "--depth", values_.depth, 1, 1000,
                  "generations of the family tree with --format dot (default: 5)");
 }
 
-int Run(RunContext&, const CommonOptions&) {
-  if (!values.file) throw UsageError("the population file is required");
-  if (!values.animat) throw UsageError("--animat N is required");
-  const std::string format = values.format.value_or("text");
+int LineageCommand::Run(RunContext&, const CommonOptions&) {
+  if (!values_.file) throw UsageError("the population file is required");
+  if (!values_.animat) throw UsageError("--animat N is required");
+  const std::string format = values_.format.value_or("text");
   if (format != "text" && format != "dot") throw UsageError("--format is text or dot");
-  const std::string& file = *values.file;
-  const std::optional<long>& generation = values.generation;
-  const std::optional<long>& depth = values.depth;
+  const std::string& file = *values_.file;
+  const std::optional<long>& generation = values_.generation;
+  const std::optional<long>& depth = values_.depth;
 
   const std::string path = LineageFileOf(file);
   if (!FileExists(path)) throw FileError(path, "does not exist: the population has not bred yet");
-  const bool best = *values.animat == "best";
-  const int wanted = best ? 0 : ParseAnimatOption(*values.animat, "--animat");
+  const bool best = *values_.animat == "best";
+  const int wanted = best ? 0 : ParseAnimatOption(*values_.animat, "--animat");
   LineageIndex index(ReadLineageFile(path, NewestLineageGeneration(file)));
   // the last evaluated generation's scores, which name every animat, not only parents
   std::optional<int> evaluated;
@@ -116,10 +125,12 @@ int Run(RunContext&, const CommonOptions&) {
   return 0;
 }
 
-const CommandRegistration registration(
-    {"lineage", "FILE.npf --animat N|best [--generation G] [--format text|dot] [--depth K]",
-     "print an animat's line of descent through its first parents, or its family tree", Declare,
-     Run});
-
 }  // namespace
+
+std::unique_ptr<Command> MakeLineageCommand() {
+  return std::make_unique<LineageCommand>(CommandInfo{
+      "lineage", "FILE.npf --animat N|best [--generation G] [--format text|dot] [--depth K]",
+      "print an animat's line of descent through its first parents, or its family tree"});
+}
+
 }  // namespace ravlox::cli

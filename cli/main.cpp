@@ -12,23 +12,35 @@
 #include "app/build_commit.h"
 #include "app/run_context.h"
 #include "app/version.h"
-#include "cli/command_line.h"
-#include "cli/registry.h"
-#include "cli/settings_start.h"
+#include "cli/command.h"
+#include "cli/support/command_line.h"
+#include "cli/support/settings_start.h"
 #include "platform/random.h"
 
 namespace ravlox::cli {
 
-std::vector<Command>& Commands() {
-  static std::vector<Command> commands;
+namespace {
+
+using CommandList = std::vector<std::unique_ptr<Command>>;
+
+// Every command, in the order of the help: a population's life first, then what shows it,
+// then the experiments.
+CommandList MakeCommands() {
+  CommandList commands;
+  for (auto make :
+       {MakeNewCommand, MakeRunCommand, MakeOptionsCommand, MakeWorldCommand, MakeBrainCommand,
+        MakeReplayCommand, MakeLineageCommand, MakePlotCommand, MakeExperimentCreateCommand,
+        MakeExperimentRunCommand, MakeExperimentStatusCommand, MakeExperimentSummaryCommand,
+        MakeExperimentTableCommand, MakeExperimentCompareCommand, MakeExperimentPlotCommand,
+        MakeExperimentReportCommand, MakeExperimentTaskCommand, MakeExperimentSubmitCommand}) {
+    commands.push_back(make());
+  }
   return commands;
 }
 
-namespace {
-
-const Command* FindCommand(std::string_view name) {
-  for (const Command& c : Commands()) {
-    if (name == c.name) return &c;
+Command* FindCommand(const CommandList& commands, std::string_view name) {
+  for (const std::unique_ptr<Command>& c : commands) {
+    if (name == c->info.name) return c.get();
   }
   return nullptr;
 }
@@ -50,16 +62,16 @@ std::string GroupSummary(std::string_view group) {
 }
 
 // The usage line of a command, of the commands of a group, or of them all (name empty).
-std::string UsageLine(std::string_view name) {
-  if (const Command* command = FindCommand(name)) {
-    const std::string usage = command->usage;
-    const std::string common = CommonUsage(command->common_options);
-    return std::string("usage: ravlox-cli ") + command->name + (usage.empty() ? "" : " ") + usage +
-           (common.empty() ? "" : " ") + common;
+std::string UsageLine(const CommandList& commands, std::string_view name) {
+  if (const Command* command = FindCommand(commands, name)) {
+    const std::string usage = command->info.usage;
+    const std::string common = CommonUsage(command->info.common_options);
+    return std::string("usage: ravlox-cli ") + command->info.name + (usage.empty() ? "" : " ") +
+           usage + (common.empty() ? "" : " ") + common;
   }
   std::string names;
-  for (const Command& c : Commands()) {
-    std::string_view word = c.name;
+  for (const std::unique_ptr<Command>& c : commands) {
+    std::string_view word = c->info.name;
     if (!name.empty()) {
       if (GroupOf(word) != name) continue;
       word.remove_prefix(name.size() + 1);
@@ -87,11 +99,15 @@ std::string FullName(const CLI::App* app) {
 // The help's usage line is the one of the usage errors.
 class HelpFormatter : public CLI::Formatter {
  public:
+  explicit HelpFormatter(const CommandList& commands) : commands_(commands) {}
   std::string make_usage(const CLI::App* app, std::string) const override {
-    std::string line = UsageLine(FullName(app));
+    std::string line = UsageLine(commands_, FullName(app));
     line[0] = 'U';
     return line + "\n";
   }
+
+ private:
+  const CommandList& commands_;
 };
 
 constexpr const char* kFooter =
@@ -111,7 +127,7 @@ std::string MismatchMessage(const std::string& what) {
 // The settings start-up for a command that takes the settings, then the command-line
 // overrides and the seed.
 void ApplyCommonOptions(RunContext& context, const Command& command, const CommonOptions& common) {
-  if (command.common_options & kOptionsFileOption) {
+  if (command.info.common_options & kOptionsFileOption) {
     StartSettings(context.Settings, common.options_file, common.sets);
     for (const std::string& line : context.Settings.OptionsFallbacks)
       std::fprintf(stderr, "%s\n", line.c_str());
@@ -138,11 +154,12 @@ CommonOptions Merge(const CommonOptions& before, const CommonOptions& after) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  const CommandList commands = MakeCommands();
   CLI::App program(
       "Ravlox breeds 240 animats whose brains grow from genotypes; ravlox-cli runs its "
       "commands without a window.",
       "ravlox-cli");
-  program.formatter(std::make_shared<HelpFormatter>());
+  program.formatter(std::make_shared<HelpFormatter>(commands));
   program.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   const std::string commit = BuildCommit();
   program.set_version_flag(
@@ -159,10 +176,10 @@ int Main(int argc, char** argv) {
   // the common options given after a group's word ("experiment --seed 3 run") or a command's
   std::map<std::string, CommonOptions> after;
   std::map<std::string, CLI::App*> groups;
-  for (const Command& c : Commands()) {
+  for (const std::unique_ptr<Command>& c : commands) {
     CLI::App* parent = &program;
-    std::string word = c.name;
-    if (const std::string group(GroupOf(c.name)); !group.empty()) {
+    std::string word = c->info.name;
+    if (const std::string group(GroupOf(word)); !group.empty()) {
       CLI::App*& app = groups[group];
       if (!app) {
         app = program.add_subcommand(group, GroupSummary(group));
@@ -175,21 +192,21 @@ int Main(int argc, char** argv) {
       parent = app;
       word.erase(0, group.size() + 1);
     }
-    CLI::App* sub = parent->add_subcommand(word, c.summary);
+    CLI::App* sub = parent->add_subcommand(word, c->info.summary);
     sub->group("Commands");
     sub->allow_extras();
     sub->footer(kFooter);
-    c.declare(*sub);
-    DeclareCommonOptions(*sub, after[c.name], c.common_options);
+    c->Declare(*sub);
+    DeclareCommonOptions(*sub, after[c->info.name], c->info.common_options);
   }
 
   // the command named on the line, for the usage line of an error met while parsing it
   std::string named;
   for (int i = 1; i < argc && named.empty(); ++i) {
-    if (FindCommand(argv[i])) named = argv[i];
+    if (FindCommand(commands, argv[i])) named = argv[i];
     if (groups.count(argv[i])) {
       named = argv[i];
-      if (i + 1 < argc && FindCommand(named + " " + argv[i + 1]))
+      if (i + 1 < argc && FindCommand(commands, named + " " + argv[i + 1]))
         named += std::string(" ") + argv[i + 1];
     }
   }
@@ -208,7 +225,7 @@ int Main(int argc, char** argv) {
       chain.push_back(chain.back()->get_subcommands().front());
     }
     named = FullName(chain.back());
-    const Command* command = FindCommand(named);
+    Command* command = FindCommand(commands, named);
     if (!command) {
       const std::string prefix = named.empty() ? "" : named + " ";
       for (const std::string& word : chain.back()->remaining()) {
@@ -237,15 +254,15 @@ int Main(int argc, char** argv) {
     if (const std::string group(GroupOf(named)); !group.empty())
       common = Merge(common, after[group]);
     common = Merge(common, after[named]);
-    if (const std::string unused = UnusedCommonOption(common, command->common_options);
+    if (const std::string unused = UnusedCommonOption(common, command->info.common_options);
         !unused.empty()) {
       throw UsageError(named + " does not take " + unused);
     }
     const auto context = std::make_unique<RunContext>();
     ApplyCommonOptions(*context, *command, common);
-    return command->run(*context, common);
+    return command->Run(*context, common);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "ravlox-cli: %s; %s\n", e.what(), UsageLine(named).c_str());
+    std::fprintf(stderr, "ravlox-cli: %s; %s\n", e.what(), UsageLine(commands, named).c_str());
     return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -2,23 +2,32 @@
 // stored settings' keys, one row each, with what each allows.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "cli/command_line.h"
-#include "cli/console_window.h"
-#include "cli/registry.h"
+#include "cli/command.h"
+#include "cli/support/command_line.h"
+#include "cli/support/console_window.h"
 #include "settings/stored_settings.h"
 #include "settings/world_options.h"
 
 namespace ravlox::cli {
 namespace {
 
-struct {
-  bool keys = false;
-} values;
+class OptionsCommand final : public Command {
+ public:
+  using Command::Command;
+  void Declare(CLI::App& command) override;
+  int Run(RunContext& context, const CommonOptions& common) override;
 
-void Declare(CLI::App& command) {
-  command.add_flag("--keys", values.keys,
+ private:
+  struct {
+    bool keys = false;
+  } values_;
+};
+
+void OptionsCommand::Declare(CLI::App& command) {
+  command.add_flag("--keys", values_.keys,
                    "print the stored settings instead, one row per key, tab-separated: key, "
                    "type, unit, allowed, default, meaning");
 }
@@ -33,8 +42,8 @@ void PrintKeys() {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-int Run(RunContext& context, const CommonOptions&) {
-  if (values.keys) {
+int OptionsCommand::Run(RunContext& context, const CommonOptions&) {
+  if (values_.keys) {
     PrintKeys();
     return 0;
   }
@@ -43,10 +52,13 @@ int Run(RunContext& context, const CommonOptions&) {
   return 0;
 }
 
-const CommandRegistration registration(
-    {"options", "[--keys]",
-     "print the \"Current World Options\" listing, or with --keys the stored settings' keys",
-     Declare, Run, kSettingsOptions});
-
 }  // namespace
+
+std::unique_ptr<Command> MakeOptionsCommand() {
+  return std::make_unique<OptionsCommand>(CommandInfo{
+      "options", "[--keys]",
+      "print the \"Current World Options\" listing, or with --keys the stored settings' keys",
+      kSettingsOptions});
+}
+
 }  // namespace ravlox::cli

@@ -1,36 +1,47 @@
 // ravlox-cli plot FILE.dat --out OUT.png|.svg|.pdf [--width W] [--height H]: the fitness
 // plot of a statistics file as a picture, drawn by ravlox-render without a display.
 
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "cli/command_line.h"
-#include "cli/registry.h"
+#include "cli/command.h"
 #include "cli/renderer.h"
+#include "cli/support/command_line.h"
 
 namespace ravlox::cli {
 namespace {
 
-struct {
-  std::optional<std::string> file;
-  PictureOptions picture;
-} values;
+class PlotCommand final : public Command {
+ public:
+  using Command::Command;
+  void Declare(CLI::App& command) override;
+  int Run(RunContext& context, const CommonOptions& common) override;
 
-void Declare(CLI::App& command) {
-  AddText(command, "FILE.dat", values.file, "", "the statistics file");
-  DeclarePictureOptions(command, values.picture);
+ private:
+  struct {
+    std::optional<std::string> file;
+    PictureOptions picture;
+  } values_;
+};
+
+void PlotCommand::Declare(CLI::App& command) {
+  AddText(command, "FILE.dat", values_.file, "", "the statistics file");
+  DeclarePictureOptions(command, values_.picture);
 }
 
-int Run(RunContext&, const CommonOptions& common) {
-  if (!values.file) throw UsageError("no statistics file given");
-  return RenderPicture("plot", *values.file, values.picture, common);
+int PlotCommand::Run(RunContext&, const CommonOptions& common) {
+  if (!values_.file) throw UsageError("no statistics file given");
+  return RenderPicture("plot", *values_.file, values_.picture, common);
 }
-
-const CommandRegistration registration(
-    {"plot", "FILE.dat --out OUT.png|.svg|.pdf [--width W] [--height H]",
-     "draw the fitness plot of a statistics file as a PNG, SVG or PDF picture (with "
-     "ravlox-render)",
-     Declare, Run});
 
 }  // namespace
+
+std::unique_ptr<Command> MakePlotCommand() {
+  return std::make_unique<PlotCommand>(
+      CommandInfo{"plot", "FILE.dat --out OUT.png|.svg|.pdf [--width W] [--height H]",
+                  "draw the fitness plot of a statistics file as a PNG, SVG or PDF picture (with "
+                  "ravlox-render)"});
+}
+
 }  // namespace ravlox::cli

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "cli/stop_signal.h"
+#include "cli/support/stop_signal.h"
 #include "platform/child_process.h"
 
 namespace ravlox::cli {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/support/command_line.h"
 
 namespace ravlox::cli {
 

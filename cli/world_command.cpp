@@ -1,12 +1,13 @@
 // ravlox-cli world [--type TEXT]: builds one world and prints its playfield.
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "cli/command_line.h"
-#include "cli/console_window.h"
-#include "cli/registry.h"
+#include "cli/command.h"
+#include "cli/support/command_line.h"
+#include "cli/support/console_window.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "world/world_builders.h"
@@ -24,18 +25,26 @@ int CountFreeStartCells(const WorldGridRecord& grid) {
   return count;
 }
 
-struct {
-  std::optional<std::string> type;
-} values;
+class WorldCommand final : public Command {
+ public:
+  using Command::Command;
+  void Declare(CLI::App& command) override;
+  int Run(RunContext& context, const CommonOptions& common) override;
 
-void Declare(CLI::App& command) {
-  AddText(command, "--type", values.type, "TEXT",
+ private:
+  struct {
+    std::optional<std::string> type;
+  } values_;
+};
+
+void WorldCommand::Declare(CLI::App& command) {
+  AddText(command, "--type", values_.type, "TEXT",
           "the world type, e.g. RoundedBarriers1, Pac-man1, Maze1, Maze2 (default: the "
           "WorldType setting)");
 }
 
-int Run(RunContext& context, const CommonOptions&) {
-  const std::string world_type = values.type.value_or(context.Settings.WorldOptions.WorldType);
+int WorldCommand::Run(RunContext& context, const CommonOptions&) {
+  const std::string world_type = values_.type.value_or(context.Settings.WorldOptions.WorldType);
   ConsoleWindow window;
   // a Maze1 that gives up leaves an all-barrier grid, which is printed as it is
   BuildWorld(world_type, context.WorldGrid, context.RunRandom.Generator, window);
@@ -54,11 +63,14 @@ int Run(RunContext& context, const CommonOptions&) {
   return 0;
 }
 
-const CommandRegistration registration(
-    {"world", "[--type TEXT]",
-     "build one world and print it (# barrier, . open ground), then StartClearance=N and "
-     "FreeStartCells=N",
-     Declare, Run, kSettingsOptions | kSeedOption});
-
 }  // namespace
+
+std::unique_ptr<Command> MakeWorldCommand() {
+  return std::make_unique<WorldCommand>(CommandInfo{
+      "world", "[--type TEXT]",
+      "build one world and print it (# barrier, . open ground), then StartClearance=N and "
+      "FreeStartCells=N",
+      kSettingsOptions | kSeedOption});
+}
+
 }  // namespace ravlox::cli

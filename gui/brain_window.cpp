@@ -9,7 +9,7 @@
 #include <exception>
 #include <optional>
 
-#include "app/brain_command.h"
+#include "app/brain_of_animat.h"
 #include "brain/network_dot.h"
 #include "brain/neuron_net.h"
 #include "gui/graphviz_picture.h"

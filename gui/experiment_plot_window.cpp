@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "gui/chart_picture.h"
-#include "gui/experiment_plot.h"
+#include "plot/chart_picture.h"
+#include "plot/experiment_plot.h"
 
 namespace ravlox::gui {
 

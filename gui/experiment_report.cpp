@@ -19,10 +19,10 @@
 #include "experiment/experiment_summary.h"
 #include "experiment/experiment_table.h"
 #include "experiment/run_progress.h"
-#include "gui/experiment_plot.h"
 #include "gui/graphviz_picture.h"
 #include "gui/replay_video.h"
 #include "platform/files.h"
+#include "plot/experiment_plot.h"
 #include "settings/world_options.h"
 
 namespace ravlox::gui {

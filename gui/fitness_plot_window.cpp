@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "app/statistics_file.h"
-#include "gui/chart_picture.h"
-#include "gui/fitness_plot.h"
+#include "plot/chart_picture.h"
+#include "plot/fitness_plot.h"
 
 namespace ravlox::gui {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/replay_command.h"
+#include "app/replay_animat.h"
 #include "settings/world_options.h"
 
 class QLabel;

@@ -50,10 +50,12 @@ done
 mapfile -t units < <(printf '%s\n' "${units[@]}" | sed '/^$/d' | sort -u)
 echo "check_tidy: clang-tidy over ${#units[@]} translation units for $what"
 [ "${#units[@]}" = 0 ] && exit 0
-# the project's own headers are checked too, not Qt's or the generated ones of the build
+# the project's own headers are checked too, not Qt's or the generated ones of the build;
+# a library's headers are reached through its include folder in the build (CMakeLists.txt)
 folders="$(git ls-files '*.h' | cut -d/ -f1 | sort -u | paste -sd'|')"
+includes="$(cd "$build" && pwd)/include/[^/]+"
 # (its count of the warnings it generated and suppressed, Qt's and the library's, is dropped)
 printf '%s\n' "${units[@]}" |
   xargs -P "$(sh scripts/jobs.sh)" -n 4 clang-tidy -p "$build" --quiet \
-    --header-filter="^$root/($folders)/" --extra-arg=-Wno-unknown-warning-option 2>&1 |
+    --header-filter="^($root|$includes)/($folders)/" --extra-arg=-Wno-unknown-warning-option 2>&1 |
   sed '/^[0-9]* warnings\? generated\.$/d'

@@ -12,10 +12,10 @@
 
 #include "app/animat_brain.h"
 #include "app/animat_choice.h"
-#include "app/brain_command.h"
+#include "app/brain_of_animat.h"
 #include "app/commands.h"
 #include "app/replay.h"
-#include "app/replay_command.h"
+#include "app/replay_animat.h"
 #include "app/run_context.h"
 #include "app/run_control.h"
 #include "brain/network_dot.h"

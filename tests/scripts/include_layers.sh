@@ -1,6 +1,9 @@
 #!/bin/bash
 # The layers only point down: no file includes a file of a layer that its own layer does not
 # link, so no lower layer includes a higher one and no front end includes another's files.
+# The build refuses such an include in every file it compiles (each library is included
+# through its own target); this check sees the rest: headers no compiled file includes,
+# includes by a relative path, the folders of a build without the desktop program.
 # Then the check itself is shown to catch planted bad includes. $1 (ravlox-cli) is not used.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -12,7 +15,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 #   platform < settings < world < brain < genetics < app < experiment
 #   world < view < app;  platform < cluster
 #   app < cli support < cli;  experiment, cluster < cli
-#   app, experiment, Qt < gui < render;  cli support < render
+#   experiment, Qt < plot < gui < render;  cli support < render
 layers='
 Qt          :
 platform    platform/ :
@@ -24,9 +27,10 @@ genetics    genetics/ : brain
 app         app/ : genetics view
 experiment  experiment/ : app
 cluster     cluster/ : platform
-cli_support cli/command_line. cli/console_window. cli/progress_line. cli/settings_start. cli/stop_signal. : app
+cli_support cli/support/ : app
 cli         cli/ : cli_support experiment cluster
-gui         gui/ : app experiment Qt
+plot        plot/ : experiment Qt
+gui         gui/ : plot Qt
 render      render/ : gui cli_support
 '
 
@@ -103,13 +107,15 @@ bad  cluster/planted.cpp         "app/commands.h"
 bad  experiment/planted.cpp      "cli/registry.h"
 bad  cli/planted.cpp             "gui/form1.h"
 bad  gui/planted.cpp             "cli/registry.h"
+bad  plot/planted.cpp            "gui/form1.h"
 bad  render/planted.cpp          "cli/registry.h"
-bad  cli/command_line.cpp        "cli/registry.h"
+bad  cli/support/planted.cpp     "cli/registry.h"
 bad  app/planted.cpp             <QString>
 bad  platform/planted.cpp        "tests/support/recording_window.h"
 good app/planted.cpp             "view/world_view.h"
-good render/planted.cpp          "cli/command_line.h"
+good render/planted.cpp          "cli/support/command_line.h"
 good gui/planted.cpp             <QWidget>
+good gui/planted.cpp             "plot/fitness_plot.h"
 good world/planted.cpp           "platform/progress_window.h"
 '
 work="$(mktemp -d)"

@@ -28,7 +28,7 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
   [ "${COMPREPLY[*]}" = --every ] || fail "completion of \"replay --ev\": ${COMPREPLY[*]}"
   COMP_WORDS=("$bin/ravlox-cli" experiment su) COMP_CWORD=2
   _ravlox_cli
-  [ "${COMPREPLY[*]}" = "submit summary" ] || fail "completion of \"experiment su\": ${COMPREPLY[*]}"
+  [ "${COMPREPLY[*]}" = "summary submit" ] || fail "completion of \"experiment su\": ${COMPREPLY[*]}"
   COMP_WORDS=("$bin/ravlox-cli" experiment run --jo) COMP_CWORD=3
   _ravlox_cli
   [ "${COMPREPLY[*]}" = --jobs ] || fail "completion of \"experiment run --jo\": ${COMPREPLY[*]}"

@@ -11,7 +11,7 @@
 
 #include "experiment/experiment_layout.h"
 #include "experiment/run_measures.h"
-#include "gui/chart_picture.h"
+#include "plot/chart_picture.h"
 
 class QGraphicsRectItem;
 class QGraphicsTextItem;

@@ -1,11 +1,11 @@
-#include "gui/fitness_plot.h"
+#include "plot/fitness_plot.h"
 
 #include <QLineSeries>
 #include <QPen>
 #include <QValueAxis>
 #include <algorithm>
 
-#include "gui/chart_picture.h"
+#include "plot/chart_picture.h"
 
 namespace ravlox::gui {
 

@@ -1,4 +1,4 @@
-#include "gui/chart_picture.h"
+#include "plot/chart_picture.h"
 
 #include <QBuffer>
 #include <QGraphicsLayout>

@@ -1,4 +1,4 @@
-#include "app/brain_command.h"
+#include "app/brain_of_animat.h"
 
 #include <exception>
 

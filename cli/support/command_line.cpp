@@ -1,4 +1,4 @@
-#include "cli/command_line.h"
+#include "cli/support/command_line.h"
 
 #include <charconv>
 #include <cstdio>

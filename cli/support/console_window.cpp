@@ -1,4 +1,4 @@
-#include "cli/console_window.h"
+#include "cli/support/console_window.h"
 
 #include <unistd.h>
 

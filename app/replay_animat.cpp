@@ -1,4 +1,4 @@
-#include "app/replay_command.h"
+#include "app/replay_animat.h"
 
 #include <exception>
 

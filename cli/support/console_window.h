@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "cli/progress_line.h"
+#include "cli/support/progress_line.h"
 
 namespace ravlox::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/stop_signal.h"
+#include "cli/support/stop_signal.h"
 
 #include <signal.h>
 

@@ -1,4 +1,4 @@
-#include "gui/experiment_plot.h"
+#include "plot/experiment_plot.h"
 
 #include <QAreaSeries>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "cli/settings_start.h"
+#include "cli/support/settings_start.h"
 
-#include "cli/command_line.h"
+#include "cli/support/command_line.h"
 #include "settings/ini_file.h"
 #include "settings/stored_settings.h"
 #include "settings/world_options.h"

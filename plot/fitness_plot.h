@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/statistics_file.h"
-#include "gui/chart_picture.h"
+#include "plot/chart_picture.h"
 
 class QLineSeries;
 class QValueAxis;
