@@ -92,7 +92,8 @@ bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
   } else if (alphabet == GeneticAlphabet::kLsys) {
     CreateLsysPopulation(options, context.Population, window, random);
   } else {
-    CreateMatrixPopulation(options, context.Population, window, random);
+    CreateMatrixPopulation(options, context.Settings.RunParameters, context.Population, window,
+                           random);
   }
   window.Memo2Append("Done creating new random population.");
   ExtractAllGenotypes(context.Population, window);

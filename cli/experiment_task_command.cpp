@@ -51,6 +51,7 @@ int CarryOn(RunContext& context, const CommonOptions& common, const Experiment& 
   RunLimits limits;
   limits.until_generation = experiment.file.generations;
   limits.scores_file = experiment.ScoresFile(run);
+  if (values.threads) limits.threads = static_cast<int>(*values.threads);
   switch (StartCommand(context, window, limits)) {
     case RunOutcome::kGenerationsDone:
       return 0;
@@ -92,10 +93,6 @@ int Run(RunContext& context, const CommonOptions& common) {
   settings.OptionsFile = experiment.SettingsFile(run);
   LoadRunSettings(settings.OptionsFile, settings.WorldOptions);
   SeedRandom(context.RunRandom, run.seed);
-  if (values.threads) {
-    context.RunControl.EvaluationThreads = static_cast<int>(*values.threads);
-    context.RunControl.BreedingThreads = static_cast<int>(*values.threads);
-  }
 
   const int threads = values.threads ? static_cast<int>(*values.threads) : AvailableCores();
   const std::string population_file = experiment.PopulationFile(run);

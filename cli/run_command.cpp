@@ -53,10 +53,6 @@ int Run(RunContext& context, const CommonOptions& common) {
   // before a generation is spent on it
   if (values.scores) RefuseSpecialOutput(*values.scores);
 
-  if (values.threads) {
-    context.RunControl.EvaluationThreads = static_cast<int>(*values.threads);
-    context.RunControl.BreedingThreads = static_cast<int>(*values.threads);
-  }
   InstallStopSignals();
   ConsoleWindow window;
   window.verbose = common.verbose;
@@ -75,6 +71,7 @@ int Run(RunContext& context, const CommonOptions& common) {
   }
   RunLimits limits;
   limits.generations = values.generations ? static_cast<int>(*values.generations) : -1;
+  if (values.threads) limits.threads = static_cast<int>(*values.threads);
   if (values.scores) {
     const std::string path = *values.scores;
     limits.on_generation_done = [path](int generation, const AnimatRecordTable& records) {

@@ -147,7 +147,7 @@ TEST_F(CommandsTest, StartWithoutItsPopulationFileShowsTheAlphabetMessageOnly) {
 // Breeding writes g + 1: the largest 32-bit generation is refused by Open, and a run that
 // reaches it ends there with the same message.
 TEST_F(CommandsTest, TheLastGenerationIsRefused) {
-  context_->Settings.WorldOptions.Lifetime = 1;
+  context_->Settings.RunParameters.Lifetime = 1;
   NewBeta();
   const std::string file = context_->Population.PopulationFile;
   const std::string text = ReadWholeFile(file);
@@ -306,8 +306,9 @@ TEST_F(CommandsTest, BreedingAndOpenAfterARotationLeaveThePopulationFile) {
   ASSERT_EQ(ReadWholeFile(context_->Population.PopulationFile), bred);
   AnimatRecordTable records;
   Random random(3);
-  BreedNewGeneration(context_->Settings.WorldOptions, context_->Population, records, 1, 0, window_,
-                     random);
+  BreedNewGeneration(
+      {context_->Settings.WorldOptions, context_->Settings.RunParameters, context_->Population, 1},
+      records, window_, random);
   EXPECT_EQ(ReadWholeFile(context_->Population.PopulationFile), bred);
   EXPECT_NE(ReadWholeFile(context_->Population.PopulationWorkCopy), bred);
   window_.dialog_answer = context_->Population.PopulationFile;
@@ -351,11 +352,12 @@ int CaptionFood(const std::string& caption, int g) {
 TEST_F(CommandsTest, SettingsAppliedDuringARunReachItsNextPhase) {
   NewBeta();
   WorldOptionsRecord& stored = context_->Settings.WorldOptions;
-  stored.Lifetime = 1;
+  RunParametersRecord& parameters = context_->Settings.RunParameters;
+  parameters.Lifetime = 1;
   bool applied = false;
   window_.on_pending_events = [&] {
     if (applied || window_.captions.empty() || CaptionFood(window_.captions.back(), 0) < 0) return;
-    stored.FoodPercent = 0;
+    parameters.FoodPercent = 0;
     stored.UseStandardGeneticAlgorithm = false;
     stored.WorldType = "Maze2";
     applied = true;
