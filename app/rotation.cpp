@@ -79,9 +79,9 @@ void RotateFiles(const std::string& population_file, const std::string& work_cop
   const std::unordered_set<std::string> present = FileNamesIn(temp_folder);
   for (int n = 1; n <= kAnimats; ++n) {
     const std::string current = GenotypeFileIn(temp_folder, name, n, ".ncf");
-    const std::string next = GenotypeFileIn(temp_folder, name, n, ".tncf");
-    if (present.contains(FileNameOf(current)) && present.contains(FileNameOf(next)))
-      RenameFile(next, current);
+    const std::string bred = GenotypeFileIn(temp_folder, name, n, ".tncf");
+    if (present.contains(FileNameOf(current)) && present.contains(FileNameOf(bred)))
+      RenameFile(bred, current);
   }
   DeleteFile(marker);
 }
