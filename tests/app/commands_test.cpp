@@ -384,5 +384,23 @@ TEST_F(CommandsTest, SettingsAppliedDuringARunReachItsNextPhase) {
   EXPECT_EQ(OpenReplay(context_->Population.PopulationFile).record.world_type, "Maze2");
 }
 
+// A run writes no setting but the population's alphabet: the Lsys crossover takes its piece
+// count from LSystemCrossoverMode where it uses it, and the stored count stays as it was.
+TEST_F(CommandsTest, ARunWritesNoSettingButThePopulationsAlphabet) {
+  context_->Settings.RunParameters.Lifetime = 1;
+  NewBeta();  // an Lsys population, by the built-in alphabet
+  WorldOptionsRecord& stored = context_->Settings.WorldOptions;
+  stored.num_cross_lsystem = 1;
+  stored.LSystemCrossoverMode = "Per character";
+  stored.GeneticAlphabetType = "Matrix";
+  const std::string before = StoredSettingsText(stored);
+  RunLimits one;
+  one.generations = 1;
+  ASSERT_EQ(StartCommand(*context_, window_, one), RunOutcome::kGenerationsDone);
+  EXPECT_EQ(stored.GeneticAlphabetType, "Lsys");
+  stored.GeneticAlphabetType = "Matrix";
+  EXPECT_EQ(StoredSettingsText(stored), before);
+}
+
 }  // namespace
 }  // namespace ravlox
