@@ -42,6 +42,9 @@ struct RunLimits {
   // Called with the wall time of each phase of a generation: "world", "evaluation",
   // "report", "breeding", "rotation".
   std::function<void(const char* phase, double seconds)> on_phase_timed;
+  // Worker threads for the lives (while nothing is drawn) and the breeding; 0: one per core,
+  // 1: sequential. The files are the same for every count.
+  int threads = 0;
 };
 
 // Start: the run loop; returns when the run is stopped, done, or an error ends it. Each

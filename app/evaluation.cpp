@@ -42,38 +42,40 @@ std::string Caption(const std::string& name, int generation, int animat, int foo
 }
 
 // The sequential evaluation, drawing as it goes.
-void EvaluateDrawn(const WorldOptionsRecord& options, const PopulationValuesRecord& values,
-                   MainWindow& window, const RunControlRecord& control, WorldGridRecord& grid,
-                   AnimatRecordTable& records, int generation, NeuronNet& net,
-                   const LifeSeeds& seeds, std::string_view text) {
+void EvaluateDrawn(const EvaluationInputs& in, GenerationState& state,
+                   const RunControlRecord& control, MainWindow& window, std::string_view text) {
+  const PopulationValuesRecord& values = in.Population;
+  WorldGridRecord& grid = state.Grid;
   DrawingSurface& surface = window.Surface();
   WorldViewRecord& view = window.View();
   TextReader population(text, values.PopulationFile);
   int best_count = 0;
   int best_animat = 0;
-  window.EvaluationProgress(generation, 0, 0);
+  window.EvaluationProgress(in.Generation, 0, 0);
   for (int i = 1; i <= kAnimats; ++i) {
-    Random life(seeds[static_cast<std::size_t>(i)]);
-    AnimatRecord& animat = records[i];
-    DevelopAnimatBrain(net, population, i, GeneticAlphabetOrMatrix(options.GeneticAlphabetType),
-                       TempFolder(values), LsysWorkFiles::kWrite);
-    const int food_amount = LayFood(options, grid, life);
+    Random life(in.Seeds[static_cast<std::size_t>(i)]);
+    AnimatRecord& animat = state.Records[i];
+    DevelopAnimatBrain(state.Net, population, i,
+                       GeneticAlphabetOrMatrix(in.Options.GeneticAlphabetType), TempFolder(values),
+                       LsysWorkFiles::kWrite);
+    const int food_amount = LayFood(in.Parameters, grid, life);
     DrawFood(surface, view, grid);
     window.SetCaption(
-        Caption(values.PopulationName, generation, i, food_amount, best_count, best_animat));
+        Caption(values.PopulationName, in.Generation, i, food_amount, best_count, best_animat));
     PlaceAtStart(grid, animat, life);
     DrawAnimat(surface, view, animat.X, animat.Y, animat.Heading);
-    const bool lived = LiveLife(options, grid, records, i, net, [&](int old_x, int old_y) {
-      return ShowLifeStep(
-          window, animat, old_x, old_y, [&] { return control.StopRequested; },
-          [&] { return control.StepDelay; });
-    });
+    const bool lived =
+        LiveLife(in.Parameters, grid, state.Records, i, state.Net, [&](int old_x, int old_y) {
+          return ShowLifeStep(
+              window, animat, old_x, old_y, [&] { return control.StopRequested; },
+              [&] { return control.StepDelay; });
+        });
     if (!lived) return;
     if (animat.FoodEaten > best_count) {
       best_count = animat.FoodEaten;
       best_animat = i;
     }
-    window.EvaluationProgress(generation, i, best_count);
+    window.EvaluationProgress(in.Generation, i, best_count);
     EraseCell(surface, view, animat.X, animat.Y);
     DrawBarriers(surface, view, grid);
   }
@@ -85,14 +87,12 @@ constexpr int kLivesPerWorker = kMaxBrainGroup;
 constexpr int kMatrixLivesPerWorker = 2;
 
 struct ParallelLives {
-  const WorldOptionsRecord* options;
-  const PopulationValuesRecord* values;
+  const EvaluationInputs* in;
   const MappedFile* file;
   std::string_view text;
   const SectionOffsets* sections;
   const WorldGridRecord* world;
   AnimatRecordTable* records;
-  const LifeSeeds* seeds;
   GeneticAlphabet alphabet;
   std::array<int, kAnimats + 1> food_amounts{};
   // set when a development read past the next section's header, which the sequential
@@ -113,19 +113,19 @@ struct ParallelLives {
       life.grid = std::make_unique<WorldGridRecord>();
     }
     const std::size_t start = (*sections)[index];
-    TextReader population(text.substr(start), values->PopulationFile);
-    DevelopAnimatBrain(*life.net, population, i, alphabet, TempFolder(*values),
+    TextReader population(text.substr(start), in->Population.PopulationFile);
+    DevelopAnimatBrain(*life.net, population, i, alphabet, TempFolder(in->Population),
                        LsysWorkFiles::kSkip);
     if (i < kAnimats && start + population.MemoryOffset() > (*sections)[index + 1])
       irregular = true;
     // each section is read once, so the file is not held whole in memory
     file->Release(start, (*sections)[index + 1] - start);
     *life.grid = *world;
-    Random random((*seeds)[index]);
-    food_amounts[index] = LayFood(*options, *life.grid, random);
+    Random random(in->Seeds[index]);
+    food_amounts[index] = LayFood(in->Parameters, *life.grid, random);
     PlaceAtStart(*life.grid, (*records)[i], random);
     life.step = 0;
-    return LifeGoesOn(*options, (*records)[i], 0);
+    return LifeGoesOn(in->Parameters, (*records)[i], 0);
   }
 
   void Step(Life* const lives[], const int animats[], int count) {
@@ -137,43 +137,27 @@ struct ParallelLives {
       nets[g] = lives[g]->net.get();
       steps[g] = ++lives[g]->step;
     }
-    StepAnimats(grids, *records, animats, nets, steps, count, options->JuvenilePeriod);
+    StepAnimats(grids, *records, animats, nets, steps, count, in->Parameters.JuvenilePeriod);
   }
 
   bool Ended(const Life& life, int i) const {
-    return !LifeGoesOn(*options, (*records)[i], life.step);
+    return !LifeGoesOn(in->Parameters, (*records)[i], life.step);
   }
 };
 
-// The evaluation on worker threads; false when the file's sections are not in the plain
-// order that lets each life read its own section, and nothing was changed.
-bool EvaluateOnThreads(const WorldOptionsRecord& options, const PopulationValuesRecord& values,
-                       MainWindow& window, RunControlRecord& control, WorldGridRecord& grid,
-                       AnimatRecordTable& records, int generation, const LifeSeeds& seeds,
-                       const MappedFile& file, const SectionOffsets& sections) {
-  const AnimatRecordTable before = records;
-  const std::string_view text = file.Text();
-  // the search for the sections read it all; each life reads its own section again
-  file.Release(0, text.size());
-  ParallelLives lives;
-  lives.options = &options;
-  lives.values = &values;
-  lives.file = &file;
-  lives.text = text;
-  lives.sections = &sections;
-  lives.world = &grid;
-  lives.records = &records;
-  lives.seeds = &seeds;
-  lives.alphabet = GeneticAlphabetOrMatrix(options.GeneticAlphabetType);
+// Runs every life on the workers, each reported in animat order as the sequential
+// evaluation reports them.
+ParallelForEnd RunLives(ParallelLives& lives, RunControlRecord& control, MainWindow& window) {
+  const EvaluationInputs& in = *lives.in;
+  const AnimatRecordTable& records = *lives.records;
   const int group =
       lives.alphabet == GeneticAlphabet::kLsys ? kLivesPerWorker : kMatrixLivesPerWorker;
-  // the lives are reported in animat order, as the sequential evaluation reports them
   int best_food = 0;
-  window.EvaluationProgress(generation, 0, 0);
+  window.EvaluationProgress(in.Generation, 0, 0);
   ParallelForCalls calls;
   calls.consume = [&](int i) {
     best_food = std::max(best_food, records[i].FoodEaten);
-    window.EvaluationProgress(generation, i, best_food);
+    window.EvaluationProgress(in.Generation, i, best_food);
   };
   // the window stays responsive, and a Stop reaches every running life within a step
   calls.poll = [&] {
@@ -181,27 +165,23 @@ bool EvaluateOnThreads(const WorldOptionsRecord& options, const PopulationValues
     return !control.StopRequested;
   };
   // a long life begun last would end alone while the other workers idle
-  const LifeOrder order = ExpectedLongestFirst(LineageFile(values), generation);
+  const LifeOrder order = ExpectedLongestFirst(LineageFile(in.Population), in.Generation);
   using Life = ParallelLives::Life;
-  const ParallelForEnd end = GroupedParallelFor<kLivesPerWorker, Life>(
-      kAnimats, WorkerThreads(control.EvaluationThreads), group,
+  return GroupedParallelFor<kLivesPerWorker, Life>(
+      kAnimats, WorkerThreads(in.Threads), group,
       [&](Life& life, int i) { return lives.Begin(life, i); },
       [&](Life* const held[], const int animats[], int count) { lives.Step(held, animats, count); },
       [&](const Life& life, int i) { return lives.Ended(life, i); }, calls, order);
-  window.ProcessPendingEvents();
-  if (end.failure) std::rethrow_exception(end.failure);
-  if (lives.irregular) {
-    records = before;
-    return false;
-  }
-  if (control.StopRequested || end.stopped) {
-    control.StopRequested = true;
-    return true;
-  }
-  // what the sequential evaluation shows and leaves behind, in animat order
+}
+
+// What the sequential evaluation shows and leaves behind, in animat order: the captions,
+// the L-system work files of the last animat and the barriers.
+void ShowLivesDone(const ParallelLives& lives, MainWindow& window) {
+  const EvaluationInputs& in = *lives.in;
+  const AnimatRecordTable& records = *lives.records;
   int best_count = 0, best_animat = 0;
   for (int i = 1; i <= kAnimats; ++i) {
-    window.SetCaption(Caption(values.PopulationName, generation, i,
+    window.SetCaption(Caption(in.Population.PopulationName, in.Generation, i,
                               lives.food_amounts[static_cast<std::size_t>(i)], best_count,
                               best_animat));
     if (records[i].FoodEaten > best_count) {
@@ -211,11 +191,42 @@ bool EvaluateOnThreads(const WorldOptionsRecord& options, const PopulationValues
   }
   if (lives.alphabet == GeneticAlphabet::kLsys) {
     auto net = AllocateNeuronNet();
-    TextReader last(text.substr(sections[kAnimats]), values.PopulationFile);
-    DevelopAnimatBrain(*net, last, kAnimats, GeneticAlphabet::kLsys, TempFolder(values),
+    TextReader last(lives.text.substr((*lives.sections)[kAnimats]), in.Population.PopulationFile);
+    DevelopAnimatBrain(*net, last, kAnimats, GeneticAlphabet::kLsys, TempFolder(in.Population),
                        LsysWorkFiles::kWrite);
   }
-  DrawBarriers(window.Surface(), window.View(), grid);
+  DrawBarriers(window.Surface(), window.View(), *lives.world);
+}
+
+// The evaluation on worker threads; false when the file's sections are not in the plain
+// order that lets each life read its own section, and nothing was changed.
+bool EvaluateOnThreads(const EvaluationInputs& in, GenerationState& state,
+                       RunControlRecord& control, MainWindow& window, const MappedFile& file,
+                       const SectionOffsets& sections) {
+  const AnimatRecordTable before = state.Records;
+  const std::string_view text = file.Text();
+  // the search for the sections read it all; each life reads its own section again
+  file.Release(0, text.size());
+  ParallelLives lives;
+  lives.in = &in;
+  lives.file = &file;
+  lives.text = text;
+  lives.sections = &sections;
+  lives.world = &state.Grid;
+  lives.records = &state.Records;
+  lives.alphabet = GeneticAlphabetOrMatrix(in.Options.GeneticAlphabetType);
+  const ParallelForEnd end = RunLives(lives, control, window);
+  window.ProcessPendingEvents();
+  if (end.failure) std::rethrow_exception(end.failure);
+  if (lives.irregular) {
+    state.Records = before;
+    return false;
+  }
+  if (control.StopRequested || end.stopped) {
+    control.StopRequested = true;
+    return true;
+  }
+  ShowLivesDone(lives, window);
   return true;
 }
 
@@ -228,32 +239,27 @@ LifeSeeds DrawLifeSeeds(Random& random) {
 }
 
 bool HasFreeStartCell(const WorldGridRecord& grid) {
-  for (int x = 2; x <= 98; ++x) {
-    for (int y = 2; y <= 78; ++y) {
+  for (int x = kStartFirstX; x <= kStartLastX; ++x) {
+    for (int y = kStartFirstY; y <= kStartLastY; ++y) {
       if (IsCellFree(grid, x, y)) return true;
     }
   }
   return false;
 }
 
-void EvaluateGeneration(const WorldOptionsRecord& options, const PopulationValuesRecord& values,
-                        MainWindow& window, RunControlRecord& control, WorldGridRecord& grid,
-                        AnimatRecordTable& records, int generation, NeuronNet& net,
-                        const LifeSeeds& seeds) {
+void EvaluateGeneration(const EvaluationInputs& in, GenerationState& state,
+                        RunControlRecord& control, MainWindow& window) {
   // the start search would never end in a world without a start cell
-  if (!HasFreeStartCell(grid)) throw std::runtime_error("The world has no free start cell");
+  if (!HasFreeStartCell(state.Grid)) throw std::runtime_error("The world has no free start cell");
   // the file is open (mapped) for the whole generation, and read once
-  const MappedFile population(values.PopulationFile);
+  const MappedFile population(in.Population.PopulationFile);
   // a section missing, repeated or out of order would let the animats after it grow from
   // the wrong text, with no error
-  const SectionOffsets sections = CheckSections(population.Text(), values.PopulationFile);
-  if (WorkerThreads(control.EvaluationThreads) > 1 && window.IsMinimised() &&
-      control.StepDelay == 0 &&
-      EvaluateOnThreads(options, values, window, control, grid, records, generation, seeds,
-                        population, sections))
+  const SectionOffsets sections = CheckSections(population.Text(), in.Population.PopulationFile);
+  if (WorkerThreads(in.Threads) > 1 && window.IsMinimised() && control.StepDelay == 0 &&
+      EvaluateOnThreads(in, state, control, window, population, sections))
     return;
-  EvaluateDrawn(options, values, window, control, grid, records, generation, net, seeds,
-                population.Text());
+  EvaluateDrawn(in, state, control, window, population.Text());
 }
 
 }  // namespace ravlox

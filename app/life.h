@@ -4,15 +4,15 @@
 #include "brain/animat_record.h"
 #include "brain/senses_actions.h"
 #include "platform/random.h"
-#include "settings/world_options.h"
+#include "settings/run_parameters.h"
 #include "world/world_grid.h"
 
 namespace ravlox {
 
 // Clears the food and occupants and lays new food; the number of food items laid.
-inline int LayFood(const WorldOptionsRecord& options, WorldGridRecord& grid, Random& life) {
+inline int LayFood(const RunParametersRecord& parameters, WorldGridRecord& grid, Random& life) {
   ClearFoodAndOccupants(grid);
-  return PlaceFood(grid, options.FoodPercent, life);
+  return PlaceFood(grid, parameters.FoodPercent, life);
 }
 
 // A random free start cell and heading, and the animat placed there. The world must
@@ -20,8 +20,8 @@ inline int LayFood(const WorldOptionsRecord& options, WorldGridRecord& grid, Ran
 inline void PlaceAtStart(WorldGridRecord& grid, AnimatRecord& animat, Random& life) {
   static constexpr char kHeadings[4] = {'n', 'e', 's', 'w'};
   do {
-    animat.X = 2 + life.Below(97);
-    animat.Y = 2 + life.Below(77);
+    animat.X = kStartFirstX + life.Below(kStartLastX - kStartFirstX + 1);
+    animat.Y = kStartFirstY + life.Below(kStartLastY - kStartFirstY + 1);
   } while (!IsCellFree(grid, animat.X, animat.Y));
   animat.Heading = kHeadings[life.Below(4)];
   PlaceAnimat(grid, animat);
@@ -29,21 +29,22 @@ inline void PlaceAtStart(WorldGridRecord& grid, AnimatRecord& animat, Random& li
 
 // True while a life that has taken `step` steps goes on: it is not yet old and has eaten
 // within the last StarvationLimit steps.
-inline bool LifeGoesOn(const WorldOptionsRecord& options, const AnimatRecord& animat, int step) {
-  return step < options.Lifetime && step - animat.LastMealStep < StarvationLimit;
+inline bool LifeGoesOn(const RunParametersRecord& parameters, const AnimatRecord& animat,
+                       int step) {
+  return step < parameters.Lifetime && step - animat.LastMealStep < StarvationLimit;
 }
 
 // Steps animat `i` until its life ends; after each step `after_step(old_x, old_y)` runs
 // and may end the life early by returning false. True when the life ran to its end.
 template <class AfterStep>
-bool LiveLife(const WorldOptionsRecord& options, WorldGridRecord& grid, AnimatRecordTable& records,
-              int i, NeuronNet& net, AfterStep&& after_step) {
+bool LiveLife(const RunParametersRecord& parameters, WorldGridRecord& grid,
+              AnimatRecordTable& records, int i, NeuronNet& net, AfterStep&& after_step) {
   AnimatRecord& animat = records[i];
   int step = 0;
-  while (LifeGoesOn(options, animat, step)) {
+  while (LifeGoesOn(parameters, animat, step)) {
     ++step;
     const int old_x = animat.X, old_y = animat.Y;
-    StepAnimat(grid, records, i, net, step, options.JuvenilePeriod);
+    StepAnimat(grid, records, i, net, step, parameters.JuvenilePeriod);
     if (!after_step(old_x, old_y)) return false;
   }
   return true;

@@ -31,6 +31,24 @@ namespace {
 
 constexpr const char* kPopulationFilter = "Neural population files (*.npf)|*.npf";
 
+// The population file of generation 0 by the creator of the alphabet and connectivity.
+void CreateInitialPopulation(const SettingsRecord& settings,
+                             const PopulationValuesRecord& population, MainWindow& window,
+                             Random& random) {
+  const WorldOptionsRecord& options = settings.WorldOptions;
+  const std::optional<GeneticAlphabet> alphabet = ParseGeneticAlphabet(options.GeneticAlphabetType);
+  const std::string& connectivity = options.InitialPopulationNetworkConnectivity;
+  if (alphabet == GeneticAlphabet::kMatrix && connectivity == "AllRandom") {
+    CreateAllRandomMatrixPopulation(options, population, window, random);
+  } else if (alphabet == GeneticAlphabet::kMatrix && connectivity == "MatrixLSG") {
+    CreateMatrixLsgPopulation(options, population, window, random);
+  } else if (alphabet == GeneticAlphabet::kLsys) {
+    CreateLsysPopulation(options, population, window, random);
+  } else {
+    CreateMatrixPopulation(options, settings.RunParameters, population, window, random);
+  }
+}
+
 // False when the command ended before it began to replace the population values.
 bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
   DrawingSurface& surface = window.Surface();
@@ -82,19 +100,8 @@ bool NewRun(RunContext& context, MainWindow& window, bool& replacing) {
     statistics.Close();
   }
 
-  const WorldOptionsRecord& options = context.Settings.WorldOptions;
-  const std::optional<GeneticAlphabet> alphabet = ParseGeneticAlphabet(options.GeneticAlphabetType);
-  const std::string& connectivity = options.InitialPopulationNetworkConnectivity;
-  Random& random = context.RunRandom.Generator;
-  if (alphabet == GeneticAlphabet::kMatrix && connectivity == "AllRandom") {
-    CreateAllRandomMatrixPopulation(options, context.Population, window, random);
-  } else if (alphabet == GeneticAlphabet::kMatrix && connectivity == "MatrixLSG") {
-    CreateMatrixLsgPopulation(options, context.Population, window, random);
-  } else if (alphabet == GeneticAlphabet::kLsys) {
-    CreateLsysPopulation(options, context.Population, window, random);
-  } else {
-    CreateMatrixPopulation(options, context.Population, window, random);
-  }
+  CreateInitialPopulation(context.Settings, context.Population, window,
+                          context.RunRandom.Generator);
   window.Memo2Append("Done creating new random population.");
   ExtractAllGenotypes(context.Population, window);
   window.Memo2Append(

@@ -67,7 +67,7 @@ bool ReplayLives(const ReplaySource& source, MainWindow& window, int first, int 
   auto net = AllocateNeuronNet();
   auto records = std::make_unique<AnimatRecordTable>();
   // the fixed run parameters are never stored, so a run has the built-in ones
-  const WorldOptionsRecord fixed;
+  const RunParametersRecord fixed;
   TextReader population(source.previous_file);
   const std::string temp_folder = FolderOf(source.previous_file);
   for (int i = 1; i <= last; ++i) {

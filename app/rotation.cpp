@@ -102,15 +102,15 @@ void RotateFiles(const std::string& population_file, const std::string& work_cop
   CreateFolder(discard);
   for (int n = 1; n <= kAnimats; ++n) {
     const std::string current = GenotypeFileIn(temp_folder, name, n, ".ncf");
-    const std::string next = GenotypeFileIn(temp_folder, name, n, ".tncf");
+    const std::string bred = GenotypeFileIn(temp_folder, name, n, ".tncf");
     const std::string current_name = FileNameOf(current);
-    if (!present.contains(FileNameOf(next))) continue;
+    if (!present.contains(FileNameOf(bred))) continue;
     if (present.contains(current_name)) {
       RenameFile(current, JoinPath(discard, current_name));
     } else if (!moved.contains(current_name)) {
       continue;  // an animat with no genotype file keeps none
     }
-    RenameFile(next, current);
+    RenameFile(bred, current);
   }
   DeleteFile(marker);
   if (background) {

@@ -24,7 +24,7 @@ struct RunContext {
   PopulationValuesRecord Population;  // set by New Run and Open, advanced by each generation
   WorldGridRecord WorldGrid;          // the world of the generation being evaluated
   AnimatRecordTable AnimatRecords;    // places and scores of the current generation
-  RunControlRecord RunControl;        // Stop, the step delay and the worker counts
+  RunControlRecord RunControl;        // Stop and the step delay
   RunRandomRecord RunRandom;          // the generator of the run's draws
   // The lock of the population that the last New Run or Open made ready, held until the
   // next one, so that no other process works on it between the commands of this one.

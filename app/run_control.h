@@ -1,6 +1,5 @@
 #pragma once
-// Run control: the stop request, the step delay and the worker counts, and the commands
-// that change them.
+// Run control: the stop request and the step delay, and the commands that change them.
 
 namespace ravlox {
 
@@ -11,10 +10,6 @@ struct RunControlRecord {
   bool StopRequested = true;
   // Milliseconds to wait after every animat step; 0 at start-up.
   int StepDelay = 0;
-  // Worker threads for lives while nothing is drawn; 0 means one per core, 1 sequential.
-  int EvaluationThreads = 0;
-  // Worker threads that make the children; 0 means one per core.
-  int BreedingThreads = 0;
 };
 
 void StopClick(RunControlRecord& control);  // Stop

@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/evaluation.h"
 #include "app/generation_report.h"
+#include "app/generation_state.h"
 #include "app/generation_world.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
@@ -22,6 +23,7 @@
 #include "brain/neuron_net.h"
 #include "genetics/breeding.h"
 #include "genetics/lineage_file.h"
+#include "genetics/phase_inputs.h"
 #include "genetics/population_values.h"
 #include "platform/background_removal.h"
 #include "platform/files.h"
@@ -61,12 +63,20 @@ void PrepareStatisticsFile(PopulationValuesRecord& population, MainWindow& windo
   window.Memo1SetVisible(true);
 }
 
-// The settings a phase of a generation runs by: the stored ones as they are now, with the
-// alphabet of the population, which no setting applied during the run may change.
-WorldOptionsRecord PhaseOptions(const SettingsRecord& settings, const std::string& alphabet) {
-  WorldOptionsRecord options = settings.WorldOptions;
-  options.GeneticAlphabetType = alphabet;
-  return options;
+// The one setting a run writes: the population's alphabet into the stored settings, as Open
+// writes it, so that what the window shows and New Run takes after a Start is the alphabet of
+// the population that ran. The settings file keeps its own value.
+void AdoptPopulationAlphabet(SettingsRecord& settings, const std::string& alphabet) {
+  settings.WorldOptions.GeneticAlphabetType = alphabet;
+}
+
+// What a phase of the current generation reads: the stored settings as they are now, with
+// the alphabet of the population, which no setting applied during the run may change.
+PhaseInputs Phase(const RunContext& context, const std::string& alphabet, const RunLimits& limits) {
+  PhaseInputs in{context.Settings.WorldOptions, context.Settings.RunParameters, context.Population,
+                 context.Population.CurrentGeneration, limits.threads};
+  in.Options.GeneticAlphabetType = alphabet;
+  return in;
 }
 
 // Times the phases of a generation for RunLimits::on_phase_timed.
@@ -85,27 +95,11 @@ class PhaseClock {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimits& limits) {
-  WorldGridRecord& grid = context.WorldGrid;
-  AnimatRecordTable& records = context.AnimatRecords;
-  RunControlRecord& control = context.RunControl;
-  RunRandomRecord& random = context.RunRandom;
-  PopulationValuesRecord& population = context.Population;
-  if (context.StartRefusal) {
-    window.ShowMessage(*context.StartRefusal);
-    return RunOutcome::kRefused;
-  }
-  // held for the whole run; the process holds it already when this population was opened
-  const FileLock lock =
-      LockPopulation(population.PopulationFile, population.PopulationName, LockMode::kExclusive);
-  // the replaced genotype files of each generation go while the next is evaluated, and all
-  // before the lock is let go
-  BackgroundRemoval discarded;
-  // preparation
-  RefuseLinkedFolder(TempFolder(population));
+// The alphabet of the population file: "NotFound" for a file that is missing, cannot be read
+// or lacks the key. A rotation that a kill interrupted is finished first, and the population
+// stands at the generation it made.
+std::string PopulationAlphabet(PopulationValuesRecord& population) {
   const bool rotated = CompleteInterruptedRotation(population.PopulationFile);
-  // a population file that is missing or cannot be read has no GeneticAlphabetType: its
-  // message, and nothing else changes
   std::optional<IniFile> main;
   try {
     main.emplace(IniFile::LoadSection(population.PopulationFile, "Main"));
@@ -113,99 +107,162 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   }
   if (rotated && main)
     population.CurrentGeneration = main->ReadInt("Main", "PopulationGeneration", 1);
-  const std::string alphabet =
-      main ? main->ReadText("Main", "GeneticAlphabetType", "NotFound") : "NotFound";
-  context.Settings.WorldOptions.GeneticAlphabetType = alphabet;
+  return main ? main->ReadText("Main", "GeneticAlphabetType", "NotFound") : "NotFound";
+}
+
+// Preparation: the population's alphabet checked, the menu locked, the sprites loaded, the
+// statistics, lineage and scores files repaired, the grid all barriers. The alphabet, or
+// nothing when the population cannot be run (its message shown).
+std::optional<std::string> PrepareRun(RunContext& context, MainWindow& window,
+                                      const RunLimits& limits) {
+  PopulationValuesRecord& population = context.Population;
+  RefuseLinkedFolder(TempFolder(population));
+  const std::string alphabet = PopulationAlphabet(population);
+  AdoptPopulationAlphabet(context.Settings, alphabet);
   if (!ParseGeneticAlphabet(alphabet)) {
     window.ShowError("Error in npf file, bad or missing key value GeneticAlphabetType");
-    return RunOutcome::kRefused;
+    return std::nullopt;
   }
   if (auto problem =
           UncountableGeneration(population.PopulationFile, population.CurrentGeneration)) {
     window.ShowMessage(*problem);
-    return RunOutcome::kRefused;
+    return std::nullopt;
   }
   EnterMenuState(window, MenuState::kRunning);
-  control.StopRequested = false;
+  context.RunControl.StopRequested = false;
   DrawingSurface& surface = window.Surface();
-  WorldViewRecord& view = window.View();
-  LoadSprites(surface, view, context.Settings.WorldOptions);
+  LoadSprites(surface, window.View(), context.Settings.WorldOptions);
   surface.DrawText(surface.ClientWidth() / 20, surface.ClientHeight() / 2, kVersionCaption);
   PrepareStatisticsFile(population, window);
   RepairLineageFile(LineageFile(population), population.CurrentGeneration);
   if (!limits.scores_file.empty())
     PrepareScoresFile(limits.scores_file, population.CurrentGeneration);
-  ResetGrid(grid, CellBarrier);
-  auto net = AllocateNeuronNet();
+  ResetGrid(context.WorldGrid, CellBarrier);
+  return alphabet;
+}
 
-  for (int done = 0;; ++done) {
-    if (limits.generations >= 0 && done >= limits.generations) return RunOutcome::kGenerationsDone;
-    if (limits.until_generation >= 0 && population.CurrentGeneration >= limits.until_generation)
-      return RunOutcome::kGenerationsDone;
-    const int g = population.CurrentGeneration;
-    // a run that has counted up to the last generation it can breed from
-    if (auto problem = UncountableGeneration(population.PopulationFile, g)) {
-      window.ShowMessage(*problem);
-      return RunOutcome::kFailed;
-    }
-    // with a seed given, a generation's draws depend only on that seed and its number
-    if (random.UserSeed)
-      random.Generator.Seed(MixSeed(*random.UserSeed, static_cast<std::uint64_t>(g)));
-    for (int n = 1; n <= kAnimats; ++n) {
-      AnimatRecord& r = records[n];
-      r.Number = static_cast<std::uint16_t>(n);
-      r.FoodEaten = 0;
-      r.Bumps = 0;
-      r.LastMealStep = 0;
-    }
-    HideReport(window);
+// True once the run has completed the generations it was asked for.
+bool RunIsDone(const PopulationValuesRecord& population, const RunLimits& limits, int done) {
+  return (limits.generations >= 0 && done >= limits.generations) ||
+         (limits.until_generation >= 0 && population.CurrentGeneration >= limits.until_generation);
+}
+
+// The start of a generation: its draws seeded (with a seed given, they depend only on that
+// seed and the generation's number), the scores reset, the report hidden. False when the
+// population has counted up to the last generation it can breed from (its message shown).
+bool BeginGeneration(RunContext& context, MainWindow& window) {
+  const int g = context.Population.CurrentGeneration;
+  if (auto problem = UncountableGeneration(context.Population.PopulationFile, g)) {
+    window.ShowMessage(*problem);
+    return false;
+  }
+  RunRandomRecord& random = context.RunRandom;
+  if (random.UserSeed)
+    random.Generator.Seed(MixSeed(*random.UserSeed, static_cast<std::uint64_t>(g)));
+  for (int n = 1; n <= kAnimats; ++n) {
+    AnimatRecord& r = context.AnimatRecords[n];
+    r.Number = static_cast<std::uint16_t>(n);
+    r.FoodEaten = 0;
+    r.Bumps = 0;
+    r.LastMealStep = 0;
+  }
+  HideReport(window);
+  return true;
+}
+
+// The world, from a stream of its own so that a replay can build it again, drawn; false when
+// no build had a free start cell (its message shown).
+bool WorldPhase(const PhaseInputs& in, GenerationState& state, MainWindow& window, Random& random,
+                ReplayRecord& evaluated) {
+  evaluated.generation = in.Generation;
+  evaluated.world_type = in.Options.WorldType;
+  evaluated.world_seed = random.NextSeed();
+  if (!BuildGenerationWorld(state.Grid, window, evaluated.world_type, evaluated.world_seed)) {
+    window.ShowError("The world \"" + in.Options.WorldType + "\" has no free start cell after " +
+                     std::to_string(kMaxWorldBuilds) + " builds; the run ends.");
+    return false;
+  }
+  DrawBarriers(window.Surface(), window.View(), state.Grid);
+  return true;
+}
+
+// The lives, each from a seed of its own that the replay record keeps.
+void EvaluationPhase(const PhaseInputs& in, GenerationState& state, RunControlRecord& control,
+                     MainWindow& window, Random& random, ReplayRecord& evaluated) {
+  evaluated.life_seeds = DrawLifeSeeds(random);
+  EvaluateGeneration({in, evaluated.life_seeds}, state, control, window);
+}
+
+// The statistics row (and the scores rows) of the evaluated generation, with the report shown.
+void ReportPhase(const PhaseInputs& in, const GenerationState& state, MainWindow& window,
+                 const RunLimits& limits) {
+  ClearWorldView(window.Surface());
+  window.Memo1SetVisible(true);
+  window.Memo2SetVisible(true);
+  window.Memo2Clear();
+  window.ProgressBar1SetPosition(0);
+  window.ProgressBar1SetVisible(true);
+  WriteGenerationReport(window, in.Population.StatisticsFile, state.Records, in.Generation);
+  if (!limits.scores_file.empty()) AppendScores(limits.scores_file, in.Generation, state.Records);
+}
+
+// The bred generation's files put in place, with the replay record of the evaluated one; the
+// files they replace go by `discarded`.
+void RotationPhase(const PhaseInputs& in, const GenerationState& state, ReplayRecord& evaluated,
+                   BackgroundRemoval& discarded) {
+  for (int n = 1; n <= kAnimats; ++n) {
+    evaluated.food[static_cast<std::size_t>(n)] = state.Records[n].FoodEaten;
+    evaluated.bumps[static_cast<std::size_t>(n)] = state.Records[n].Bumps;
+  }
+  RotatePopulationFiles(in.Population, evaluated, discarded);
+}
+
+// The generation counted complete.
+void EndGeneration(RunContext& context, MainWindow& window, const RunLimits& limits) {
+  const int g = context.Population.CurrentGeneration++;
+  HideReport(window);
+  if (limits.on_generation_done) limits.on_generation_done(g, context.AnimatRecords);
+}
+
+RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimits& limits) {
+  if (context.StartRefusal) {
+    window.ShowMessage(*context.StartRefusal);
+    return RunOutcome::kRefused;
+  }
+  // held for the whole run; the process holds it already when this population was opened
+  const FileLock lock = LockPopulation(context.Population.PopulationFile,
+                                       context.Population.PopulationName, LockMode::kExclusive);
+  // the replaced files of each generation go while the next is evaluated, and all before
+  // the lock is let go
+  BackgroundRemoval discarded;
+  const std::optional<std::string> alphabet = PrepareRun(context, window, limits);
+  if (!alphabet) return RunOutcome::kRefused;
+  auto net = AllocateNeuronNet();
+  GenerationState state{context.WorldGrid, context.AnimatRecords, *net};
+  Random& random = context.RunRandom.Generator;
+  for (int done = 0; !RunIsDone(context.Population, limits, done); ++done) {
+    if (!BeginGeneration(context, window)) return RunOutcome::kFailed;
     PhaseClock clock(limits);
-    // the world has a stream of its own, so that a replay can build it again
     ReplayRecord evaluated;
-    evaluated.generation = g;
-    const WorldOptionsRecord world_options = PhaseOptions(context.Settings, alphabet);
-    evaluated.world_type = world_options.WorldType;
-    evaluated.world_seed = random.Generator.NextSeed();
-    if (!BuildGenerationWorld(grid, window, evaluated.world_type, evaluated.world_seed)) {
-      window.ShowError("The world \"" + world_options.WorldType +
-                       "\" has no free start cell after " + std::to_string(kMaxWorldBuilds) +
-                       " builds; the run ends.");
+    if (!WorldPhase(Phase(context, *alphabet, limits), state, window, random, evaluated))
       return RunOutcome::kFailed;
-    }
-    DrawBarriers(surface, view, grid);
     clock.Done("world");
-    evaluated.life_seeds = DrawLifeSeeds(random.Generator);
-    EvaluateGeneration(PhaseOptions(context.Settings, alphabet), population, window, control, grid,
-                       records, g, *net, evaluated.life_seeds);
+    EvaluationPhase(Phase(context, *alphabet, limits), state, context.RunControl, window, random,
+                    evaluated);
     clock.Done("evaluation");
-    if (control.StopRequested) {
+    if (context.RunControl.StopRequested) {
       window.ShowMessage("User termination of run");
       return RunOutcome::kStopped;
     }
-    ClearWorldView(surface);
-    window.Memo1SetVisible(true);
-    window.Memo2SetVisible(true);
-    window.Memo2Clear();
-    window.ProgressBar1SetPosition(0);
-    window.ProgressBar1SetVisible(true);
-    WriteGenerationReport(window, population.StatisticsFile, records, g);
-    if (!limits.scores_file.empty()) AppendScores(limits.scores_file, g, records);
+    ReportPhase(Phase(context, *alphabet, limits), state, window, limits);
     clock.Done("report");
-    WorldOptionsRecord breeding_options = PhaseOptions(context.Settings, alphabet);
-    BreedNewGeneration(breeding_options, population, records, g, control.BreedingThreads, window,
-                       random.Generator);
-    context.Settings.WorldOptions.num_cross_lsystem = breeding_options.num_cross_lsystem;
+    BreedNewGeneration(Phase(context, *alphabet, limits), state.Records, window, random);
     clock.Done("breeding");
-    for (int n = 1; n <= kAnimats; ++n) {
-      evaluated.food[static_cast<std::size_t>(n)] = records[n].FoodEaten;
-      evaluated.bumps[static_cast<std::size_t>(n)] = records[n].Bumps;
-    }
-    RotatePopulationFiles(population, evaluated, discarded);
+    RotationPhase(Phase(context, *alphabet, limits), state, evaluated, discarded);
     clock.Done("rotation");
-    population.CurrentGeneration = g + 1;
-    HideReport(window);
-    if (limits.on_generation_done) limits.on_generation_done(g, records);
+    EndGeneration(context, window, limits);
   }
+  return RunOutcome::kGenerationsDone;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "brain/network_update.h"
 #include "brain/neuron_net.h"
 #include "brain/section_search.h"
+#include "genetics/random_genes.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "platform/parallel_for.h"
@@ -30,13 +31,13 @@ namespace ravlox {
 namespace {
 
 // the built-in juvenile period of the settings
-const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+const int kJuvenilePeriod = RunParametersRecord{}.JuvenilePeriod;
 
 int RandomValue(Random& random) {
   const int r = random.Below(100);
   if (r < 20) return 100;
   if (r < 40) return 0;
-  return random.HardWeight();
+  return HardWeight(random);
 }
 
 // A creator-layout Matrix population: 10 % connection flags, values of every kind.
@@ -240,7 +241,7 @@ void BM_BrainStep(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     // a whole life's steps, so both learning passes are measured in their share
-    step = step % WorldOptionsRecord{}.Lifetime + 1;
+    step = step % RunParametersRecord{}.Lifetime + 1;
     benchmark::DoNotOptimize(BrainStep(*net, senses, step, kJuvenilePeriod));
   }
   state.counters["connectivity_%"] = static_cast<double>(state.range(0));

@@ -29,7 +29,7 @@ namespace ravlox {
 namespace {
 
 // the built-in juvenile period of the settings
-const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+const int kJuvenilePeriod = RunParametersRecord{}.JuvenilePeriod;
 
 constexpr int kNetworks = 12;
 constexpr int kStepsPerNetwork = 1500;  // juvenile and adult learning both in their share

@@ -112,7 +112,8 @@ void BM_BreedMatrixGeneration(benchmark::State& state) {
   Random random(2);
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    BreedNewGeneration(Folder().options, Folder().population, animats, 1, 0, window, random);
+    BreedNewGeneration({Folder().options, RunParametersRecord{}, Folder().population, 1}, animats,
+                       window, random);
     const double seconds = Seconds(start);
     Report(state, std::filesystem::file_size(Folder().population.PopulationWorkCopy), seconds);
   }

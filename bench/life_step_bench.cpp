@@ -35,7 +35,7 @@ namespace ravlox {
 namespace {
 
 // the built-in juvenile period of the settings
-const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+const int kJuvenilePeriod = RunParametersRecord{}.JuvenilePeriod;
 
 constexpr int kSampleEvery = 10;  // animats 5, 15, ..., 235
 
@@ -93,10 +93,10 @@ const Recording& Lives() {
       animat = AnimatRecord{};
       animat.Number = static_cast<std::uint16_t>(n);
       Random random(static_cast<std::uint64_t>(n) * 7919);
-      LayFood(options, *grid, random);
+      LayFood(RunParametersRecord{}, *grid, random);
       PlaceAtStart(*grid, animat, random);
       // the life as the evaluation steps it, its senses kept
-      while (LifeGoesOn(options, animat, life.steps)) {
+      while (LifeGoesOn(RunParametersRecord{}, animat, life.steps)) {
         ++life.steps;
         life.senses.resize(static_cast<std::size_t>(life.steps) * kSenseValues);
         float* senses = &life.senses[static_cast<std::size_t>(life.steps - 1) * kSenseValues];

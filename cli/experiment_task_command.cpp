@@ -50,7 +50,7 @@ void ExperimentTaskCommand::Declare(CLI::App& command) {
 
 // Open and Start on the run's population; the exit code.
 int CarryOn(RunContext& context, const CommonOptions& common, const Experiment& experiment,
-            const ExperimentRun& run) {
+            const ExperimentRun& run, int threads) {
   InstallStopSignals();
   ConsoleWindow window;
   window.verbose = common.verbose;
@@ -60,6 +60,7 @@ int CarryOn(RunContext& context, const CommonOptions& common, const Experiment& 
   RunLimits limits;
   limits.until_generation = experiment.file.generations;
   limits.scores_file = experiment.ScoresFile(run);
+  limits.threads = threads;
   switch (StartCommand(context, window, limits)) {
     case RunOutcome::kGenerationsDone:
       return 0;
@@ -101,10 +102,6 @@ int ExperimentTaskCommand::Run(RunContext& context, const CommonOptions& common)
   settings.OptionsFile = experiment.SettingsFile(run);
   LoadRunSettings(settings.OptionsFile, settings.WorldOptions);
   SeedRandom(context.RunRandom, run.seed);
-  if (values_.threads) {
-    context.RunControl.EvaluationThreads = static_cast<int>(*values_.threads);
-    context.RunControl.BreedingThreads = static_cast<int>(*values_.threads);
-  }
 
   const int threads = values_.threads ? static_cast<int>(*values_.threads) : AvailableCores();
   const std::string population_file = experiment.PopulationFile(run);
@@ -113,7 +110,7 @@ int ExperimentTaskCommand::Run(RunContext& context, const CommonOptions& common)
                     std::to_string(threads)});
   int code = 1;
   try {
-    code = CarryOn(context, common, experiment, run);
+    code = CarryOn(context, common, experiment, run, threads);
   } catch (const std::exception&) {
     EndRow(experiment, run, 1, threads);
     throw;

@@ -11,6 +11,7 @@
 #include "app/lineage.h"
 #include "app/replay_record.h"
 #include "app/scores_file.h"
+#include "brain/animat_record.h"
 #include "cli/command.h"
 #include "cli/support/command_line.h"
 #include "platform/files.h"
@@ -69,7 +70,7 @@ int LineageCommand::Run(RunContext&, const CommonOptions&) {
   if (FileExists(replay)) {
     const ReplayRecord record = ReadReplayRecord(replay);
     evaluated = record.generation;
-    for (int n = 1; n <= 240; ++n)
+    for (int n = 1; n <= kAnimats; ++n)
       index.AddScores(record.generation, n, record.food[static_cast<std::size_t>(n)],
                       record.bumps[static_cast<std::size_t>(n)]);
   }
@@ -93,7 +94,7 @@ int LineageCommand::Run(RunContext&, const CommonOptions&) {
   if (best) {
     // the highest food; of equal counts the lower number
     std::optional<long long> food;
-    for (int a = 1; a <= 240; ++a) {
+    for (int a = 1; a <= kAnimats; ++a) {
       const auto s = index.Scores(g, a);
       if (!s) {
         throw std::runtime_error("lineage: no best animat of generation " + std::to_string(g) +

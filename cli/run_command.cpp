@@ -62,10 +62,6 @@ int RunCommand::Run(RunContext& context, const CommonOptions& common) {
   // before a generation is spent on it
   if (values_.scores) RefuseSpecialOutput(*values_.scores);
 
-  if (values_.threads) {
-    context.RunControl.EvaluationThreads = static_cast<int>(*values_.threads);
-    context.RunControl.BreedingThreads = static_cast<int>(*values_.threads);
-  }
   InstallStopSignals();
   ConsoleWindow window;
   window.verbose = common.verbose;
@@ -84,6 +80,7 @@ int RunCommand::Run(RunContext& context, const CommonOptions& common) {
   }
   RunLimits limits;
   limits.generations = values_.generations ? static_cast<int>(*values_.generations) : -1;
+  if (values_.threads) limits.threads = static_cast<int>(*values_.threads);
   if (values_.scores) {
     const std::string path = *values_.scores;
     limits.on_generation_done = [path](int generation, const AnimatRecordTable& records) {

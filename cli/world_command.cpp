@@ -19,8 +19,8 @@ namespace {
 // The cells the evaluation may start an animat on.
 int CountFreeStartCells(const WorldGridRecord& grid) {
   int count = 0;
-  for (int x = 2; x <= 98; ++x) {
-    for (int y = 2; y <= 78; ++y) count += IsCellFree(grid, x, y) ? 1 : 0;
+  for (int x = kStartFirstX; x <= kStartLastX; ++x) {
+    for (int y = kStartFirstY; y <= kStartLastY; ++y) count += IsCellFree(grid, x, y) ? 1 : 0;
   }
   return count;
 }

@@ -1,6 +1,7 @@
 #include "experiment/experiment_compare.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <variant>
 
@@ -123,6 +124,80 @@ bool SomeRunHas(const std::vector<TableRow>& table, int generation) {
                      [generation](const TableRow& row) { return row.generation == generation; });
 }
 
+namespace {
+
+// The simple effects of each key at every value of the other, in the order of the
+// condition numbers, where the last key changes fastest.
+std::vector<Row> SimpleEffects(const Experiment& experiment,
+                               const std::map<int, std::vector<double>>& samples, int l0, int l1) {
+  std::vector<Row> simple;
+  const auto condition = [l1](int i, int j) { return i * l1 + j + 1; };
+  for (int j = 0; j < l1; ++j) {
+    for (int i = 0; i < l0; ++i) {
+      for (int k = i + 1; k < l0; ++k)
+        simple.push_back(
+            ComparePair("simple", experiment, samples, condition(i, j), condition(k, j)));
+    }
+  }
+  for (int i = 0; i < l0; ++i) {
+    for (int j = 0; j < l1; ++j) {
+      for (int k = j + 1; k < l1; ++k)
+        simple.push_back(
+            ComparePair("simple", experiment, samples, condition(i, j), condition(i, k)));
+    }
+  }
+  AdjustByHolm(simple);
+  return simple;
+}
+
+// The aligned rank test of the two keys' interaction.
+Row InteractionRow(const std::map<int, std::vector<double>>& samples, int l0, int l1) {
+  std::vector<FactorialObservation> observations;
+  for (const auto& [c, values] : samples) {
+    for (double y : values) observations.push_back({(c - 1) / l1, (c - 1) % l1, y});
+  }
+  Row row;
+  row.fields["kind"] = "interaction";
+  if (l0 < 2 || l1 < 2) {
+    AddNote(row, "a key has a single value: no interaction test");
+    return row;
+  }
+  const auto test = AlignedRankInteraction(observations, l0, l1);
+  if (const auto* t = std::get_if<InteractionTest>(&test)) {
+    row.fields["f"] = ShortestText(t->f);
+    row.fields["df1"] = std::to_string(t->df1);
+    row.fields["df2"] = std::to_string(t->df2);
+    row.fields["p_f"] = ShortestText(t->p);
+  } else {
+    AddNote(row, std::get<std::string>(test) + ": no interaction test");
+  }
+  return row;
+}
+
+// The header and the rows, tab-separated, a field a row lacks left empty.
+std::string RowsText(const std::vector<VariedSetting>& varied,
+                     std::initializer_list<const std::vector<Row>*> groups) {
+  std::vector<std::string> columns = {"kind", "condition_a", "condition_b"};
+  for (const VariedSetting& v : varied) columns.push_back(v.key + "_a");
+  for (const VariedSetting& v : varied) columns.push_back(v.key + "_b");
+  for (const char* c : kStatisticColumns) columns.push_back(c);
+  std::string text;
+  for (std::size_t i = 0; i < columns.size(); ++i) text += (i ? "\t" : "") + columns[i];
+  text += "\r\n";
+  for (const std::vector<Row>* rows : groups) {
+    for (const Row& row : *rows) {
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const auto it = row.fields.find(columns[i]);
+        text += (i ? "\t" : "") + (it == row.fields.end() ? std::string() : it->second);
+      }
+      text += "\r\n";
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string CompareText(const Experiment& experiment, const std::vector<TableRow>& table,
                         std::size_t measure, int generation) {
   std::map<int, std::vector<double>> samples;  // by condition, in run order
@@ -140,64 +215,12 @@ std::string CompareText(const Experiment& experiment, const std::vector<TableRow
   std::vector<Row> simple, interaction;
   const std::vector<VariedSetting>& varied = experiment.file.varied;
   if (varied.size() == 2) {
-    // the last key changes fastest along the condition numbers
     const int l0 = static_cast<int>(varied[0].values.size()),
               l1 = static_cast<int>(varied[1].values.size());
-    const auto condition = [l1](int i, int j) { return i * l1 + j + 1; };
-    for (int j = 0; j < l1; ++j) {
-      for (int i = 0; i < l0; ++i) {
-        for (int k = i + 1; k < l0; ++k)
-          simple.push_back(
-              ComparePair("simple", experiment, samples, condition(i, j), condition(k, j)));
-      }
-    }
-    for (int i = 0; i < l0; ++i) {
-      for (int j = 0; j < l1; ++j) {
-        for (int k = j + 1; k < l1; ++k)
-          simple.push_back(
-              ComparePair("simple", experiment, samples, condition(i, j), condition(i, k)));
-      }
-    }
-    AdjustByHolm(simple);
-    std::vector<FactorialObservation> observations;
-    for (const auto& [c, values] : samples) {
-      for (double y : values) observations.push_back({(c - 1) / l1, (c - 1) % l1, y});
-    }
-    Row row;
-    row.fields["kind"] = "interaction";
-    if (l0 < 2 || l1 < 2) {
-      AddNote(row, "a key has a single value: no interaction test");
-    } else {
-      const auto test = AlignedRankInteraction(observations, l0, l1);
-      if (const auto* t = std::get_if<InteractionTest>(&test)) {
-        row.fields["f"] = ShortestText(t->f);
-        row.fields["df1"] = std::to_string(t->df1);
-        row.fields["df2"] = std::to_string(t->df2);
-        row.fields["p_f"] = ShortestText(t->p);
-      } else {
-        AddNote(row, std::get<std::string>(test) + ": no interaction test");
-      }
-    }
-    interaction.push_back(row);
+    simple = SimpleEffects(experiment, samples, l0, l1);
+    interaction.push_back(InteractionRow(samples, l0, l1));
   }
-
-  std::vector<std::string> columns = {"kind", "condition_a", "condition_b"};
-  for (const VariedSetting& v : varied) columns.push_back(v.key + "_a");
-  for (const VariedSetting& v : varied) columns.push_back(v.key + "_b");
-  for (const char* c : kStatisticColumns) columns.push_back(c);
-  std::string text;
-  for (std::size_t i = 0; i < columns.size(); ++i) text += (i ? "\t" : "") + columns[i];
-  text += "\r\n";
-  for (const std::vector<Row>* rows : {&pairs, &simple, &interaction}) {
-    for (const Row& row : *rows) {
-      for (std::size_t i = 0; i < columns.size(); ++i) {
-        const auto it = row.fields.find(columns[i]);
-        text += (i ? "\t" : "") + (it == row.fields.end() ? std::string() : it->second);
-      }
-      text += "\r\n";
-    }
-  }
-  return text;
+  return RowsText(varied, {&pairs, &simple, &interaction});
 }
 
 }  // namespace ravlox

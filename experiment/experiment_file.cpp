@@ -104,6 +104,32 @@ std::vector<std::string> ListItems(const IniEntry& e, const Refusal& refuse) {
   }
 }
 
+// One key=value line of [Experiment] into `file`, noting its line in `given_line`.
+void ReadExperimentKey(const IniEntry& e, const Refusal& refuse, int (&given_line)[4],
+                       ExperimentFile& file) {
+  const auto found = ExperimentKey(e.key);
+  if (!found) refuse.At(e.line, e.key, "unknown key in [Experiment]");
+  const int k = *found;
+  if (given_line[k])
+    refuse.At(e.line, e.key, "given twice (also on line " + std::to_string(given_line[k]) + ")");
+  given_line[k] = e.line;
+  if (k == 0) {
+    if (e.value.empty()) refuse.At(e.line, e.key, "the name is empty");
+    // it names the folder's runs in the job scripts and the displays
+    for (const char c : e.value) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+        refuse.At(e.line, e.key, "the name holds a control character");
+    }
+    file.name = e.value;
+  } else if (k == 1) {
+    file.generations = PositiveInt(e, refuse);
+  } else if (k == 2) {
+    file.replicates = PositiveInt(e, refuse);
+  } else {
+    file.seed = SeedValue(e, refuse);
+  }
+}
+
 }  // namespace
 
 long ExperimentFile::Conditions() const {
@@ -140,28 +166,7 @@ ExperimentFile ParseExperimentFile(std::string_view text, const std::string& pat
     }
     if (section == Section::kNone) refuse.At(e.line, e.key, "key outside a section");
     if (section == Section::kExperiment) {
-      const auto found = ExperimentKey(e.key);
-      if (!found) refuse.At(e.line, e.key, "unknown key in [Experiment]");
-      const int k = *found;
-      if (given_line[k])
-        refuse.At(e.line, e.key,
-                  "given twice (also on line " + std::to_string(given_line[k]) + ")");
-      given_line[k] = e.line;
-      if (k == 0) {
-        if (e.value.empty()) refuse.At(e.line, e.key, "the name is empty");
-        // it names the folder's runs in the job scripts and the displays
-        for (const char c : e.value) {
-          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            refuse.At(e.line, e.key, "the name holds a control character");
-        }
-        file.name = e.value;
-      } else if (k == 1) {
-        file.generations = PositiveInt(e, refuse);
-      } else if (k == 2) {
-        file.replicates = PositiveInt(e, refuse);
-      } else {
-        file.seed = SeedValue(e, refuse);
-      }
+      ReadExperimentKey(e, refuse, given_line, file);
       continue;
     }
     const auto key = StoredSettingKey(e.key);

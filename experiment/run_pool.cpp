@@ -37,6 +37,36 @@ int ExitCode(int status) {
   return 1;
 }
 
+// Reaps the children that have ended, reporting each with its exit code and what it wrote on
+// its standard error.
+void ReapEnded(std::vector<Running>& running, const PoolReport& report,
+               const volatile std::sig_atomic_t& stop, PoolOutcome& outcome) {
+  for (auto it = running.begin(); it != running.end();) {
+    int status = 0;
+    const pid_t pid = ::waitpid(it->child.pid, &status, WNOHANG);
+    if (pid == 0 || (pid < 0 && errno == EINTR)) {
+      ++it;
+      continue;
+    }
+    // what the child wrote last is in the pipe until its end is read
+    while (DrainPipe(it->child.error_pipe, it->errors, kErrorTextLimit)) {
+      pollfd fd{it->child.error_pipe, POLLIN, 0};
+      ::poll(&fd, 1, 100);
+    }
+    const int code = pid < 0 ? 1 : ExitCode(status);
+    // a child that the same SIGINT or SIGTERM ended may be reaped before the loop has
+    // seen the stop; the flag is set by then, since the signal came to both at once
+    if (stop) outcome.stopped = true;
+    if (code == 0) {
+      ++outcome.done;
+    } else if (!outcome.stopped) {
+      ++outcome.failed;
+    }
+    if (report.ended) report.ended(*it->run, code, it->errors);
+    it = running.erase(it);
+  }
+}
+
 }  // namespace
 
 int ThreadsForNextChild(int free_cores, int slots) {
@@ -89,30 +119,7 @@ PoolOutcome RunPool(
     ::poll(fds.data(), fds.size(), kTickMilliseconds);
     for (Running& r : running) DrainPipe(r.child.error_pipe, r.errors, kErrorTextLimit);
 
-    for (auto it = running.begin(); it != running.end();) {
-      int status = 0;
-      const pid_t pid = ::waitpid(it->child.pid, &status, WNOHANG);
-      if (pid == 0 || (pid < 0 && errno == EINTR)) {
-        ++it;
-        continue;
-      }
-      // what the child wrote last is in the pipe until its end is read
-      while (DrainPipe(it->child.error_pipe, it->errors, kErrorTextLimit)) {
-        pollfd fd{it->child.error_pipe, POLLIN, 0};
-        ::poll(&fd, 1, 100);
-      }
-      const int code = pid < 0 ? 1 : ExitCode(status);
-      // a child that the same SIGINT or SIGTERM ended may be reaped before the loop has
-      // seen the stop; the flag is set by then, since the signal came to both at once
-      if (stop) outcome.stopped = true;
-      if (code == 0) {
-        ++outcome.done;
-      } else if (!outcome.stopped) {
-        ++outcome.failed;
-      }
-      if (report.ended) report.ended(*it->run, code, it->errors);
-      it = running.erase(it);
-    }
+    ReapEnded(running, report, stop, outcome);
     if (report.tick && !running.empty()) {
       std::vector<const ExperimentRun*> going;
       going.reserve(running.size());

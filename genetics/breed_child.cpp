@@ -18,16 +18,15 @@ namespace ravlox {
 namespace {
 // The cross, and the mutation for slots 3 and 4, of two parents read before, formatted
 // once at the end: the text that crossing and then mutating through texts gives.
-void MakeMatrixChild(const WorldOptionsRecord& options, const MatrixParent& parent1,
-                     const MatrixParent& parent2, bool mutate, int g, Random& random,
-                     MadeChild& child) {
+void MakeMatrixChild(const PhaseInputs& in, const MatrixParent& parent1,
+                     const MatrixParent& parent2, bool mutate, Random& random, MadeChild& child) {
   thread_local std::vector<MatrixEntry> entries(kConnectionEntries);
-  CrossMatrixEntries(parent1, parent2, options.num_cross, entries.data(), random);
-  child.mutated = mutate && MutatesInGeneration(options, g);
+  CrossMatrixEntries(parent1, parent2, in.Options.num_cross, entries.data(), random);
+  child.mutated = mutate && MutatesInGeneration(in.Parameters, in.Generation);
   if (child.mutated) {
-    const MutationRates rates = MutationRatesFor(options, g);
+    const MutationRates rates = MutationRatesFor(in.Options, in.Generation);
     for (MatrixEntry& e : entries)
-      MutateMatrixEntry(options, e.flag, e.value, rates.P1, rates.P2, random);
+      MutateMatrixEntry(in.Options, in.Parameters, e.flag, e.value, rates, random);
   }
   TextBuffer out;
   out.Text().swap(child.text);
@@ -40,16 +39,17 @@ void MakeMatrixChild(const WorldOptionsRecord& options, const MatrixParent& pare
 
 }  // namespace
 
-void BreedChildGenotype(const WorldOptionsRecord& options, const PopulationValuesRecord& population,
-                        const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch,
+void BreedChildGenotype(const PhaseInputs& in, const ChildPlan& plan, TextBuffer& scratch,
                         MadeChild& child, MatrixParents* matrix_parents) {
-  const bool lsys = GeneticAlphabetOrMatrix(options.GeneticAlphabetType) == GeneticAlphabet::kLsys;
+  const PopulationValuesRecord& population = in.Population;
+  const bool lsys =
+      GeneticAlphabetOrMatrix(in.Options.GeneticAlphabetType) == GeneticAlphabet::kLsys;
   Random random(plan.seed);
   if (!lsys && matrix_parents && plan.kind == ChildPlan::Kind::kCross) {
     const MatrixParent* parent1 = matrix_parents->Get(plan.parent1);
     const MatrixParent* parent2 = parent1 ? matrix_parents->Get(plan.parent2) : nullptr;
     if (parent2) {
-      MakeMatrixChild(options, *parent1, *parent2, plan.slot > 2, g, random, child);
+      MakeMatrixChild(in, *parent1, *parent2, plan.slot > 2, random, child);
       return;
     }
   }
@@ -59,28 +59,30 @@ void BreedChildGenotype(const WorldOptionsRecord& options, const PopulationValue
   if (plan.kind == ChildPlan::Kind::kCross) {
     TextReader parent1(GenotypeFile(population, plan.parent1));
     TextReader parent2(GenotypeFile(population, plan.parent2));
+    // the piece count follows the mode at every cross; no stored count enters it
     if (lsys)
-      CrossoverLsysGenotypes(parent1, parent2, lsys_pieces, scratch, random);
+      CrossoverLsysGenotypes(parent1, parent2,
+                             CrossoverPieces(CrossoverModeNumber(in.Options.LSystemCrossoverMode)),
+                             scratch, random);
     else
-      CrossoverMatrixGenotypes(parent1, parent2, options.num_cross, scratch, nullptr, random);
+      CrossoverMatrixGenotypes(parent1, parent2, in.Options.num_cross, scratch, nullptr, random);
     mutate = plan.slot > 2;
   } else {
     scratch.Text() = CopyParentGenotype(population, plan.parent1);
     mutate = plan.kind == ChildPlan::Kind::kMutatedCopy;
   }
-  if (!mutate || !MutatesInGeneration(options, g)) {
+  if (!mutate || !MutatesInGeneration(in.Parameters, in.Generation)) {
     child.text.swap(scratch.Text());
     return;
   }
   TextBuffer mutated;
   mutated.Text().swap(child.text);
   mutated.Clear();
-  const MutationRates rates = MutationRatesFor(options, g);
   const std::string& name = ChildWorkFile(population);
   if (lsys)
-    MutateLsysGenotype(options, scratch.Text(), name, mutated, rates, random);
+    MutateLsysGenotype(in, scratch.Text(), name, mutated, random);
   else
-    MutateMatrixGenotype(options, scratch.Text(), name, mutated, rates, nullptr, random);
+    MutateMatrixGenotype(in, scratch.Text(), name, mutated, nullptr, random);
   child.text.swap(mutated.Text());
   child.mutated = true;
 }

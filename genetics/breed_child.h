@@ -5,6 +5,7 @@
 #include <string>
 
 #include "genetics/matrix_parent.h"
+#include "genetics/phase_inputs.h"
 #include "genetics/population_values.h"
 #include "genetics/text_buffer.h"
 #include "platform/random.h"
@@ -31,14 +32,13 @@ struct MadeChild {
   bool mutated = false;
 };
 
-// Makes, by the given settings, the child of `plan` for generation g + 1 from the current genotype
-// files of `population`, in memory and without the window: the crossover of the population's
-// alphabet and, for slots 3 and 4 and mutated copies, its mutation, drawn from the plan's own
-// stream. `scratch` is reused between calls. Lsys crosses take `lsys_pieces` pieces per line.
-// Matrix crosses take their parents from `matrix_parents` when given, read once for all the
-// children of a breeding.
-void BreedChildGenotype(const WorldOptionsRecord& options, const PopulationValuesRecord& population,
-                        const ChildPlan& plan, int g, int lsys_pieces, TextBuffer& scratch,
+// Makes, by the phase's settings, the child of `plan` for the generation after the phase's
+// from the current genotype files of its population, in memory and without the window: the
+// crossover of the population's alphabet and, for slots 3 and 4 and mutated copies, its
+// mutation, drawn from the plan's own stream. `scratch` is reused between calls. Lsys crosses
+// take the pieces per line of LSystemCrossoverMode. Matrix crosses take their parents from
+// `matrix_parents` when given, read once for all the children of a breeding.
+void BreedChildGenotype(const PhaseInputs& in, const ChildPlan& plan, TextBuffer& scratch,
                         MadeChild& child, MatrixParents* matrix_parents = nullptr);
 
 }  // namespace ravlox

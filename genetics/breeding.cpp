@@ -9,7 +9,6 @@
 #include "genetics/breed_child.h"
 #include "genetics/genotype_files.h"
 #include "genetics/lineage_file.h"
-#include "genetics/lsys_crossover.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/parallel_for.h"
@@ -91,6 +90,43 @@ struct ChildScratch {
   MadeChild child;
 };
 
+// Every Matrix parent of the crossed children read, each by one worker, so that the
+// children take alike long and no worker waits for another's read of a parent they share.
+void ReadMatrixParents(const ChildPlans& plans, int threads, MatrixParents& parents) {
+  const std::vector<int> crossed = CrossedParents(plans);
+  const ParallelForEnd read = ParallelFor(
+      static_cast<int>(crossed.size()), threads,
+      [&](NoWorkerState&, int k) { parents.Get(crossed[static_cast<std::size_t>(k - 1)]); });
+  if (read.failure) std::rethrow_exception(read.failure);
+}
+
+// The one writer of the work copy, taking the children in child order: writers of one file
+// would wait on each other's lock.
+class WorkCopyAppender {
+ public:
+  WorkCopyAppender(const PopulationValuesRecord& population, std::uint64_t sections_start)
+      : population_(population), offset_(sections_start) {}
+
+  // Appends child c, whose text has `size` bytes, from its NextGenotypeFile.
+  void Append(int c, std::size_t size) {
+    const std::string& work_copy = population_.PopulationWorkCopy;
+    const std::string header = SectionHeader(c) + "\r\n";
+    CopyFileAt(NextGenotypeFile(population_, c), work_copy, offset_, header, "\r\n");
+    offset_ += header.size() + size + 2;
+    // the rotation flushes the work copy; the disk writes of a large one start here, beside
+    // the work, a few megabytes at a time rather than a call per child
+    if (offset_ - written_out_ >= kWriteOutBytes) {
+      StartWritingOut(work_copy, written_out_, offset_ - written_out_);
+      written_out_ = offset_;
+    }
+  }
+
+ private:
+  const PopulationValuesRecord& population_;
+  std::uint64_t offset_;
+  std::uint64_t written_out_ = 0;
+};
+
 // Makes the children on worker threads, each filed as its NextGenotypeFile by the worker
 // that made it and then let go, so that no texts wait in memory. The calling thread takes
 // them in child order as they are done and appends each to the work copy from its file,
@@ -99,39 +135,22 @@ struct ChildScratch {
 // from its section, and Open makes it again. A failed child stops the making of later ones,
 // and their files are removed, as if the children had been made one after another. Returns
 // the last mutated child, or 0.
-int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord& population,
-                 const ChildPlans& plans, int g, int lsys_pieces, int threads,
-                 ProgressWindow& window, std::uint64_t sections_start) {
+int MakeChildren(const PhaseInputs& in, const ChildPlans& plans, ProgressWindow& window,
+                 std::uint64_t sections_start) {
+  const PopulationValuesRecord& population = in.Population;
+  const int threads = WorkerThreads(in.Threads);
   MatrixParents parents(population);
-  // every Matrix parent first, each by one worker, so that the children take alike long and
-  // no worker waits for another's read of a parent they share
-  if (GeneticAlphabetOrMatrix(options.GeneticAlphabetType) == GeneticAlphabet::kMatrix) {
-    const std::vector<int> crossed = CrossedParents(plans);
-    const ParallelForEnd read = ParallelFor(
-        static_cast<int>(crossed.size()), threads,
-        [&](NoWorkerState&, int k) { parents.Get(crossed[static_cast<std::size_t>(k - 1)]); });
-    if (read.failure) std::rethrow_exception(read.failure);
-  }
+  if (GeneticAlphabetOrMatrix(in.Options.GeneticAlphabetType) == GeneticAlphabet::kMatrix)
+    ReadMatrixParents(plans, threads, parents);
   std::array<std::size_t, kAnimats + 1> sizes{};
   std::array<bool, kAnimats + 1> mutated{};
   int last_mutated = 0;
-  const std::string& work_copy = population.PopulationWorkCopy;
-  std::uint64_t offset = sections_start;
-  std::uint64_t written_out = 0;
+  WorkCopyAppender work_copy(population, sections_start);
   ParallelForCalls calls;
   calls.consume = [&](int c) {
     const auto index = static_cast<std::size_t>(c);
     if (mutated[index]) last_mutated = c;
-    // one writer, in order: writers of one file would wait on each other's lock
-    const std::string header = SectionHeader(c) + "\r\n";
-    CopyFileAt(NextGenotypeFile(population, c), work_copy, offset, header, "\r\n");
-    offset += header.size() + sizes[index] + 2;
-    // the rotation flushes the work copy; the disk writes of a large one start here, beside
-    // the work, a few megabytes at a time rather than a call per child
-    if (offset - written_out >= kWriteOutBytes) {
-      StartWritingOut(work_copy, written_out, offset - written_out);
-      written_out = offset;
-    }
+    work_copy.Append(c, sizes[index]);
     window.ProcessPendingEvents();
     window.ProgressBar1Step();
   };
@@ -146,8 +165,7 @@ int MakeChildren(const WorldOptionsRecord& options, const PopulationValuesRecord
       kAnimats, threads,
       [&](ChildScratch& worker, int c) {
         const auto index = static_cast<std::size_t>(c);
-        BreedChildGenotype(options, population, plans[index], g, lsys_pieces, worker.scratch,
-                           worker.child, &parents);
+        BreedChildGenotype(in, plans[index], worker.scratch, worker.child, &parents);
         WriteTextFile(NextGenotypeFile(population, c), worker.child.text);
         sizes[index] = worker.child.text.size();
         mutated[index] = worker.child.mutated;
@@ -195,9 +213,10 @@ int DrawPartnerRank(int k, int slot, Random& random) {
   return v;
 }
 
-void BreedNewGeneration(WorldOptionsRecord& options, const PopulationValuesRecord& population,
-                        AnimatRecordTable& animats, int g, int threads, ProgressWindow& window,
+void BreedNewGeneration(const PhaseInputs& in, AnimatRecordTable& animats, ProgressWindow& window,
                         Random& random) {
+  const PopulationValuesRecord& population = in.Population;
+  const int g = in.Generation;
   window.SetCaption("Ravlox - " + population.PopulationName + " - Breeding new generation " +
                     std::to_string(g + 1));
   window.Memo2Append("----------------------------");
@@ -207,17 +226,14 @@ void BreedNewGeneration(WorldOptionsRecord& options, const PopulationValuesRecor
   // a new file: after a rotation the old one is also the population file
   TextWriter work_copy(population.PopulationWorkCopy, TextWriter::Mode::kNewFile);
   TextBuffer main_section;
-  StartPopulationWorkCopy(options, population, main_section, g + 1);
+  StartPopulationWorkCopy(in.Options, population, main_section, g + 1);
   work_copy.Write(main_section.Text());
   work_copy.Close();
-  const bool standard = options.UseStandardGeneticAlgorithm;
+  const bool standard = in.Options.UseStandardGeneticAlgorithm;
   window.Memo2Append(standard ? "Using Standard Genetic Algorithm"
                               : "Using Elitist Genetic Algorithm.");
   const ChildPlans plans = PlanChildren(ranks, standard, random);
-  options.num_cross_lsystem = CrossoverModeNumber(options.LSystemCrossoverMode);
-  const int lsys_pieces = CrossoverPieces(options.num_cross_lsystem);
-  const int last_mutated = MakeChildren(options, population, plans, g, lsys_pieces,
-                                        WorkerThreads(threads), window, main_section.Text().size());
+  const int last_mutated = MakeChildren(in, plans, window, main_section.Text().size());
   // the work files end as the last child, and the last mutation, leave them
   CopyFile(NextGenotypeFile(population, kAnimats), ChildWorkFile(population));
   if (last_mutated > 0)

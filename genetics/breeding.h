@@ -4,10 +4,9 @@
 #include <array>
 
 #include "brain/animat_record.h"
-#include "genetics/population_values.h"
+#include "genetics/phase_inputs.h"
 #include "platform/progress_window.h"
 #include "platform/random.h"
-#include "settings/world_options.h"
 
 namespace ravlox {
 
@@ -23,16 +22,14 @@ int PartnerRankRange(int slot);
 // A partner rank for the parent at rank k in the given slot, never k itself.
 int DrawPartnerRank(int k, int slot, Random& random);
 
-// Ranks the animats and writes generation g + 1 of `population` by the given settings (setting
-// their num_cross_lsystem from LSystemCrossoverMode): the 240 NextGenotypeFiles and a fresh
-// PopulationWorkCopy, by the standard or the elitist scheme. The current generation's
-// PopulationFile and GenotypeFiles are only read. `random` gives, in child order, each
-// child's partner rank (crossed children) and then the seed of the child's own stream, from
-// which all its crossover and mutation draws come; so the files are the same for any
-// number of `threads` (0: one per core). The window is used on the calling thread only, once per
-// child in child order.
-void BreedNewGeneration(WorldOptionsRecord& options, const PopulationValuesRecord& population,
-                        AnimatRecordTable& animats, int g, int threads, ProgressWindow& window,
+// Ranks the animats and writes the generation after the phase's (g + 1) of its population by
+// the phase's settings: the 240 NextGenotypeFiles and a fresh PopulationWorkCopy, by the
+// standard or the elitist scheme. The current generation's PopulationFile and GenotypeFiles
+// are only read. `random` gives, in child order, each child's partner rank (crossed
+// children) and then the seed of the child's own stream, from which all its crossover and
+// mutation draws come; so the files are the same for any number of the phase's Threads. The
+// window is used on the calling thread only, once per child in child order.
+void BreedNewGeneration(const PhaseInputs& in, AnimatRecordTable& animats, ProgressWindow& window,
                         Random& random);
 
 }  // namespace ravlox

@@ -51,10 +51,11 @@ void CreateAllRandomMatrixPopulation(const WorldOptionsRecord& options,
 }
 
 void CreateMatrixPopulation(const WorldOptionsRecord& options,
+                            const RunParametersRecord& parameters,
                             const PopulationValuesRecord& population, ProgressWindow& window,
                             Random& random) {
   const ConnectivitySwitches switches =
-      ConnectivityFromName(options, options.InitialPopulationNetworkConnectivity);
+      ConnectivityFromName(options, parameters, options.InitialPopulationNetworkConnectivity);
   WriteInitialPopulation(
       population, window, kFirstLine, GeneticAlphabet::kMatrix, CreatorProgress::kStep,
       [&](TextWriter& out, int) { WriteLayeredMatrixGenotype(options, out, switches, random); });

@@ -20,6 +20,7 @@ void CreateAllRandomMatrixPopulation(const WorldOptionsRecord& options,
                                      ProgressWindow& window, Random& random);
 // Matrix, by the layered connectivity type InitialPopulationNetworkConnectivity; steps.
 void CreateMatrixPopulation(const WorldOptionsRecord& options,
+                            const RunParametersRecord& parameters,
                             const PopulationValuesRecord& population, ProgressWindow& window,
                             Random& random);
 // Lsys, 15 lines per genotype; no progress.

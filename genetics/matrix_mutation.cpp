@@ -2,6 +2,7 @@
 
 #include "genetics/genotype_files.h"
 #include "genetics/genotype_format.h"
+#include "genetics/random_genes.h"
 #include "platform/files.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
@@ -9,9 +10,9 @@
 
 namespace ravlox {
 
-void MutateMatrixEntry(const WorldOptionsRecord& options, int& flag, int& value, int p1, int p2,
-                       Random& random) {
-  if (DrawPerTenThousand(random) <= p1) {
+void MutateMatrixEntry(const WorldOptionsRecord& options, const RunParametersRecord& parameters,
+                       int& flag, int& value, const MutationRates& rates, Random& random) {
+  if (DrawPerTenThousand(random) <= rates.P1) {
     const int bias = options.rcp_bias;
     if (flag == 0) {
       if (random.Chance(bias)) flag = 1;
@@ -19,11 +20,11 @@ void MutateMatrixEntry(const WorldOptionsRecord& options, int& flag, int& value,
       flag = 0;
     }
   }
-  if (DrawPerTenThousand(random) <= p2) {
-    const int switch_percent = options.WeightSwitchPercent;
+  if (DrawPerTenThousand(random) <= rates.P2) {
+    const int switch_percent = parameters.WeightSwitchPercent;
     if (value == 0 || value == 100) {
       if (random.Chance(switch_percent)) {
-        value = random.HardWeight();
+        value = HardWeight(random);
       } else {
         const int s = random.Below(100) + 1;
         if (value == 100 && s <= 100 - switch_percent)
@@ -34,14 +35,15 @@ void MutateMatrixEntry(const WorldOptionsRecord& options, int& flag, int& value,
     } else if (random.Chance(100 - options.rhcp_bias)) {
       value = random.Chance(options.racp_bias) ? 100 : 0;
     } else {
-      value = random.HardWeight();
+      value = HardWeight(random);
     }
   }
 }
 
-void MutateMatrixGenotype(const WorldOptionsRecord& options, std::string_view child_text,
-                          const std::string& name, TextBuffer& out, const MutationRates& rates,
-                          ProgressWindow* window, Random& random) {
+void MutateMatrixGenotype(const PhaseInputs& in, std::string_view child_text,
+                          const std::string& name, TextBuffer& out, ProgressWindow* window,
+                          Random& random) {
+  const MutationRates rates = MutationRatesFor(in.Options, in.Generation);
   TextReader child(child_text, name);
   out.WriteInt(child.ReadInt());
   out.EndLine();
@@ -49,7 +51,7 @@ void MutateMatrixGenotype(const WorldOptionsRecord& options, std::string_view ch
   for (int entry = 0; entry < kConnectionEntries; ++entry) {
     int flag, value;
     child.ReadIntPairLine(flag, value);
-    MutateMatrixEntry(options, flag, value, rates.P1, rates.P2, random);
+    MutateMatrixEntry(in.Options, in.Parameters, flag, value, rates, random);
     WriteConnectionEntry(out, flag, value);
     if (window) window->ProcessPendingEvents();
   }

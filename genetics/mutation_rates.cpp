@@ -21,8 +21,8 @@ int ScaledRate(int factor, int stored) {
 
 }  // namespace
 
-bool MutatesInGeneration(const WorldOptionsRecord& options, int g) {
-  const int interval = options.MutationInterval;
+bool MutatesInGeneration(const RunParametersRecord& parameters, int g) {
+  const int interval = parameters.MutationInterval;
   return interval <= 1 || g % interval == 0;
 }
 

@@ -2,6 +2,7 @@
 // The generation-dependent mutation rates, in chances out of 10,000.
 
 #include "platform/random.h"
+#include "settings/run_parameters.h"
 #include "settings/world_options.h"
 
 namespace ravlox {
@@ -12,7 +13,7 @@ struct MutationRates {
 };
 
 // False in generations that are not a multiple of MutationInterval.
-bool MutatesInGeneration(const WorldOptionsRecord& options, int g);
+bool MutatesInGeneration(const RunParametersRecord& parameters, int g);
 // m_f_g1 and m_f_g2, four times in generations divisible by 16, twice in the other
 // generations divisible by 8; a negative product gives 0, one beyond every draw's range
 // the top of that range.

@@ -63,6 +63,7 @@ EntryRule DenseRule(const ConnectivitySwitches& s, int j, int k) {
 }  // namespace
 
 ConnectivitySwitches ConnectivityFromName(const WorldOptionsRecord& options,
+                                          const RunParametersRecord& parameters,
                                           std::string_view name) {
   ConnectivitySwitches s;
   s.Layered = IsOneOf(name, {"OneLayer", "OneLayerAndOutput", "TwoLayer", "TwoLayerAndOutput",
@@ -71,8 +72,8 @@ ConnectivitySwitches ConnectivityFromName(const WorldOptionsRecord& options,
   s.Sparse = IsOneOf(name, {"OneLayerSparse", "TwoLayerSparse"});
   s.ToOutput = IsOneOf(name, {"OneLayerAndOutput", "TwoLayerAndOutput"});
   s.LayerLateralConnections = options.LayerLateralConnections;
-  s.FeedbackLinks = options.FeedbackLinks;
-  s.MotorLinksFromHidden = options.MotorLinksFromHidden;
+  s.FeedbackLinks = parameters.FeedbackLinks;
+  s.MotorLinksFromHidden = parameters.MotorLinksFromHidden;
   return s;
 }
 

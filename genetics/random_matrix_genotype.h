@@ -21,8 +21,10 @@ struct ConnectivitySwitches {
 };
 
 // The switches of a connectivity name (none for a name outside the lists) with the
-// layer settings taken from WorldOptions.
-ConnectivitySwitches ConnectivityFromName(const WorldOptionsRecord& options, std::string_view name);
+// layer settings taken from WorldOptions and the fixed run parameters.
+ConnectivitySwitches ConnectivityFromName(const WorldOptionsRecord& options,
+                                          const RunParametersRecord& parameters,
+                                          std::string_view name);
 
 // What the first matching rule makes of entry (j, k): a fixed or random flag, then a
 // value of 0 or a random value.

@@ -23,6 +23,7 @@
 #include "app/run_context.h"
 #include "app/run_control.h"
 #include "app/version.h"
+#include "brain/animat_record.h"
 #include "experiment/experiment_layout.h"
 #include "genetics/population_values.h"
 #include "gui/access_keys.h"
@@ -140,7 +141,7 @@ TForm1::TForm1(RunContext& context, QtSurface& surface, WorldViewRecord& view)
   ProgressBar1 = new QProgressBar(view_);
   ProgressBar1->setObjectName("ProgressBar1");
   ProgressBar1->setGeometry(24, 456, 361, 41);
-  ProgressBar1->setRange(0, 240);
+  ProgressBar1->setRange(0, kAnimats);
   ProgressBar1->setValue(0);
   ProgressBar1->hide();
   OpenDialog1 = new QFileDialog(this);

@@ -31,13 +31,6 @@ class Random {
   // An event with chance X percent: a draw r in 1..100 gives r <= X.
   bool Chance(int percent) { return Below(100) + 1 <= percent; }
 
-  // A random hard connection weight: uniform over -10..-1 and 1..10.
-  int HardWeight() {
-    int v = 0;
-    while (v == 0) v = Below(21) - 10;
-    return v;
-  }
-
   // 64 raw bits, used to seed a stream of its own (one per life or child).
   std::uint64_t NextSeed() { return engine_(); }
 

@@ -144,7 +144,8 @@ void PrintWorldOptions(const SettingsRecord& settings, ProgressWindow& window) {
   line("racp_bias = " + num(o.racp_bias) + "%");
   line("GeneticAlphabetType " + o.GeneticAlphabetType);
   line("Number crossovers Lsys mode = " + o.LSystemCrossoverMode);
-  line("L- System Mutation Scaling Factor = " + TwoDecimals(o.LsysMutationScale, separator) + "%");
+  line("L- System Mutation Scaling Factor = " +
+       TwoDecimals(settings.RunParameters.LsysMutationScale, separator) + "%");
   line("num_cross = " + num(o.num_cross));
   line("Initial Population Network Connectivity " + o.InitialPopulationNetworkConnectivity);
   line("init_acp = " + num(o.init_acp) + "%");

@@ -1,10 +1,12 @@
 #pragma once
-// WorldOptions: the stored settings of WorldOptions.ini and the fixed run parameters.
+// WorldOptions: the stored settings of WorldOptions.ini; the settings of one program.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "settings/run_parameters.h"
 
 namespace ravlox {
 
@@ -22,7 +24,7 @@ struct WorldOptionsRecord {
   int init_cp = 10;    // percent: connection at creation
   std::string GeneticAlphabetType = "Lsys";
   std::string LSystemCrossoverMode = "Quarter lines";
-  int num_cross_lsystem = 3;  // set from LSystemCrossoverMode before every use
+  int num_cross_lsystem = 3;  // read, never used: LSystemCrossoverMode sets the count
   std::string InitialPopulationNetworkConnectivity = "AllRandom";
   int num_cross = 128;
   bool LayerLateralConnections = false;
@@ -31,21 +33,12 @@ struct WorldOptionsRecord {
   std::string WorldCritterGraphicsType = "Bug1";
   std::string WorldFoodGraphicsType = "Grass1";
   std::string WorldBarrierGraphicsType = "Boulder1";
-
-  // fixed run parameters, never stored
-  int Lifetime = 8000;       // most steps of one life
-  int JuvenilePeriod = 500;  // last step of juvenile learning
-  int FoodPercent = 75;      // chance of food on a free cell
-  int MutationInterval = 1;  // mutate in generations divisible by this
-  int WeightSwitchPercent = 50;
-  float LsysMutationScale = 1.0f;
-  bool FeedbackLinks = true;
-  bool MotorLinksFromHidden = false;
 };
 
 // The settings of one program: the values, where they are stored, and how they are shown.
 struct SettingsRecord {
   WorldOptionsRecord WorldOptions;
+  RunParametersRecord RunParameters;
   // Where WorldOptions.ini lives; set by the settings start-up.
   std::string OptionsFolder;
   std::string OptionsFile;
@@ -59,7 +52,7 @@ struct SettingsRecord {
   std::vector<std::string> OptionsFallbacks;
 };
 
-// Sets every field to its built-in value.
+// Sets every stored setting to its built-in value.
 void SetDefaultWorldOptions(WorldOptionsRecord& options);
 // $XDG_CONFIG_HOME/Ravlox, or $HOME/.config/Ravlox when that is unset or empty.
 std::string DefaultOptionsFolder();

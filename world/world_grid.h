@@ -24,6 +24,12 @@ struct WorldCell {
   std::int32_t Food = 0;            // 1: a food item lies here
 };
 
+// The cells on which an animat may start a life (if free): x 2..98, y 2..78.
+constexpr int kStartFirstX = 2;
+constexpr int kStartLastX = 98;
+constexpr int kStartFirstY = 2;
+constexpr int kStartLastY = 78;
+
 // The StartClearance of a grid no builder has set.
 constexpr int kInitialStartClearance = 2;
 

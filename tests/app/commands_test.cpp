@@ -148,7 +148,7 @@ TEST_F(CommandsTest, StartWithoutItsPopulationFileShowsTheAlphabetMessageOnly) {
 // Breeding writes g + 1: the largest 32-bit generation is refused by Open, and a run that
 // reaches it ends there with the same message.
 TEST_F(CommandsTest, TheLastGenerationIsRefused) {
-  context_->Settings.WorldOptions.Lifetime = 1;
+  context_->Settings.RunParameters.Lifetime = 1;
   NewBeta();
   const std::string file = context_->Population.PopulationFile;
   const std::string text = ReadWholeFile(file);
@@ -344,8 +344,9 @@ TEST_F(CommandsTest, BreedingAndOpenAfterARotationLeaveThePopulationFile) {
   ASSERT_EQ(ReadWholeFile(context_->Population.PopulationFile), bred);
   AnimatRecordTable records;
   Random random(3);
-  BreedNewGeneration(context_->Settings.WorldOptions, context_->Population, records, 1, 0, window_,
-                     random);
+  BreedNewGeneration(
+      {context_->Settings.WorldOptions, context_->Settings.RunParameters, context_->Population, 1},
+      records, window_, random);
   EXPECT_EQ(ReadWholeFile(context_->Population.PopulationFile), bred);
   EXPECT_NE(ReadWholeFile(context_->Population.PopulationWorkCopy), bred);
   window_.dialog_answer = context_->Population.PopulationFile;
@@ -389,11 +390,12 @@ int CaptionFood(const std::string& caption, int g) {
 TEST_F(CommandsTest, SettingsAppliedDuringARunReachItsNextPhase) {
   NewBeta();
   WorldOptionsRecord& stored = context_->Settings.WorldOptions;
-  stored.Lifetime = 1;
+  RunParametersRecord& parameters = context_->Settings.RunParameters;
+  parameters.Lifetime = 1;
   bool applied = false;
   window_.on_pending_events = [&] {
     if (applied || window_.captions.empty() || CaptionFood(window_.captions.back(), 0) < 0) return;
-    stored.FoodPercent = 0;
+    parameters.FoodPercent = 0;
     stored.UseStandardGeneticAlgorithm = false;
     stored.WorldType = "Maze2";
     applied = true;
@@ -418,6 +420,24 @@ TEST_F(CommandsTest, SettingsAppliedDuringARunReachItsNextPhase) {
   EXPECT_FALSE(Has(window_.memo2_log, "Using Standard Genetic Algorithm"));
   EXPECT_TRUE(Has(window_.memo2_log, "Using Elitist Genetic Algorithm."));
   EXPECT_EQ(OpenReplay(context_->Population.PopulationFile).record.world_type, "Maze2");
+}
+
+// A run writes no setting but the population's alphabet: the Lsys crossover takes its piece
+// count from LSystemCrossoverMode where it uses it, and the stored count stays as it was.
+TEST_F(CommandsTest, ARunWritesNoSettingButThePopulationsAlphabet) {
+  context_->Settings.RunParameters.Lifetime = 1;
+  NewBeta();  // an Lsys population, by the built-in alphabet
+  WorldOptionsRecord& stored = context_->Settings.WorldOptions;
+  stored.num_cross_lsystem = 1;
+  stored.LSystemCrossoverMode = "Per character";
+  stored.GeneticAlphabetType = "Matrix";
+  const std::string before = StoredSettingsText(stored);
+  RunLimits one;
+  one.generations = 1;
+  ASSERT_EQ(StartCommand(*context_, window_, one), RunOutcome::kGenerationsDone);
+  EXPECT_EQ(stored.GeneticAlphabetType, "Lsys");
+  stored.GeneticAlphabetType = "Matrix";
+  EXPECT_EQ(StoredSettingsText(stored), before);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_P(LifeLengthTest, EndsStarvationLimitStepsAfterTheLastMeal) {
   PlaceAnimat(*grid, a);
   auto net = SquareWalker();
   int steps = 0;
-  const bool ended = LiveLife(WorldOptionsRecord{}, *grid, records, 1, *net, [&](int, int) {
+  const bool ended = LiveLife(RunParametersRecord{}, *grid, records, 1, *net, [&](int, int) {
     ++steps;
     for (int meal : GetParam().meal_steps) {
       if (steps + 1 == meal) {
@@ -80,7 +80,7 @@ TEST(LifeTest, FoodOnTheStartCellIsNoMeal) {
   PlaceAnimat(*grid, records[1]);
   auto net = SquareWalker();
   int steps = 0;
-  LiveLife(WorldOptionsRecord{}, *grid, records, 1, *net, [&](int, int) { return ++steps > 0; });
+  LiveLife(RunParametersRecord{}, *grid, records, 1, *net, [&](int, int) { return ++steps > 0; });
   EXPECT_EQ(records[1].FoodEaten, 1);
   EXPECT_EQ(steps, 256);
 }
@@ -92,7 +92,7 @@ TEST(LifeTest, AfterStepCanEndTheLife) {
   records[1] = AnimatRecord{50, 40, 'n', 1, 0, 0, 0, 0};
   auto net = SquareWalker();
   int steps = 0;
-  EXPECT_FALSE(LiveLife(WorldOptionsRecord{}, *grid, records, 1, *net,
+  EXPECT_FALSE(LiveLife(RunParametersRecord{}, *grid, records, 1, *net,
                         [&](int, int) { return ++steps < 17; }));
   EXPECT_EQ(steps, 17);
 }

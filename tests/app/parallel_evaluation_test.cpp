@@ -40,7 +40,7 @@ class ParallelEvaluationTest : public ::testing::Test {
     WorldOptionsRecord& options = context_->Settings.WorldOptions;
     options.GeneticAlphabetType = "Lsys";
     options.WorldType = "Pac-man1";
-    options.Lifetime = 300;  // short lives, some ended by the lifetime
+    context_->Settings.RunParameters.Lifetime = 300;  // short lives, some ended by the lifetime
     SeedRandom(context_->RunRandom, 23);
     testing::RecordingWindow window;
     window.input_answer = "pop";
@@ -54,15 +54,17 @@ class ParallelEvaluationTest : public ::testing::Test {
 
   // One evaluation of generation 0 on `threads` worker threads (1: one life after another).
   AnimatRecordTable Evaluate(int threads, testing::RecordingWindow& window) {
-    context_->RunControl.EvaluationThreads = threads;
     context_->RunControl.StopRequested = false;  // as Start leaves it
     window.minimised = true;
     AnimatRecordTable records;
     for (int n = 1; n <= kAnimats; ++n) records[n].Number = static_cast<std::uint16_t>(n);
     WorldGridRecord grid = grid_;
     auto net = AllocateNeuronNet();
-    EvaluateGeneration(context_->Settings.WorldOptions, context_->Population, window,
-                       context_->RunControl, grid, records, 0, *net, seeds_);
+    const EvaluationInputs in{{context_->Settings.WorldOptions, context_->Settings.RunParameters,
+                               context_->Population, 0, threads},
+                              seeds_};
+    GenerationState state{grid, records, *net};
+    EvaluateGeneration(in, state, context_->RunControl, window);
     return records;
   }
 
@@ -91,7 +93,7 @@ TEST_F(ParallelEvaluationTest, ScoresCaptionsAndReportsAsOneLifeAfterAnother) {
 }
 
 TEST_F(ParallelEvaluationTest, AStopEndsTheLivesWithTheReportsInOrder) {
-  context_->Settings.WorldOptions.Lifetime =
+  context_->Settings.RunParameters.Lifetime =
       8000;  // lives long enough that a Stop meets most of them
   testing::RecordingWindow window;
   window.on_pending_events = [&] {

@@ -60,7 +60,7 @@ class RefusedCommandsTest : public ::testing::Test {
     fs::create_directories(root_ / "old");
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
     context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
-    context_->Settings.WorldOptions.Lifetime = 1;
+    context_->Settings.RunParameters.Lifetime = 1;
     SeedRandom(context_->RunRandom, 11);
     window_.input_answer = "beta";
     window_.dialog_answer = (root_ / "runs" / "alpha").string();

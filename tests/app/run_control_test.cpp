@@ -55,11 +55,9 @@ TEST(StopTest, OnlySetsTheRequest) {
   RunControlRecord control;
   control.StopRequested = false;
   control.StepDelay = 30;
-  control.EvaluationThreads = 3;
   StopClick(control);
   EXPECT_TRUE(control.StopRequested);
   EXPECT_EQ(control.StepDelay, 30);
-  EXPECT_EQ(control.EvaluationThreads, 3);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
     fs::create_directories(root_);
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
     context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
-    context_->Settings.WorldOptions.Lifetime = 1;
+    context_->Settings.RunParameters.Lifetime = 1;
     SeedRandom(context_->RunRandom, 3);
     window_.input_answer = "pop";
     window_.dialog_answer = (root_ / "pop").string();

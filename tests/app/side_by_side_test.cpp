@@ -48,9 +48,7 @@ class SideBySideTest : public ::testing::Test {
     WorldOptionsRecord& options = context->Settings.WorldOptions;
     options.GeneticAlphabetType = row.alphabet;
     options.WorldType = "Pac-man1";
-    options.Lifetime = 40;
-    context->RunControl.EvaluationThreads = 2;
-    context->RunControl.BreedingThreads = 2;
+    context->Settings.RunParameters.Lifetime = 40;
     SeedRandom(context->RunRandom, row.seed);
     testing::RecordingWindow window;
     window.minimised = true;
@@ -59,6 +57,7 @@ class SideBySideTest : public ::testing::Test {
     ASSERT_TRUE(NewRunCommand(*context, window));
     RunLimits one;
     one.generations = 1;
+    one.threads = 2;
     ASSERT_EQ(StartCommand(*context, window, one), RunOutcome::kGenerationsDone);
     context->OpenPopulationLock.Release();
   }

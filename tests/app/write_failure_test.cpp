@@ -80,8 +80,7 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
     context_->Settings.WorldOptions.GeneticAlphabetType = GetParam().name;
     context_->Settings.WorldOptions.WorldType = "Pac-man1";
-    context_->Settings.WorldOptions.Lifetime = 1;
-    context_->RunControl.EvaluationThreads = 2;
+    context_->Settings.RunParameters.Lifetime = 1;
     SeedRandom(context_->RunRandom, 5);
     window_.input_answer = "pop";
     window_.dialog_answer = (root_ / "runs" / "pop").string();
@@ -107,6 +106,7 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     SeedRandom(context_->RunRandom, 5);
     RunLimits one;
     one.generations = 1;
+    one.threads = 2;
     one.on_phase_timed = [&](const char* phase, double) {
       if (std::string(phase) == "evaluation") at_evaluated();
     };

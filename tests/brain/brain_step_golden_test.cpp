@@ -9,6 +9,7 @@
 #include "brain/matrix_development.h"
 #include "brain/network_update.h"
 #include "brain/neuron_net.h"
+#include "genetics/random_genes.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
 
@@ -16,13 +17,13 @@ namespace ravlox {
 namespace {
 
 // the built-in juvenile period of the settings
-const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+const int kJuvenilePeriod = RunParametersRecord{}.JuvenilePeriod;
 
 int ConnectionValue(Random& random) {
   const int r = random.Below(100);
   if (r < 20) return 100;
   if (r < 40) return 0;
-  return random.HardWeight();
+  return HardWeight(random);
 }
 
 // Links of every kind, self-connections and links from higher neurons; the dense one is
@@ -34,7 +35,7 @@ std::unique_ptr<NeuronNet> FixedBrain(int percent, bool hard) {
   for (int t = 1; t <= NeuronCount; ++t) {
     for (int s = 1; s <= NeuronCount; ++s) {
       if (random.Below(100) >= percent) continue;
-      const int value = hard && random.Chance(90) ? random.HardWeight() : ConnectionValue(random);
+      const int value = hard && random.Chance(90) ? HardWeight(random) : ConnectionValue(random);
       AddConnection(*net, t, s, value, false);
     }
   }

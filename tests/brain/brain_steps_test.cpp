@@ -15,7 +15,7 @@ namespace ravlox {
 namespace {
 
 // the built-in juvenile period of the settings
-const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+const int kJuvenilePeriod = RunParametersRecord{}.JuvenilePeriod;
 
 // A brain whose neurons have from none to all their links, of every kind, so that brains
 // stepped together have lists of unlike lengths.

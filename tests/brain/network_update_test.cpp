@@ -12,7 +12,7 @@ namespace ravlox {
 namespace {
 
 // the built-in juvenile period of the settings
-const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+const int kJuvenilePeriod = RunParametersRecord{}.JuvenilePeriod;
 
 // A brain with only its bias connections, as grown from a genotype without connections.
 std::unique_ptr<NeuronNet> BiasOnlyBrain() {

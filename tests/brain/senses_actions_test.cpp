@@ -12,7 +12,7 @@ namespace ravlox {
 namespace {
 
 // the built-in juvenile period of the settings
-const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
+const int kJuvenilePeriod = RunParametersRecord{}.JuvenilePeriod;
 
 class SensesActionsTest : public ::testing::Test {
  protected:

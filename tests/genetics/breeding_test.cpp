@@ -114,7 +114,7 @@ class BreedingTest : public GeneticsTest {
 TEST_F(BreedingTest, StandardSchemeChoosesParentsByRank) {
   const std::string old_population = "[Main]\r\nkeep\r\n";
   WriteText(Population.PopulationFile, old_population);
-  BreedNewGeneration(WorldOptions, Population, animats_, 7, 0, window_, random_);
+  BreedNewGeneration(Phase(7), animats_, window_, random_);
   EXPECT_EQ(window_.captions.back(), "Ravlox - herd - Breeding new generation 8");
   EXPECT_EQ(window_.memo2, (std::vector<std::string>{"----------------------------",
                                                      "Generating animats for generation : 8",
@@ -146,7 +146,7 @@ TEST_F(BreedingTest, StandardSchemeChoosesParentsByRank) {
 }
 
 TEST_F(BreedingTest, BredPopulationFileLayout) {
-  BreedNewGeneration(WorldOptions, Population, animats_, 0, 0, window_, random_);
+  BreedNewGeneration(Phase(0), animats_, window_, random_);
   const std::vector<std::string> lines = ReadLines(Population.PopulationWorkCopy);
   ASSERT_EQ(lines.size(), 4u + 240 * 52);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
@@ -175,7 +175,7 @@ TEST_F(BreedingTest, ElitistSchemeKeepsTheTwoBestUnchanged) {
   for (int i = 0; i < 64; ++i) best += std::to_string(AnimatOfRank(1)) + "   ";
   best += "\n";
   WriteText(GenotypeFile(Population, AnimatOfRank(1)), best);
-  BreedNewGeneration(WorldOptions, Population, animats_, 3, 0, window_, random_);
+  BreedNewGeneration(Phase(3), animats_, window_, random_);
   EXPECT_EQ(window_.memo2.back(), "Using Elitist Genetic Algorithm.");
   EXPECT_EQ(ReadText(NextGenotypeFile(Population, 1)), best);
   EXPECT_EQ(ReadText(NextGenotypeFile(Population, 3)),
@@ -200,8 +200,7 @@ TEST_F(BreedingTest, ElitistSchemeKeepsTheTwoBestUnchanged) {
 TEST_F(BreedingTest, MissingParentEndsBreedingWithoutTouchingTheGeneration) {
   DeleteFile(GenotypeFile(Population, AnimatOfRank(1)));
   WriteText(Population.PopulationFile, "[Main]\r\n");
-  EXPECT_THROW(BreedNewGeneration(WorldOptions, Population, animats_, 0, 0, window_, random_),
-               FileError);
+  EXPECT_THROW(BreedNewGeneration(Phase(0), animats_, window_, random_), FileError);
   EXPECT_EQ(ReadText(Population.PopulationFile), "[Main]\r\n");
 }
 
@@ -218,8 +217,8 @@ TEST_F(GeneticsTest, BredMatrixChildHas65572Lines) {
   testing::CrossoverMatrixFiles(WorldOptions, ChildWorkFile(Population),
                                 GenotypeFile(Population, 1), GenotypeFile(Population, 2), window,
                                 random);
-  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population),
-                            0, window, random);
+  testing::MutateMatrixFile(Phase(0), ChildWorkFile(Population), MutationWorkFile(Population),
+                            window, random);
   StoreChildGenotype(Population, ChildWorkFile(Population), 1);
   EXPECT_EQ(ReadLines(NextGenotypeFile(Population, 1)).size(), 65572u);
   const std::vector<std::string> population = ReadLines(Population.PopulationWorkCopy);

@@ -162,7 +162,6 @@ TEST_P(LsysModeTest, IdenticalParentsGiveTheParentWithATrailer) {
   WriteText(Path("p"), parent.Text());
   testing::CrossoverLsysFiles(WorldOptions, ChildWorkFile(Population), Path("p"), Path("p"),
                               random_);
-  EXPECT_EQ(WorldOptions.num_cross_lsystem, CrossoverModeNumber(GetParam()));
   EXPECT_EQ(testing::ReadText(ChildWorkFile(Population)), parent.Text(true));
 }
 

@@ -30,35 +30,34 @@ inline void CrossoverMatrixFiles(const WorldOptionsRecord& options, const std::s
   WriteTextFile(child, out.Text());
 }
 
-// The Lsys cross of the files `p1` and `p2` into the file `child`, num_cross_lsystem set
-// from LSystemCrossoverMode first.
-inline void CrossoverLsysFiles(WorldOptionsRecord& options, const std::string& child,
+// The Lsys cross of the files `p1` and `p2` into the file `child`, in the pieces of
+// LSystemCrossoverMode.
+inline void CrossoverLsysFiles(const WorldOptionsRecord& options, const std::string& child,
                                const std::string& p1, const std::string& p2, Random& random) {
-  options.num_cross_lsystem = CrossoverModeNumber(options.LSystemCrossoverMode);
   TextReader parent1(p1);
   TextReader parent2(p2);
   TextBuffer out;
-  CrossoverLsysGenotypes(parent1, parent2, CrossoverPieces(options.num_cross_lsystem), out, random);
+  CrossoverLsysGenotypes(parent1, parent2,
+                         CrossoverPieces(CrossoverModeNumber(options.LSystemCrossoverMode)), out,
+                         random);
   WriteTextFile(child, out.Text());
 }
 
-// The genotype in the file `child` mutated with the rates of generation g, written into
-// `work` and back into `child`; nothing happens in a generation that does not mutate.
-inline void MutateMatrixFile(const WorldOptionsRecord& options, const std::string& child,
-                             const std::string& work, int g, MainWindow& window, Random& random) {
-  if (!MutatesInGeneration(options, g)) return;
+// The genotype in the file `child` mutated with the rates of the phase's generation, written
+// into `work` and back into `child`; nothing happens in a generation that does not mutate.
+inline void MutateMatrixFile(const PhaseInputs& in, const std::string& child,
+                             const std::string& work, MainWindow& window, Random& random) {
+  if (!MutatesInGeneration(in.Parameters, in.Generation)) return;
   TextBuffer out;
-  MutateMatrixGenotype(options, ReadWholeFile(child), child, out, MutationRatesFor(options, g),
-                       &window, random);
+  MutateMatrixGenotype(in, ReadWholeFile(child), child, out, &window, random);
   WriteTextFile(work, out.Text());
   WriteTextFile(child, out.Text());
 }
-inline void MutateLsysFile(const WorldOptionsRecord& options, const std::string& child,
-                           const std::string& work, int g, Random& random) {
-  if (!MutatesInGeneration(options, g)) return;
+inline void MutateLsysFile(const PhaseInputs& in, const std::string& child, const std::string& work,
+                           Random& random) {
+  if (!MutatesInGeneration(in.Parameters, in.Generation)) return;
   TextBuffer out;
-  MutateLsysGenotype(options, ReadWholeFile(child), child, out, MutationRatesFor(options, g),
-                     random);
+  MutateLsysGenotype(in, ReadWholeFile(child), child, out, random);
   WriteTextFile(work, out.Text());
   WriteTextFile(child, out.Text());
 }

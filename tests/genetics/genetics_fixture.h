@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "genetics/phase_inputs.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "settings/world_options.h"
@@ -40,7 +41,12 @@ class GeneticsTest : public ::testing::Test {
   std::filesystem::path folder_;
   // the settings and the population values the routines under test are given
   WorldOptionsRecord WorldOptions;
+  RunParametersRecord RunParameters;
   PopulationValuesRecord Population;
+  // the inputs of a breeding from generation g
+  PhaseInputs Phase(int g, int threads = 0) const {
+    return {WorldOptions, RunParameters, Population, g, threads};
+  }
 };
 
 inline void WriteText(const std::string& path, const std::string& text) {

@@ -94,7 +94,7 @@ TEST(RandomGenesTest, DrawsFlagThenValueInOrder) {
     EXPECT_EQ(flag, replay.Below(100) + 1 <= 10 ? 1 : 0);
     int expected = 0;
     if (replay.Below(100) + 1 <= 20) {
-      expected = replay.HardWeight();
+      expected = HardWeight(replay);
     } else {
       expected = replay.Below(100) + 1 <= 20 ? 100 : 0;
     }
@@ -122,7 +122,8 @@ class SparseNeighbourhoodTest : public ::testing::TestWithParam<NeighbourRow> {}
 TEST_P(SparseNeighbourhoodTest, ConnectsTheThreeCircularNeighbours) {
   const NeighbourRow row = GetParam();
   const WorldOptionsRecord WorldOptions;
-  const ConnectivitySwitches s = ConnectivityFromName(WorldOptions, row.connectivity);
+  const ConnectivitySwitches s =
+      ConnectivityFromName(WorldOptions, RunParametersRecord{}, row.connectivity);
   EXPECT_EQ(FixedSources(s, row.j), row.sources);
   // the other entries of the layer's input block are fixed 0 with value 0
   const int low = row.j <= 52 ? 1 : 27;
@@ -157,8 +158,8 @@ TEST_P(LayeredRuleTest, FirstMatchingRule) {
   const RuleRow row = GetParam();
   WorldOptionsRecord WorldOptions;
   WorldOptions.LayerLateralConnections = row.lateral;
-  const EntryRule rule =
-      LayeredEntryRule(ConnectivityFromName(WorldOptions, row.connectivity), row.j, row.k);
+  const EntryRule rule = LayeredEntryRule(
+      ConnectivityFromName(WorldOptions, RunParametersRecord{}, row.connectivity), row.j, row.k);
   EXPECT_EQ(rule.flag, row.flag);
   EXPECT_EQ(rule.random_value, row.random_value);
 }
@@ -201,8 +202,8 @@ TEST_F(CreatorTest, LayeredGenotypeWritesTheRules) {
   Random random(2);
   {
     TextWriter out(Path("g"));
-    WriteLayeredMatrixGenotype(WorldOptions, out, ConnectivityFromName(WorldOptions, "NoSuchType"),
-                               random);
+    WriteLayeredMatrixGenotype(
+        WorldOptions, out, ConnectivityFromName(WorldOptions, RunParameters, "NoSuchType"), random);
     out.Close();
   }
   const std::vector<Entry> entries = MatrixEntries(Path("g"), "-1  -1");

@@ -6,6 +6,7 @@
 #include "genetics/lsys_mutation.h"
 #include "genetics/matrix_mutation.h"
 #include "genetics/mutation_rates.h"
+#include "genetics/random_genes.h"
 #include "genetics_fixture.h"
 #include "support/recording_window.h"
 
@@ -46,8 +47,8 @@ TEST_P(MutationRatesTest, FlagMutationsHappenAtTheRate) {
   WriteText(ChildWorkFile(Population), MatrixGenotypeText([](int) { return Entry{0, 5}; }));
   testing::RecordingWindow window;
   Random random(static_cast<std::uint64_t>(GetParam().g) + 1);
-  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population),
-                            GetParam().g, window, random);
+  testing::MutateMatrixFile(Phase(GetParam().g), ChildWorkFile(Population),
+                            MutationWorkFile(Population), window, random);
   EXPECT_EQ(window.pending_events, 65536);
   int ones = 0;
   for (const Entry& e : MatrixEntries(ChildWorkFile(Population))) {
@@ -83,8 +84,8 @@ TEST_P(HugeRateTest, MutatesEveryFlagOrNone) {
   WriteText(ChildWorkFile(Population), MatrixGenotypeText([](int) { return Entry{0, 5}; }));
   testing::RecordingWindow window;
   Random random(3);
-  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population),
-                            0, window, random);
+  testing::MutateMatrixFile(Phase(0), ChildWorkFile(Population), MutationWorkFile(Population),
+                            window, random);
   int ones = 0;
   for (const Entry& e : MatrixEntries(ChildWorkFile(Population))) ones += e.flag;
   EXPECT_EQ(ones, GetParam().expected_ones);
@@ -114,18 +115,18 @@ TEST_F(MatrixMutationTest, ZeroRatesOnlyNormaliseSpacingAndTrailer) {
   WorldOptions.m_f_g1 = 0;
   WorldOptions.m_f_g2 = 0;
   WriteText(ChildWorkFile(Population), MatrixGenotypeText(VariedEntry, "\t", "-1  -1", "\n"));
-  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population),
-                            0, window_, random_);
+  testing::MutateMatrixFile(Phase(0), ChildWorkFile(Population), MutationWorkFile(Population),
+                            window_, random_);
   EXPECT_EQ(ReadText(ChildWorkFile(Population)), MatrixGenotypeText(VariedEntry, "  ", "-1   -1"));
   EXPECT_EQ(ReadText(MutationWorkFile(Population)), ReadText(ChildWorkFile(Population)));
 }
 
 TEST_F(MatrixMutationTest, GenerationsOffTheIntervalAreLeftAlone) {
-  WorldOptions.MutationInterval = 2;
+  RunParameters.MutationInterval = 2;
   const std::string text = MatrixGenotypeText(VariedEntry, " ");
   WriteText(ChildWorkFile(Population), text);
-  testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population),
-                            3, window_, random_);
+  testing::MutateMatrixFile(Phase(3), ChildWorkFile(Population), MutationWorkFile(Population),
+                            window_, random_);
   EXPECT_EQ(ReadText(ChildWorkFile(Population)), text);
 }
 
@@ -134,10 +135,10 @@ TEST_F(MatrixMutationTest, BiasOneHundredNeverClearsAFlag) {
   Random random(9);
   for (int i = 0; i < 2000; ++i) {
     int flag = 1, value = 3;
-    MutateMatrixEntry(WorldOptions, flag, value, 10000, 0, random);
+    MutateMatrixEntry(WorldOptions, RunParameters, flag, value, {10000, 0}, random);
     ASSERT_EQ(flag, 1);
     flag = 0;
-    MutateMatrixEntry(WorldOptions, flag, value, 10000, 0, random);
+    MutateMatrixEntry(WorldOptions, RunParameters, flag, value, {10000, 0}, random);
     ASSERT_EQ(flag, 1);
   }
 }
@@ -147,7 +148,7 @@ TEST_F(MatrixMutationTest, DrawsInTheOrderOfTheRules) {
   for (int i = 0; i < 500; ++i) {
     int flag = i % 2, value = (i % 3 == 0) ? 100 : (i % 3 == 1 ? 0 : -4);
     const int f0 = flag, v0 = value;
-    MutateMatrixEntry(WorldOptions, flag, value, 5000, 5000, random);
+    MutateMatrixEntry(WorldOptions, RunParameters, flag, value, {5000, 5000}, random);
     int f = f0, v = v0;
     if (replay.Below(10000) + 1 <= 5000) {
       if (f == 0) {
@@ -159,7 +160,7 @@ TEST_F(MatrixMutationTest, DrawsInTheOrderOfTheRules) {
     if (replay.Below(10000) + 1 <= 5000) {
       if (v == 0 || v == 100) {
         if (replay.Chance(50)) {
-          v = replay.HardWeight();
+          v = HardWeight(replay);
         } else {
           const int s = replay.Below(100) + 1;
           if (v == 100 && s <= 50)
@@ -170,7 +171,7 @@ TEST_F(MatrixMutationTest, DrawsInTheOrderOfTheRules) {
       } else if (replay.Chance(75)) {
         v = replay.Chance(25) ? 100 : 0;
       } else {
-        v = replay.HardWeight();
+        v = HardWeight(replay);
       }
     }
     ASSERT_EQ(flag, f) << i;
@@ -184,13 +185,13 @@ bool IsHardWeight(int v) {
 
 // With every outcome steered to a new hard weight, none of them is 0.
 TEST_F(MatrixMutationTest, ValueMutationNeverMakesAHardWeightOfZero) {
-  WorldOptions.WeightSwitchPercent = 100;
+  RunParameters.WeightSwitchPercent = 100;
   WorldOptions.rhcp_bias = 100;
   Random random(13);
   int seen[21] = {};
   for (int i = 0; i < 3000; ++i) {
     int flag = 0, value = (i % 3 == 0) ? 0 : (i % 3 == 1 ? 100 : 7);
-    MutateMatrixEntry(WorldOptions, flag, value, 0, 10000, random);
+    MutateMatrixEntry(WorldOptions, RunParameters, flag, value, {0, 10000}, random);
     ASSERT_TRUE(IsHardWeight(value)) << value;
     ++seen[value + 10];
   }
@@ -198,8 +199,8 @@ TEST_F(MatrixMutationTest, ValueMutationNeverMakesAHardWeightOfZero) {
 }
 
 TEST_F(MatrixMutationTest, MissingChildFails) {
-  EXPECT_THROW(testing::MutateMatrixFile(WorldOptions, ChildWorkFile(Population),
-                                         MutationWorkFile(Population), 0, window_, random_),
+  EXPECT_THROW(testing::MutateMatrixFile(Phase(0), ChildWorkFile(Population),
+                                         MutationWorkFile(Population), window_, random_),
                FileError);
 }
 
@@ -213,7 +214,7 @@ TEST_F(LsysMutationTest, ZeroRatesGiveTheFiftyLineLayout) {
   WorldOptions.m_f_g2 = 0;
   const testing::LsysText genotype = SampleLsys(-7);
   WriteText(ChildWorkFile(Population), genotype.Text());
-  testing::MutateLsysFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population), 0,
+  testing::MutateLsysFile(Phase(0), ChildWorkFile(Population), MutationWorkFile(Population),
                           random_);
   EXPECT_EQ(ReadText(ChildWorkFile(Population)), genotype.Text(true));
   EXPECT_EQ(ReadLines(ChildWorkFile(Population)).size(), 50u);
@@ -223,7 +224,7 @@ TEST_F(LsysMutationTest, FullRatesRedrawEverySymbolFromItsAlphabet) {
   WorldOptions.m_f_g1 = 10000;
   WorldOptions.m_f_g2 = 10000;
   WriteText(ChildWorkFile(Population), SampleLsys(3).Text(true));
-  testing::MutateLsysFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population), 1,
+  testing::MutateLsysFile(Phase(1), ChildWorkFile(Population), MutationWorkFile(Population),
                           random_);
   const std::vector<std::string> lines = ReadLines(ChildWorkFile(Population));
   ASSERT_EQ(lines.size(), 50u);
@@ -243,7 +244,7 @@ TEST_F(LsysMutationTest, SymbolThresholdsFollowTheLineWeights) {
   WorldOptions.m_f_g1 = 10000 / 2;
   WorldOptions.m_f_g2 = 0;
   WriteText(ChildWorkFile(Population), SampleLsys(3).Text());
-  testing::MutateLsysFile(WorldOptions, ChildWorkFile(Population), MutationWorkFile(Population), 1,
+  testing::MutateLsysFile(Phase(1), ChildWorkFile(Population), MutationWorkFile(Population),
                           random_);
   Random replay(17);
   testing::LsysText expected = SampleLsys(3);

@@ -65,7 +65,7 @@ class ParallelBreedingTest : public GeneticsTest, public ::testing::WithParamInt
   std::map<std::string, std::string> Breed(int threads) {
     testing::RecordingWindow window;
     Random random(99);
-    BreedNewGeneration(WorldOptions, Population, animats_, GetParam().g, threads, window, random);
+    BreedNewGeneration(Phase(GetParam().g, threads), animats_, window, random);
     EXPECT_EQ(window.progress_steps, kAnimats);
     EXPECT_EQ(window.pending_events, kAnimats + 1);
     return BredFiles(Population);
@@ -95,9 +95,7 @@ TEST_P(ParallelBreedingTest, AFailedChildLeavesNoFilesOfLaterChildren) {
   Random random(99);
   // the 60th write of breeding is the file of some child near 60
   ArmFileFault(60, ENOSPC);
-  EXPECT_THROW(
-      BreedNewGeneration(WorldOptions, Population, animats_, GetParam().g, 4, window, random),
-      FileError);
+  EXPECT_THROW(BreedNewGeneration(Phase(GetParam().g, 4), animats_, window, random), FileError);
   DisarmFileFault();
   int made = 0;
   while (made < kAnimats && std::filesystem::exists(NextGenotypeFile(Population, made + 1))) ++made;
@@ -116,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ParallelBreedingTest,
 
 TEST_F(GeneticsTest, WithoutMutationTheMutationWorkFileIsLeftAlone) {
   WorldOptions.GeneticAlphabetType = "Lsys";
-  WorldOptions.MutationInterval = 2;
+  RunParameters.MutationInterval = 2;
   for (int n = 1; n <= kAnimats; ++n) WriteText(GenotypeFile(Population, n), SampleLsys(n).Text());
   WriteText(MutationWorkFile(Population), "old\r\n");
   AnimatRecordTable animats;
   for (int n = 1; n <= kAnimats; ++n) animats[n].FoodEaten = n;
   testing::RecordingWindow window;
   Random random(5);
-  BreedNewGeneration(WorldOptions, Population, animats, 1, 0, window, random);
+  BreedNewGeneration(Phase(1), animats, window, random);
   EXPECT_EQ(ReadText(MutationWorkFile(Population)), "old\r\n");
   EXPECT_EQ(ReadText(ChildWorkFile(Population)), ReadText(NextGenotypeFile(Population, kAnimats)));
 }
@@ -163,9 +161,7 @@ TEST_P(MadeChildTest, EqualsTheFileRoutines) {
   const ChildPlan plan{row.kind, 1, 2, row.slot, 1234567};
   TextBuffer scratch;
   MadeChild made;
-  BreedChildGenotype(WorldOptions, Population, plan, g,
-                     CrossoverPieces(CrossoverModeNumber(WorldOptions.LSystemCrossoverMode)),
-                     scratch, made);
+  BreedChildGenotype(Phase(g), plan, scratch, made);
 
   testing::RecordingWindow window;
   Random random(plan.seed);
@@ -183,9 +179,9 @@ TEST_P(MadeChildTest, EqualsTheFileRoutines) {
     WriteTextFile(child, CopyParentGenotype(Population, 1));
   }
   if (mutate && lsys)
-    testing::MutateLsysFile(WorldOptions, child, MutationWorkFile(Population), g, random);
+    testing::MutateLsysFile(Phase(g), child, MutationWorkFile(Population), random);
   if (mutate && !lsys)
-    testing::MutateMatrixFile(WorldOptions, child, MutationWorkFile(Population), g, window, random);
+    testing::MutateMatrixFile(Phase(g), child, MutationWorkFile(Population), window, random);
   EXPECT_EQ(made.text, ReadText(child));
   EXPECT_EQ(made.mutated, row.kind == ChildPlan::Kind::kMutatedCopy || row.slot > 2);
 }
@@ -246,13 +242,13 @@ TEST_P(MatrixParentsTest, GiveTheChildOrErrorOfTheFiles) {
     MadeChild from_files, from_parents;
     std::string files_error, parents_error;
     try {
-      BreedChildGenotype(WorldOptions, Population, plan, 3, 0, scratch, from_files);
+      BreedChildGenotype(Phase(3), plan, scratch, from_files);
     } catch (const FileError& e) {
       files_error = e.what();
     }
     MatrixParents parents(Population);
     try {
-      BreedChildGenotype(WorldOptions, Population, plan, 3, 0, scratch, from_parents, &parents);
+      BreedChildGenotype(Phase(3), plan, scratch, from_parents, &parents);
     } catch (const FileError& e) {
       parents_error = e.what();
     }
