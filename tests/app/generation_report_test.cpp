@@ -9,6 +9,7 @@
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "support/recording_window.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -60,16 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StatisticsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ravlox-report-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "beta.dat").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { path_ = (dir_ / "beta.dat").string(); }
   void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
-  std::filesystem::path dir_;
+  testing::ScratchFolder dir_{"report"};
   std::string path_;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -52,10 +53,6 @@ class OtherCommand {
 class RefusedCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("ravlox-refused-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
     fs::create_directories(root_ / "old");
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
@@ -70,13 +67,12 @@ class RefusedCommandsTest : public ::testing::Test {
   void TearDown() override {
     DisarmFileFault();
     context_->OpenPopulationLock.Release();
-    fs::remove_all(root_);
   }
 
   // Every file below the root with its content.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+    for (const auto& entry : fs::recursive_directory_iterator(root_.Path())) {
       if (entry.is_regular_file()) files[entry.path().string()] = ReadWholeFile(entry.path());
     }
     return files;
@@ -119,7 +115,7 @@ class RefusedCommandsTest : public ::testing::Test {
     return outcome;
   }
 
-  fs::path root_;
+  testing::ScratchFolder root_{"refused"};
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
   PopulationValuesRecord beta_;

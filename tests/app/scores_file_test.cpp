@@ -1,29 +1,22 @@
 #include "app/scores_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "brain/animat_record.h"
 #include "platform/files.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
 
 class ScoresFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ravlox-scores-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "beta.scores.tsv").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { path_ = (dir_ / "beta.scores.tsv").string(); }
   void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
-  std::filesystem::path dir_;
+  testing::ScratchFolder dir_{"scores"};
   std::string path_;
 };
 

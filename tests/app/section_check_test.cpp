@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -61,10 +62,6 @@ void LastTwice(std::string& text) {
 class SectionCheckTest : public ::testing::TestWithParam<Damage> {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("ravlox-section-check-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    fs::remove_all(root_);
-    fs::create_directories(root_);
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
     context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     context_->Settings.WorldOptions.Lifetime = 1;
@@ -73,8 +70,7 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
     window_.dialog_answer = (root_ / "pop").string();
     ASSERT_TRUE(NewRunCommand(*context_, window_));
   }
-  void TearDown() override { fs::remove_all(root_); }
-  fs::path root_;
+  testing::ScratchFolder root_{"section-check"};
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
 };

@@ -30,6 +30,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -71,10 +72,6 @@ std::vector<std::string> Sections(const std::string& text) {
 class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
  protected:
   void SetUp() override {
-    const fs::path base =
-        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    root_ = base / ("ravlox-write-failure-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
     SetDiskFlushes(false);
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
@@ -93,7 +90,6 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
   void TearDown() override {
     DisarmFileFault();
     SetDiskFlushes(true);
-    fs::remove_all(root_);
   }
 
   void PutBack(const fs::path& from) {
@@ -118,7 +114,7 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     std::string problems;
     if (outcome != RunOutcome::kFailed) problems += "the run did not fail; ";
     if (window_.messages.empty() ||
-        window_.messages.back().find(root_.string()) == std::string::npos) {
+        window_.messages.back().find(root_.Path().string()) == std::string::npos) {
       problems += "no message naming a file: \"" +
                   (window_.messages.empty() ? std::string() : window_.messages.back()) + "\"; ";
     }
@@ -145,7 +141,10 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     return problems;
   }
 
-  fs::path root_;
+  // in memory where it can be: the population is written again for every call tried
+  testing::ScratchFolder root_{"write-failure", fs::is_directory("/dev/shm")
+                                                    ? fs::path("/dev/shm")
+                                                    : fs::temp_directory_path()};
   PopulationValuesRecord population_;
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;

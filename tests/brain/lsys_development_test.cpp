@@ -1,7 +1,6 @@
 #include "brain/lsys_development.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string_view>
 
@@ -11,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/text_reader.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -102,17 +102,6 @@ void ExpectSameBrain(const NeuronNet& a, const NeuronNet& b) {
 
 class LsysDevelopmentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "lsysXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern + "/";
-  }
-  void TearDown() override {
-    for (int n = 1; n <= 4; ++n) {
-      if (FileExists(DevelopmentWorkFile(folder, n))) DeleteFile(DevelopmentWorkFile(folder, n));
-    }
-    ::rmdir(folder.c_str());
-  }
   void Develop(const LsysGenotypeText& g) {
     population = PopulationHead("Lsys") + Section(1, g.Text());
     TextReader reader(population, "pop.npf");
@@ -138,7 +127,8 @@ class LsysDevelopmentTest : public ::testing::Test {
     return count;
   }
 
-  std::string folder;
+  testing::ScratchFolder scratch_{"lsys"};
+  std::string folder = scratch_.Text();
   std::string population;
   std::unique_ptr<NeuronNet> net = AllocateNeuronNet();
 };

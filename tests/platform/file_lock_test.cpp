@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -19,16 +20,11 @@ namespace fs = std::filesystem;
 class FileLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ravlox-lock-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "_temp");
     folder_ = (dir_ / "_temp").string() + "/";
   }
   void TearDown() override {
     if (other_ >= 0) ::close(other_);
-    fs::remove_all(dir_);
   }
 
   // Another holder: a descriptor of its own conflicts with this process's lock as another
@@ -53,7 +49,7 @@ class FileLockTest : public ::testing::Test {
     return "";
   }
 
-  fs::path dir_;
+  testing::ScratchFolder dir_{"lock"};
   std::string folder_;
   int other_ = -1;
 };

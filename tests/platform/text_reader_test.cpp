@@ -1,7 +1,6 @@
 #include "platform/text_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/text_writer.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -53,8 +53,8 @@ TEST(ReadIntTest, RefusesWhatIsNotAWholeNumber) {
 }
 
 TEST(ReadIntTest, NumberAcrossBufferRefillsFromFile) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("ravlox-readint-" + std::to_string(::getpid()) + ".txt");
+  const testing::ScratchFolder folder("readint");
+  const auto path = folder / "numbers.txt";
   {
     std::ofstream out(path, std::ios::binary);
     out << std::string((1 << 18) - 3, ' ') << "123456 7";  // straddles the first fill
@@ -62,7 +62,6 @@ TEST(ReadIntTest, NumberAcrossBufferRefillsFromFile) {
   TextReader reader(path.string());
   EXPECT_EQ(reader.ReadInt(), 123456);
   EXPECT_EQ(reader.ReadInt(), 7);
-  std::filesystem::remove(path);
 }
 
 TEST(TextReaderTest, LinesCharactersAndSectionSearch) {
@@ -79,15 +78,13 @@ TEST(TextReaderTest, LinesCharactersAndSectionSearch) {
 
 TEST(TextWriterTest, ReportsAFailedWrite) {
   // a disk that fills at the write (a device such as /dev/full is refused at the open)
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("ravlox-full-" + std::to_string(::getpid()) + ".txt"))
-                               .string();
+  const testing::ScratchFolder folder("full");
+  const std::string path = (folder / "full.txt").string();
   TextWriter writer(path);
   writer.WriteLine("x");
   ArmFileFault(1, ENOSPC);
   EXPECT_THROW(writer.Close(), FileError);
   DisarmFileFault();
-  std::filesystem::remove(path);
   EXPECT_THROW(TextWriter("/dev/full"), FileError);
 }
 

@@ -9,20 +9,15 @@
 #include "platform/files.h"
 #include "settings/ini_file.h"
 #include "support/recording_window.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
 
 class WorldOptionsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("ravlox-settings-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    SetOptionsFolder(settings_, folder_.string());
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  // the settings folder does not exist until the settings are saved
+  void SetUp() override { SetOptionsFolder(settings_, (root_ / "options").string()); }
   void WriteSettings(const std::string& text) {
     std::ofstream(settings_.OptionsFile, std::ios::binary) << text;
   }
@@ -31,7 +26,7 @@ class WorldOptionsTest : public ::testing::Test {
     PrintWorldOptions(settings_, window);
     return window.memo2;
   }
-  std::filesystem::path folder_;
+  testing::ScratchFolder root_{"settings"};
   SettingsRecord settings_;
 };
 
