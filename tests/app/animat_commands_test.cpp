@@ -248,8 +248,9 @@ TEST_F(AnimatCommandsTest, BrainOfABadAlphabetIsAMessage) {
       std::vector<std::string>{"Error in npf file, bad or missing key value GeneticAlphabetType"});
 }
 
+// the texts held as strings, which print as their characters, not as their addresses
 class ParseAnimatNumberTest
-    : public ::testing::TestWithParam<std::pair<const char*, std::optional<int>>> {};
+    : public ::testing::TestWithParam<std::pair<std::string, std::optional<int>>> {};
 
 TEST_P(ParseAnimatNumberTest, TakesOnlyAWholeNumber1To240) {
   EXPECT_EQ(ParseAnimatNumber(GetParam().first), GetParam().second) << GetParam().first;

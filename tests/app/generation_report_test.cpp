@@ -9,10 +9,13 @@
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 #include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 // Spreads `sum` over the animats so that one of them holds `max`.
 AnimatRecordTable Records(int max_food, int food_sum, int max_bumps, int bump_sum) {
@@ -57,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SummaryCase{"MeanTwoAndAHalf", 5, 600, 0, 0, {5, 2, 0, 0}},
                       SummaryCase{"MeanThreeAndAHalf", 5, 840, 0, 0, {5, 4, 0, 0}},
                       SummaryCase{"Generation12", 57, 3000, 410, 20460, {57, 12, 410, 85}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 class StatisticsFileTest : public ::testing::Test {
  protected:
@@ -144,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"RowWithoutLineEndOfThisGenerationDropped",
                    kHeader + "0\t1\t0\t2\t1\r\n1\t4\t1\t2\t12", 1, kHeader + "0\t1\t0\t2\t1\r\n"},
         RepairCase{"CutInTheLineEnd", kHeader + "0\t1\t0\t2\t1\r", 1, kHeader + "0\t1\t0\t2\t1\r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

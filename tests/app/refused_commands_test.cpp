@@ -23,10 +23,13 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 #include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 namespace fs = std::filesystem;
 
@@ -168,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NewRunCase{"SeparatorInName", "a/b", false, false, "cannot be used"},
                       NewRunCase{"DialogCancelled", "gamma", true, false, ""},
                       NewRunCase{"InUse", "gamma", false, true, "is in use"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST_F(RefusedCommandsTest, ANewRunFailedHalfWayIsNotStarted) {
   window_.input_answer = "gamma";
@@ -238,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "PopulationName=p\r\nGeneticAlphabetType=Lsys\r\n[Herbivore 1]\r\n1\r\n", false,
                  true},
         OpenCase{"Missing", nullptr, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

@@ -15,10 +15,13 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 #include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 namespace fs = std::filesystem;
 
@@ -97,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, SectionCheckTest,
                                            Damage{"Repeated", ThreeTwice},
                                            Damage{"HeaderLineRepeated", HeaderLineOfThreeTwice},
                                            Damage{"LastRepeated", LastTwice}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

@@ -30,10 +30,13 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 #include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 namespace fs = std::filesystem;
 
@@ -42,10 +45,6 @@ struct Alphabet {
   long every;      // the n tried after the evaluation: 1 and every multiple of this,
   long last_ones;  // and all of the last calls: the rotation's
 };
-
-std::string Name(const ::testing::TestParamInfo<Alphabet>& info) {
-  return info.param.name;
-}
 
 // Section n of a population file without its header and without the empty line after it.
 std::vector<std::string> Sections(const std::string& text) {
@@ -236,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Alphabets, WriteFailureTest,
                          ::testing::Values(Alphabet{"Lsys", kSanitized ? 25 : 1, 12},
                                            Alphabet{"Matrix", kSanitized ? 100000 : 250,
                                                     kSanitized ? 2 : 6}),
-                         Name);
+                         testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

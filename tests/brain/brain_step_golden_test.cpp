@@ -11,9 +11,12 @@
 #include "brain/neuron_net.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 // the built-in juvenile period of the settings
 const int kJuvenilePeriod = WorldOptionsRecord{}.JuvenilePeriod;
@@ -100,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenRow{"IntoAdulthood", 10, false, 700, 1915556010812086108ull, 10194565074321051206ull},
         GoldenRow{"DenseSaturated", 40, true, 520, 15052260397866086810ull,
                   4018561443391004712ull}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

@@ -56,8 +56,9 @@ TEST_F(JobRecordTest, SlurmFolderMadeWhereMissing) {
   EXPECT_TRUE(FolderExists(JoinPath(experiment, "slurm")));
 }
 
+// the texts held as strings, which print as their characters, not as their addresses
 class BadJobRecordTest : public JobRecordTest,
-                         public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+                         public ::testing::WithParamInterface<std::pair<std::string, std::string>> {
 };
 
 TEST_P(BadJobRecordTest, RefusedNamingFileAndLine) {

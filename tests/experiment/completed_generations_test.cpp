@@ -5,10 +5,13 @@
 
 #include "app/rotation.h"
 #include "experiment/experiment_layout.h"
+#include "support/row_name.h"
 #include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 void WriteGeneration(const std::filesystem::path& file, int generation) {
   std::ofstream(file, std::ios::binary)
@@ -43,9 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompletedGenerationsTest,
                                            Case{"PendingBeforeRename", 1, 2, true, 1},
                                            Case{"PendingAfterRename", 2, 2, true, 1},
                                            Case{"MarkerWithoutWorkCopy", 2, 0, true, 1}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return info.param.name;
-                         });
+                         testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

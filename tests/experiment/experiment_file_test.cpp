@@ -6,9 +6,12 @@
 #include "platform/files.h"
 #include "settings/stored_settings.h"
 #include "settings/world_options.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 constexpr const char* kHead = "[Experiment]\nName=maze\nGenerations=500\nReplicates=10\nSeed=42\n";
 
@@ -105,7 +108,7 @@ struct BadFile {
   const char* message;  // a part of what the error says
 };
 
-class BadExperimentFileTest : public testing::TestWithParam<BadFile> {};
+class BadExperimentFileTest : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadExperimentFileTest, IsRefusedNamingFileLineAndKey) {
   try {
@@ -119,7 +122,7 @@ TEST_P(BadExperimentFileTest, IsRefusedNamingFileLineAndKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadExperimentFileTest,
-    testing::Values(
+    ::testing::Values(
         BadFile{"UnknownSection", "[Experiment]\nName=x\n[Options]\n", "line 3: unknown section"},
         BadFile{"UnknownExperimentKey",
                 "[Experiment]\nName=x\nGenerations=1\nReplicates=1\nSeed=1\nThreads=4\n",
@@ -175,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "rcp_bias=1,2,3,4,5,6,7,8,9,10\nm_f_g1=1,2,3,4,5,6,7,8,9,10\n"
                 "m_f_g2=1,2,3,4,5,6,7,8,9,10\ninit_cp=1,2,3,4,5,6,7,8,9,10,11\n",
                 "more than 10000 runs"}),
-    [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+    testing::RowName());
 
 TEST(ExperimentFileTest, TenThousandRunsAreAccepted) {
   const ExperimentFile file = ParseExperimentFile(

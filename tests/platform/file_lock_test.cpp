@@ -10,10 +10,13 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "support/row_name.h"
 #include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 namespace fs = std::filesystem;
 
@@ -76,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"ExclusiveBesideShared", LOCK_SH, LockMode::kExclusive, false},
                       ModeCase{"SharedBesideExclusive", LOCK_EX, LockMode::kShared, false},
                       ModeCase{"ExclusiveBesideExclusive", LOCK_EX, LockMode::kExclusive, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST_F(FileLockTest, ExcludesOthersUntilTheLastHolderLetsGo) {
   FileLock first = FileLock::TryLock(folder_, "p.lock", LockMode::kExclusive);

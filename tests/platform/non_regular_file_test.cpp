@@ -14,10 +14,13 @@
 #include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "platform/text_reader.h"
+#include "support/row_name.h"
 #include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 namespace fs = std::filesystem;
 
@@ -25,10 +28,6 @@ struct Reader {
   const char* name;
   std::function<void(const std::string&)> read;
 };
-
-void PrintTo(const Reader& reader, std::ostream* out) {
-  *out << reader.name;
-}
 
 class NonRegularFileTest : public ::testing::TestWithParam<Reader> {
  protected:
@@ -80,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                const testing::ScratchFolder target("non-regular-copy");
                                CopyFile(p, (target / "copy").string());
                              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

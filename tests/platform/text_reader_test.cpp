@@ -8,10 +8,13 @@
 
 #include "platform/files.h"
 #include "platform/text_writer.h"
+#include "support/row_name.h"
 #include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 struct IntCase {
   const char* name;
@@ -38,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {12, 13}},
                       IntCase{"Extremes", "2147483647 -2147483648", {2147483647, -2147483648}},
                       IntCase{"Empty", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(ReadIntTest, RefusesWhatIsNotAWholeNumber) {
   for (const char* text : {"abc", "12x", "1.5", "-", "2147483648", "99999999999999999999999999"}) {

@@ -31,6 +31,10 @@ struct FrameStepCase {
   int last_step, every, frames;
 };
 
+void PrintTo(const FrameStepCase& row, std::ostream* out) {
+  *out << "every " << row.every << " of " << row.last_step << " steps";
+}
+
 class FrameStepTest : public ::testing::TestWithParam<FrameStepCase> {};
 
 TEST_P(FrameStepTest, EveryKthStepAndTheLast) {

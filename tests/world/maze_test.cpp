@@ -8,9 +8,12 @@
 
 #include "platform/random.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 MazeCell Cell(int column, int row) {
   return {static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)};
@@ -167,7 +170,7 @@ TEST_P(GrowMazeTest, PassagesFormOneTreeOverTheVisitedCells) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GrowMazeTest,
                          ::testing::Values(MazeSize{"Maze1", 20, 16}, MazeSize{"Maze2", 15, 13}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(GrowMazeTest, GivingUpSpendsTheWholeBudget) {
   int failures = 0;
@@ -225,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, OpenPassageTest,
                                            PassageCase{"Diagonal", 6, 6, -1, -1},
                                            PassageCase{"TwoAway", 7, 5, -1, -1},
                                            PassageCase{"Itself", 5, 5, -1, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(MazeCellsTest, OutsideTheMazeIsNeverUnvisitedAndCannotBeMarked) {
   auto maze = std::make_unique<MazeState>(15, 13);
