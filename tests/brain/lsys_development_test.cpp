@@ -281,12 +281,23 @@ TEST_F(LsysDevelopmentTest, MissingSectionGivesABiasOnlyBrain) {
   EXPECT_EQ(WorkFile(1).size(), Reference(LsysGenotypeText{{}, {}, {}}).mknet1.size());
 }
 
-TEST_F(LsysDevelopmentTest, CutShortSectionDoesNotCrash) {
+TEST_F(LsysDevelopmentTest, CutShortSectionReadsAsIfItsMissingEndWereEmpty) {
+  // the cuts leave the connection grammar whole and end in the value grammar or the value
+  // table: a missing character writes no value and a missing table entry reads as 0, as the
+  // table's entries are, so every cut grows the whole section's brain
   const std::string whole = PopulationHead("Lsys") + Section(1, LsysGenotypeText().Text());
+  TextReader whole_reader(whole, "pop.npf");
+  DevelopLsysBrain(*net, whole_reader, 1, folder, LsysWorkFiles::kSkip);
+  ASSERT_GT(Connections(100), 0);
+  auto expected = AllocateNeuronNet();
+  *expected = *net;
   for (std::size_t cut = whole.size() - 200; cut < whole.size(); cut += 7) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
     population = whole.substr(0, cut);
     TextReader reader(population, "pop.npf");
+    ResetNeurons(*net, BiasNeuron);  // nothing of the brain before is left to compare
     DevelopLsysBrain(*net, reader, 1, folder, LsysWorkFiles::kSkip);
+    ExpectSameBrain(*net, *expected);
   }
 }
 
