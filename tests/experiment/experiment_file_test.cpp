@@ -49,8 +49,28 @@ TEST(ExperimentFileTest, RunsTakeEveryCombinationWithTheLastSettingFastest) {
     EXPECT_LT(runs[i].seed, 1ull << 63);
     for (std::size_t j = 0; j < i; ++j) EXPECT_NE(runs[i].seed, runs[j].seed);
   }
-  // the seeds depend on the base seed, and on nothing that the layout could move
-  EXPECT_EQ(PlanRuns(file)[5].seed, runs[5].seed);
+}
+
+TEST(ExperimentFileTest, ARunsSeedComesFromTheBaseSeedItsConditionAndItsReplicate) {
+  const std::string vary =
+      "[Vary]\nWorldType=Maze1,Maze2,Pac-man1\nGeneticAlphabetType=Lsys,Matrix\n";
+  const std::vector<ExperimentRun> runs = PlanRuns(ParseExperimentFile(
+      "[Experiment]\nName=x\nGenerations=2\nReplicates=2\nSeed=1\n" + vary, "e.ini"));
+  // more replicates, generations and another name move runs in the manifest, not their seeds
+  const std::vector<ExperimentRun> grown = PlanRuns(ParseExperimentFile(
+      "[Experiment]\nName=y\nGenerations=9\nReplicates=3\nSeed=1\n" + vary, "e.ini"));
+  // another base seed gives every run another seed
+  const std::vector<ExperimentRun> reseeded = PlanRuns(ParseExperimentFile(
+      "[Experiment]\nName=x\nGenerations=2\nReplicates=2\nSeed=2\n" + vary, "e.ini"));
+  ASSERT_EQ(grown.size(), 18u);
+  ASSERT_EQ(reseeded.size(), runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const ExperimentRun& same =
+        grown[static_cast<std::size_t>((runs[i].condition - 1) * 3 + runs[i].replicate - 1)];
+    ASSERT_EQ(same.name, runs[i].name);
+    EXPECT_EQ(same.seed, runs[i].seed) << runs[i].name;
+    for (const ExperimentRun& other : reseeded) EXPECT_NE(other.seed, runs[i].seed);
+  }
 }
 
 TEST(ExperimentFileTest, FolderNamesArePaddedToSortInOrder) {
