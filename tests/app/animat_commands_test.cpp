@@ -1,7 +1,6 @@
 // Replay Animat and Brain of Animat against a recording main window and replay panel.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +24,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/scratch_folder.h"
 #include "view/world_view.h"
 
 namespace ravlox {
@@ -60,10 +60,7 @@ class RecordingDisplay : public ReplayDisplay {
 class AnimatCommandsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new fs::path(fs::temp_directory_path() /
-                         ("ravlox-animat-commands-" + std::to_string(::getpid())));
-    fs::remove_all(*root_);
-    fs::create_directories(*root_);
+    root_ = new testing::ScratchFolder("animat-commands");
     const auto context = std::make_unique<RunContext>();
     SetOptionsFolder(context->Settings, (*root_ / "options").string());
     context->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
@@ -80,7 +77,6 @@ class AnimatCommandsTest : public ::testing::Test {
     population_ = new std::string(context->Population.PopulationFile);
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*root_);
     delete root_;
     delete population_;
   }
@@ -91,14 +87,14 @@ class AnimatCommandsTest : public ::testing::Test {
   }
   static ReplayRecord Record() { return OpenReplay(*population_).record; }
 
-  static fs::path* root_;
+  static testing::ScratchFolder* root_;
   static std::string* population_;
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
   RecordingDisplay display_;
 };
 
-fs::path* AnimatCommandsTest::root_ = nullptr;
+testing::ScratchFolder* AnimatCommandsTest::root_ = nullptr;
 std::string* AnimatCommandsTest::population_ = nullptr;
 
 TEST_F(AnimatCommandsTest, ReplayOffersTheBestAndEndsAsEvaluated) {
@@ -252,8 +248,9 @@ TEST_F(AnimatCommandsTest, BrainOfABadAlphabetIsAMessage) {
       std::vector<std::string>{"Error in npf file, bad or missing key value GeneticAlphabetType"});
 }
 
+// the texts held as strings, which print as their characters, not as their addresses
 class ParseAnimatNumberTest
-    : public ::testing::TestWithParam<std::pair<const char*, std::optional<int>>> {};
+    : public ::testing::TestWithParam<std::pair<std::string, std::optional<int>>> {};
 
 TEST_P(ParseAnimatNumberTest, TakesOnlyAWholeNumber1To240) {
   EXPECT_EQ(ParseAnimatNumber(GetParam().first), GetParam().second) << GetParam().first;

@@ -22,6 +22,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -31,17 +32,12 @@ namespace fs = std::filesystem;
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("ravlox-commands-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
     context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     context_->Settings.WorldOptions.WorldType = "Pac-man1";
     SeedRandom(context_->RunRandom, 7);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // New Run of population beta in file runs/alpha.
   void NewBeta() {
@@ -52,7 +48,7 @@ class CommandsTest : public ::testing::Test {
   bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
-  fs::path root_;
+  testing::ScratchFolder root_{"commands"};
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
 };

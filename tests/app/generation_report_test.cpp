@@ -9,9 +9,13 @@
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 // Spreads `sum` over the animats so that one of them holds `max`.
 AnimatRecordTable Records(int max_food, int food_sum, int max_bumps, int bump_sum) {
@@ -56,20 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SummaryCase{"MeanTwoAndAHalf", 5, 600, 0, 0, {5, 2, 0, 0}},
                       SummaryCase{"MeanThreeAndAHalf", 5, 840, 0, 0, {5, 4, 0, 0}},
                       SummaryCase{"Generation12", 57, 3000, 410, 20460, {57, 12, 410, 85}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 class StatisticsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ravlox-report-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "beta.dat").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { path_ = (dir_ / "beta.dat").string(); }
   void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
-  std::filesystem::path dir_;
+  testing::ScratchFolder dir_{"report"};
   std::string path_;
 };
 
@@ -150,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"RowWithoutLineEndOfThisGenerationDropped",
                    kHeader + "0\t1\t0\t2\t1\r\n1\t4\t1\t2\t12", 1, kHeader + "0\t1\t0\t2\t1\r\n"},
         RepairCase{"CutInTheLineEnd", kHeader + "0\t1\t0\t2\t1\r", 1, kHeader + "0\t1\t0\t2\t1\r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

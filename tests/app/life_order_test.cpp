@@ -1,7 +1,6 @@
 #include "app/life_order.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,23 +8,17 @@
 #include <string>
 
 #include "genetics/lineage_file.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
 
 class LifeOrderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::path(::testing::TempDir()) /
-              ("life_order_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-    file_ = (folder_ / "pop.lineage.tsv").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void SetUp() override { file_ = (folder_ / "pop.lineage.tsv").string(); }
   void Write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
 
-  std::filesystem::path folder_;
+  testing::ScratchFolder folder_{"life-order"};
   std::string file_;
 };
 

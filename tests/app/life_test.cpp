@@ -5,9 +5,12 @@
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
 #include "brain/senses_actions.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 // A brain that always moves ahead and turns a quarter clockwise, so that the animat walks
 // round a square of four cells: ten hidden neurons fed only by the bias hold the motor
@@ -69,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LifeLengthTest,
                          ::testing::Values(LifeCase{"NeverEats", {}, 256},
                                            LifeCase{"MealsAt100And300", {100, 300}, 556},
                                            LifeCase{"FedToOldAge", EveryNthStep(200, 7800), 8000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(LifeTest, FoodOnTheStartCellIsNoMeal) {
   auto grid = std::make_unique<WorldGridRecord>();

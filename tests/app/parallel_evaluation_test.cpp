@@ -2,7 +2,6 @@
 // and progress reports, in animat order, and a Stop that ends them.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +21,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/scratch_folder.h"
 #include "world/world_grid.h"
 
 namespace ravlox {
@@ -32,10 +32,6 @@ namespace fs = std::filesystem;
 class ParallelEvaluationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ =
-        fs::temp_directory_path() / ("ravlox-parallel-evaluation-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
     WorldOptionsRecord& options = context_->Settings.WorldOptions;
     options.GeneticAlphabetType = "Lsys";
@@ -50,8 +46,6 @@ class ParallelEvaluationTest : public ::testing::Test {
     Random random(78);
     seeds_ = DrawLifeSeeds(random);
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   // One evaluation of generation 0 on `threads` worker threads (1: one life after another).
   AnimatRecordTable Evaluate(int threads, testing::RecordingWindow& window) {
     context_->RunControl.StopRequested = false;  // as Start leaves it
@@ -69,7 +63,7 @@ class ParallelEvaluationTest : public ::testing::Test {
   }
 
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
-  fs::path root_;
+  testing::ScratchFolder root_{"parallel-evaluation"};
   WorldGridRecord grid_;
   LifeSeeds seeds_{};
 };

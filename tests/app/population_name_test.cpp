@@ -11,6 +11,10 @@ struct NameCase {
   bool safe;
 };
 
+void PrintTo(const NameCase& row, std::ostream* out) {
+  *out << row.label;
+}
+
 class PopulationNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(PopulationNameTest, RefusesNamesThatLeaveTheFolder) {
@@ -31,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Tab", "a\tb", false}, NameCase{"LeadingBlank", " a", false},
                       NameCase{"TrailingDot", "a.", false}, NameCase{"LeadingDot", ".a", false},
                       NameCase{"TooLong", std::string(250, 'x'), false}),
-    [](const auto& info) {
-      std::string s = info.param.label;
+    [](const auto& row) {
+      std::string s = row.param.label;
       for (char& c : s) {
         if (c == ' ') c = '_';
       }

@@ -23,9 +23,13 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 namespace fs = std::filesystem;
 
@@ -52,10 +56,6 @@ class OtherCommand {
 class RefusedCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("ravlox-refused-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
     fs::create_directories(root_ / "old");
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
@@ -70,13 +70,12 @@ class RefusedCommandsTest : public ::testing::Test {
   void TearDown() override {
     DisarmFileFault();
     context_->OpenPopulationLock.Release();
-    fs::remove_all(root_);
   }
 
   // Every file below the root with its content.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+    for (const auto& entry : fs::recursive_directory_iterator(root_.Path())) {
       if (entry.is_regular_file()) files[entry.path().string()] = ReadWholeFile(entry.path());
     }
     return files;
@@ -119,7 +118,7 @@ class RefusedCommandsTest : public ::testing::Test {
     return outcome;
   }
 
-  fs::path root_;
+  testing::ScratchFolder root_{"refused"};
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
   PopulationValuesRecord beta_;
@@ -172,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NewRunCase{"SeparatorInName", "a/b", false, false, "cannot be used"},
                       NewRunCase{"DialogCancelled", "gamma", true, false, ""},
                       NewRunCase{"InUse", "gamma", false, true, "is in use"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST_F(RefusedCommandsTest, ANewRunFailedHalfWayIsNotStarted) {
   window_.input_answer = "gamma";
@@ -242,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "PopulationName=p\r\nGeneticAlphabetType=Lsys\r\n[Herbivore 1]\r\n1\r\n", false,
                  true},
         OpenCase{"Missing", nullptr, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

@@ -1,12 +1,12 @@
 #include "app/replay.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/files.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -14,15 +14,11 @@ namespace {
 class OpenReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ravlox-replay-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_ / "_temp");
     population_ = (dir_ / "pop.npf").string();
     // the replay locks the population it names
     std::ofstream(population_, std::ios::binary) << "[Main]\r\nPopulationName=pop\r\n";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   void WriteRecord(int generation) {
     ReplayRecord record;
@@ -44,7 +40,7 @@ class OpenReplayTest : public ::testing::Test {
     return "";
   }
 
-  std::filesystem::path dir_;
+  testing::ScratchFolder dir_{"replay"};
   std::string population_;
 };
 

@@ -5,9 +5,12 @@
 #include <chrono>
 
 #include "support/recording_window.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 struct DelayCase {
   const char* name;
@@ -33,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DelayCommandTest,
                                            DelayCase{"AddFrom0", AddDelay1Click, 0, 50},
                                            DelayCase{"AddFrom50", AddDelay1Click, 50, 60},
                                            DelayCase{"RemoveFrom70", RemoveDelay1Click, 70, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(WaitDelayTest, ZeroStillProcessesEventsOnce) {
   testing::RecordingWindow window;

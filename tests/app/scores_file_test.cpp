@@ -1,29 +1,25 @@
 #include "app/scores_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "brain/animat_record.h"
 #include "platform/files.h"
+#include "support/row_name.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
 
+using testing::PrintTo;  // rows print as their names
+
 class ScoresFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ravlox-scores-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "beta.scores.tsv").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { path_ = (dir_ / "beta.scores.tsv").string(); }
   void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
-  std::filesystem::path dir_;
+  testing::ScratchFolder dir_{"scores"};
   std::string path_;
 };
 
@@ -85,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kHeader + kGeneration0},
         RepairCase{"AllRowsOfGenerationZeroDropped", kHeader + kGeneration0, 0, kHeader},
         RepairCase{"CutHeader", "genera", 0, kHeader}, RepairCase{"EmptyFileKept", "", 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 struct BadRowCase {
   const char* name;
@@ -121,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRowCase{"Fraction", kHeader + "0\t1\t5.5\t1\r\n", "2"},
                       BadRowCase{"HeaderLater", kHeader + kHeader, "2"},
                       BadRowCase{"EmptyLine", kHeader + "\r\n", "2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST_F(ScoresFileTest, ALastLineStillBeingWrittenIsPassedOver) {
   Write(kHeader + kGeneration0 + "1\t1\t4");

@@ -15,9 +15,13 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 namespace fs = std::filesystem;
 
@@ -61,10 +65,6 @@ void LastTwice(std::string& text) {
 class SectionCheckTest : public ::testing::TestWithParam<Damage> {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("ravlox-section-check-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    fs::remove_all(root_);
-    fs::create_directories(root_);
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
     context_->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
     context_->Settings.RunParameters.Lifetime = 1;
@@ -73,8 +73,7 @@ class SectionCheckTest : public ::testing::TestWithParam<Damage> {
     window_.dialog_answer = (root_ / "pop").string();
     ASSERT_TRUE(NewRunCommand(*context_, window_));
   }
-  void TearDown() override { fs::remove_all(root_); }
-  fs::path root_;
+  testing::ScratchFolder root_{"section-check"};
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
 };
@@ -101,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, SectionCheckTest,
                                            Damage{"Repeated", ThreeTwice},
                                            Damage{"HeaderLineRepeated", HeaderLineOfThreeTwice},
                                            Damage{"LastRepeated", LastTwice}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

@@ -2,7 +2,6 @@
 // files as when they run one after another: no state of a run is shared between contexts.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "platform/files.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -31,14 +31,6 @@ constexpr std::array<PopulationRow, 2> kPopulations = {{{"Matrix", 2718}, {"Lsys
 
 class SideBySideTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("ravlox-side-by-side-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // New Run and one generation of population `row` in its own folder below `under`.
   static void RunOne(const fs::path& under, const PopulationRow& row) {
     const fs::path folder = under / row.alphabet;
@@ -72,7 +64,7 @@ class SideBySideTest : public ::testing::Test {
     return files;
   }
 
-  fs::path root_;
+  testing::ScratchFolder root_{"side-by-side"};
 };
 
 TEST_F(SideBySideTest, TwoContextsOnTwoThreadsWriteWhatEachWritesAlone) {

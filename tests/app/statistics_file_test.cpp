@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 struct RowCase {
   const char* name;
@@ -33,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"EmptyField", "12\t\t12\t410\t85", false},
                       RowCase{"TrailingText", "12\t57\t12\t410\t85x", false},
                       RowCase{"CutShort", "12\t57\t1", false}, RowCase{"Empty", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(StatisticsReaderTest, RowsOfEitherLineEndWithBadRowsSkipped) {
   const auto rows = ParseStatistics(

@@ -30,9 +30,13 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 namespace fs = std::filesystem;
 
@@ -41,10 +45,6 @@ struct Alphabet {
   long every;      // the n tried after the evaluation: 1 and every multiple of this,
   long last_ones;  // and all of the last calls: the rotation's
 };
-
-std::string Name(const ::testing::TestParamInfo<Alphabet>& info) {
-  return info.param.name;
-}
 
 // Section n of a population file without its header and without the empty line after it.
 std::vector<std::string> Sections(const std::string& text) {
@@ -71,10 +71,6 @@ std::vector<std::string> Sections(const std::string& text) {
 class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
  protected:
   void SetUp() override {
-    const fs::path base =
-        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    root_ = base / ("ravlox-write-failure-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    fs::remove_all(root_);
     fs::create_directories(root_ / "runs");
     SetDiskFlushes(false);
     SetOptionsFolder(context_->Settings, (root_ / "options").string());
@@ -92,7 +88,6 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
   void TearDown() override {
     DisarmFileFault();
     SetDiskFlushes(true);
-    fs::remove_all(root_);
   }
 
   void PutBack(const fs::path& from) {
@@ -118,7 +113,7 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     std::string problems;
     if (outcome != RunOutcome::kFailed) problems += "the run did not fail; ";
     if (window_.messages.empty() ||
-        window_.messages.back().find(root_.string()) == std::string::npos) {
+        window_.messages.back().find(root_.Path().string()) == std::string::npos) {
       problems += "no message naming a file: \"" +
                   (window_.messages.empty() ? std::string() : window_.messages.back()) + "\"; ";
     }
@@ -145,7 +140,10 @@ class WriteFailureTest : public ::testing::TestWithParam<Alphabet> {
     return problems;
   }
 
-  fs::path root_;
+  // in memory where it can be: the population is written again for every call tried
+  testing::ScratchFolder root_{"write-failure", fs::is_directory("/dev/shm")
+                                                    ? fs::path("/dev/shm")
+                                                    : fs::temp_directory_path()};
   PopulationValuesRecord population_;
   std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   testing::RecordingWindow window_;
@@ -237,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Alphabets, WriteFailureTest,
                          ::testing::Values(Alphabet{"Lsys", kSanitized ? 25 : 1, 12},
                                            Alphabet{"Matrix", kSanitized ? 100000 : 250,
                                                     kSanitized ? 2 : 6}),
-                         Name);
+                         testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

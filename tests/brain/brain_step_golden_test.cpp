@@ -12,9 +12,13 @@
 #include "genetics/random_genes.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
+#include "support/fingerprint.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 // the built-in juvenile period of the settings
 const int kJuvenilePeriod = RunParametersRecord{}.JuvenilePeriod;
@@ -43,25 +47,12 @@ std::unique_ptr<NeuronNet> FixedBrain(int percent, bool hard) {
   return net;
 }
 
-class Fingerprint {
- public:
-  void Add(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ bytes[i]) * 0x100000001B3ull;
-  }
-  void AddFloat(float v) { Add(&v, sizeof v); }
-  std::uint64_t Value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 0xCBF29CE484222325ull;
-};
-
 std::uint64_t NetFingerprint(const NeuronNet& net) {
-  Fingerprint print;
+  testing::Fingerprint print;
   for (int k = 1; k <= BiasNeuron; ++k) {
-    print.AddFloat(net[k].Output);
+    print.AddValue(net[k].Output);
     for (int i = 0; i < net[k].LinkCount; ++i)
-      print.AddFloat(net[k].Weights[static_cast<std::size_t>(i)]);
+      print.AddValue(net[k].Weights[static_cast<std::size_t>(i)]);
   }
   return print.Value();
 }
@@ -80,7 +71,7 @@ class BrainStepGoldenTest : public ::testing::TestWithParam<GoldenRow> {};
 TEST_P(BrainStepGoldenTest, MatchesTheRecordedRun) {
   auto net = FixedBrain(GetParam().percent, GetParam().hard);
   Random senses_random(7);
-  Fingerprint decisions;
+  testing::Fingerprint decisions;
   float senses[kSenseValues];
   for (int step = 1; step <= GetParam().steps; ++step) {
     for (float& v : senses) v = static_cast<float>(senses_random.Below(3) - 1);
@@ -101,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenRow{"IntoAdulthood", 10, false, 700, 1915556010812086108ull, 10194565074321051206ull},
         GoldenRow{"DenseSaturated", 40, true, 520, 15052260397866086810ull,
                   4018561443391004712ull}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

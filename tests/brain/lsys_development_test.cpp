@@ -1,7 +1,6 @@
 #include "brain/lsys_development.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string_view>
 
@@ -11,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/text_reader.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -102,17 +102,6 @@ void ExpectSameBrain(const NeuronNet& a, const NeuronNet& b) {
 
 class LsysDevelopmentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "lsysXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern + "/";
-  }
-  void TearDown() override {
-    for (int n = 1; n <= 4; ++n) {
-      if (FileExists(DevelopmentWorkFile(folder, n))) DeleteFile(DevelopmentWorkFile(folder, n));
-    }
-    ::rmdir(folder.c_str());
-  }
   void Develop(const LsysGenotypeText& g) {
     population = PopulationHead("Lsys") + Section(1, g.Text());
     TextReader reader(population, "pop.npf");
@@ -138,7 +127,8 @@ class LsysDevelopmentTest : public ::testing::Test {
     return count;
   }
 
-  std::string folder;
+  testing::ScratchFolder scratch_{"lsys"};
+  std::string folder = scratch_.Text();
   std::string population;
   std::unique_ptr<NeuronNet> net = AllocateNeuronNet();
 };
@@ -291,12 +281,23 @@ TEST_F(LsysDevelopmentTest, MissingSectionGivesABiasOnlyBrain) {
   EXPECT_EQ(WorkFile(1).size(), Reference(LsysGenotypeText{{}, {}, {}}).mknet1.size());
 }
 
-TEST_F(LsysDevelopmentTest, CutShortSectionDoesNotCrash) {
+TEST_F(LsysDevelopmentTest, CutShortSectionReadsAsIfItsMissingEndWereEmpty) {
+  // the cuts leave the connection grammar whole and end in the value grammar or the value
+  // table: a missing character writes no value and a missing table entry reads as 0, as the
+  // table's entries are, so every cut grows the whole section's brain
   const std::string whole = PopulationHead("Lsys") + Section(1, LsysGenotypeText().Text());
+  TextReader whole_reader(whole, "pop.npf");
+  DevelopLsysBrain(*net, whole_reader, 1, folder, LsysWorkFiles::kSkip);
+  ASSERT_GT(Connections(100), 0);
+  auto expected = AllocateNeuronNet();
+  *expected = *net;
   for (std::size_t cut = whole.size() - 200; cut < whole.size(); cut += 7) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
     population = whole.substr(0, cut);
     TextReader reader(population, "pop.npf");
+    ResetNeurons(*net, BiasNeuron);  // nothing of the brain before is left to compare
     DevelopLsysBrain(*net, reader, 1, folder, LsysWorkFiles::kSkip);
+    ExpectSameBrain(*net, *expected);
   }
 }
 

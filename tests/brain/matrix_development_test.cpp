@@ -8,9 +8,12 @@
 #include "brain/neuron_net.h"
 #include "platform/files.h"
 #include "platform/text_reader.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 using test::MatrixGenotypeText;
 using test::PopulationHead;
@@ -74,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, MatrixEntryTest,
                                            EntryRow{"Juvenile", 1, 0, true, 'j', 0.05f},
                                            EntryRow{"Adult", 1, 100, true, 'a', 0.05f},
                                            EntryRow{"Hard", 1, 5, true, 'h', 0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST_F(MatrixDevelopmentTest, RolesBiasAndSelfConnection) {
   MatrixGenotypeText g;
@@ -150,7 +153,7 @@ TEST_P(PopulationLayoutTest, DevelopsConsecutiveSections) {
 INSTANTIATE_TEST_SUITE_P(Layouts, PopulationLayoutTest,
                          ::testing::Values(LayoutRow{"Created", true, "-1  -1"},
                                            LayoutRow{"Bred", false, "-1   -1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST_F(MatrixDevelopmentTest, AcceptsLineFeedLineEnds) {
   MatrixGenotypeText g;
@@ -216,8 +219,7 @@ std::vector<BadRow> BadRows() {
   return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bad, BadMatrixTest, ::testing::ValuesIn(BadRows()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bad, BadMatrixTest, ::testing::ValuesIn(BadRows()), testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

@@ -7,9 +7,12 @@
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
 #include "settings/world_options.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 // the built-in juvenile period of the settings
 const int kJuvenilePeriod = RunParametersRecord{}.JuvenilePeriod;
@@ -50,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, NeuronTanhTest,
                                            TanhRow{"FourHundred", 400.0},
                                            TanhRow{"MinusFourHundred", -400.0},
                                            TanhRow{"Million", 1e6}, TanhRow{"MinusMillion", -1e6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(NeuronTanh, LargeInputsGiveExactlyPlusAndMinusOne) {
   EXPECT_EQ(NeuronTanh(400.0), 1.0);
@@ -106,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Bits, MotorDecisionTest,
                                            MotorRow{"TurnTwo", {1, 0, 0, 0, 0, 0}, 0, 2},
                                            MotorRow{"TurnOne", {0, 1, 0, 0, 0, 0}, 0, 1},
                                            MotorRow{"AllOne", {1, 1, 1, 1, 1, 1}, 7, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(ReadMotorOutputs, ExactlyZeroGivesBitZero) {
   auto net = AllocateNeuronNet();
@@ -160,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, LearningSwitchStepTest,
                                            SwitchRow{"Step500", 500, true},
                                            SwitchRow{"Step501", 501, false},
                                            SwitchRow{"Step8000", 8000, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST_F(LearningSwitchTest, OjaUpdateUsesThisStepsOutputs) {
   const double w = Weight(1);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 struct KindRow {
   const char* name;
@@ -29,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KindRow{"Juvenile", 0, 'j', 0.05f}, KindRow{"Adult", 100, 'a', 0.05f},
                       KindRow{"HardMinusTen", -10, 'h', -1.0f}, KindRow{"HardThree", 3, 'h', 0.3f},
                       KindRow{"HardSeven", 7, 'h', 0.7f}, KindRow{"HardTen", 10, 'h', 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(AddConnection, SecondConnectionFromTheSameSourceIsRefused) {
   auto net = AllocateNeuronNet();
@@ -68,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, LinkLimitTest,
                                            LimitRow{"BiasAt256", 256, true, 257},
                                            LimitRow{"BiasAt257", 257, true, 257},
                                            LimitRow{"GenotypeAt257", 257, false, 257}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(ResetNeurons, ClearsOutputLinksAndRole) {
   auto net = AllocateNeuronNet();

@@ -6,10 +6,13 @@
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
 #include "settings/world_options.h"
+#include "support/row_name.h"
 #include "world/world_grid.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 // the built-in juvenile period of the settings
 const int kJuvenilePeriod = RunParametersRecord{}.JuvenilePeriod;
@@ -70,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveRow{"SouthAhead", 's', 2, 50, 41}, MoveRow{"SouthRight", 's', 4, 49, 40},
         MoveRow{"WestAhead", 'w', 2, 49, 40}, MoveRow{"WestRight", 'w', 4, 50, 39},
         MoveRow{"EastBehindRight", 'e', 5, 49, 41}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 struct TurnRow {
   const char* name;
@@ -90,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TurnRow{"Keep", 'w', 0, 'w'}, TurnRow{"ClockwiseNorth", 'n', 1, 'e'},
                       TurnRow{"ClockwiseWest", 'w', 1, 'n'}, TurnRow{"Reverse", 'e', 2, 'w'},
                       TurnRow{"CounterNorth", 'n', 3, 'w'}, TurnRow{"CounterSouth", 's', 3, 'e'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST_F(SensesActionsTest, SensesGroundAndFoodOfTheFieldInFront) {
   grid->At(11, 9).Food = 1;             // cell 1: free with food

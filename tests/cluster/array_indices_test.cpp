@@ -4,8 +4,12 @@
 
 #include <stdexcept>
 
+#include "support/row_name.h"
+
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 struct ListCase {
   const char* name;
@@ -26,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ArrayIndicesTest,
                                            ListCase{"Gaps", {0, 1, 2, 3, 5, 7, 8, 9}, "0-3,5,7-9"},
                                            ListCase{"Singles", {1, 3, 5}, "1,3,5"},
                                            ListCase{"Large", {9998, 9999}, "9998-9999"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 class BadArrayIndicesTest : public ::testing::TestWithParam<const char*> {};
 

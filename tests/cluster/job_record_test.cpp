@@ -1,26 +1,21 @@
 #include "cluster/job_record.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "cluster/job_script.h"
 #include "platform/files.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
 
 class JobRecordTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/ravlox-jobs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    CreateFolder(JoinPath(folder_, "slurm"));
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string folder_;
+  void SetUp() override { CreateFolder(JoinPath(folder_, "slurm")); }
+  testing::ScratchFolder scratch_{"jobs"};
+  std::string folder_ = scratch_.Path().string();
 };
 
 TEST_F(JobRecordTest, NoneBeforeTheFirstSubmission) {
@@ -61,8 +56,9 @@ TEST_F(JobRecordTest, SlurmFolderMadeWhereMissing) {
   EXPECT_TRUE(FolderExists(JoinPath(experiment, "slurm")));
 }
 
+// the texts held as strings, which print as their characters, not as their addresses
 class BadJobRecordTest : public JobRecordTest,
-                         public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+                         public ::testing::WithParamInterface<std::pair<std::string, std::string>> {
 };
 
 TEST_P(BadJobRecordTest, RefusedNamingFileAndLine) {

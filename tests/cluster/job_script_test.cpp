@@ -59,6 +59,10 @@ struct ValueCase {
   bool good;
 };
 
+void PrintTo(const ValueCase& row, std::ostream* out) {
+  *out << ::testing::PrintToString(std::string(row.value));
+}
+
 class OptionValueTest : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(OptionValueTest, ValuesSbatchCanTake) {

@@ -7,7 +7,8 @@
 namespace ravlox {
 namespace {
 
-class SubmittedJobTest : public ::testing::TestWithParam<std::pair<const char*, long>> {};
+// the texts held as strings, which print as their characters, not as their addresses
+class SubmittedJobTest : public ::testing::TestWithParam<std::pair<std::string, long>> {};
 
 TEST_P(SubmittedJobTest, JobIdOfParsableOutput) {
   if (GetParam().second > 0)

@@ -15,9 +15,12 @@
 #include "experiment/holm.h"
 #include "experiment/rank_tests.h"
 #include "experiment/welch_test.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -139,7 +142,7 @@ struct ExactCase {
   double u, cdf;  // counted by hand over the C(m + n, m) orderings
 };
 
-class ExactMannWhitneyTest : public testing::TestWithParam<ExactCase> {};
+class ExactMannWhitneyTest : public ::testing::TestWithParam<ExactCase> {};
 
 TEST_P(ExactMannWhitneyTest, CountsEveryOrdering) {
   EXPECT_DOUBLE_EQ(ExactMannWhitneyCdf(GetParam().m, GetParam().n, GetParam().u), GetParam().cdf);
@@ -147,19 +150,19 @@ TEST_P(ExactMannWhitneyTest, CountsEveryOrdering) {
 
 // m = n = 2: U is 0, 1, 2, 2, 3, 4 over the 6 orderings
 INSTANTIATE_TEST_SUITE_P(Table, ExactMannWhitneyTest,
-                         testing::Values(ExactCase{"TwoTwoLowest", 2, 2, 0, 1.0 / 6},
-                                         ExactCase{"TwoTwoMiddle", 2, 2, 2, 4.0 / 6},
-                                         ExactCase{"TwoTwoTop", 2, 2, 4, 1},
-                                         ExactCase{"OneThree", 1, 3, 1, 0.5},
-                                         ExactCase{"ThreeOne", 3, 1, 0, 0.25}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ExactCase{"TwoTwoLowest", 2, 2, 0, 1.0 / 6},
+                                           ExactCase{"TwoTwoMiddle", 2, 2, 2, 4.0 / 6},
+                                           ExactCase{"TwoTwoTop", 2, 2, 4, 1},
+                                           ExactCase{"OneThree", 1, 3, 1, 0.5},
+                                           ExactCase{"ThreeOne", 3, 1, 0, 0.25}),
+                         testing::RowName());
 
 struct InteractionRefusal {
   const char* name;
   std::vector<FactorialObservation> observations;
 };
 
-class InteractionRefusalTest : public testing::TestWithParam<InteractionRefusal> {};
+class InteractionRefusalTest : public ::testing::TestWithParam<InteractionRefusal> {};
 
 TEST_P(InteractionRefusalTest, SaysWhyThereIsNoTest) {
   const auto result = AlignedRankInteraction(GetParam().observations, 2, 2);
@@ -168,7 +171,7 @@ TEST_P(InteractionRefusalTest, SaysWhyThereIsNoTest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InteractionRefusalTest,
-    testing::Values(
+    ::testing::Values(
         InteractionRefusal{"EmptyCell", {{0, 0, 1}, {0, 0, 2}, {0, 1, 3}, {1, 0, 4}, {1, 0, 5}}},
         InteractionRefusal{"OneRunPerCell", {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 4}}},
         InteractionRefusal{"AllEqual",
@@ -180,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {1, 0, 1},
                             {1, 1, 1},
                             {1, 1, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(A12MagnitudeTest, TheThresholdsOnEitherSide) {
   EXPECT_STREQ(A12Magnitude(0.5), "negligible");

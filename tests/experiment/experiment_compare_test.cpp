@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/row_name.h"
+
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 // An experiment of the varied lists with `replicates` runs per condition, without files.
 Experiment MakeExperiment(const std::vector<VariedSetting>& varied, int replicates) {
@@ -91,7 +95,7 @@ struct NoteCase {
   const char* note;
 };
 
-class CompareNoteTest : public testing::TestWithParam<NoteCase> {};
+class CompareNoteTest : public ::testing::TestWithParam<NoteCase> {};
 
 TEST_P(CompareNoteTest, EmptyFieldsAndANoteNeverANaN) {
   const NoteCase& c = GetParam();
@@ -107,7 +111,7 @@ TEST_P(CompareNoteTest, EmptyFieldsAndANoteNeverANaN) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CompareNoteTest,
-    testing::Values(
+    ::testing::Values(
         NoteCase{
             "SingleRuns", 1, {3, 5}, {"t", "df", "p_t"}, "a condition has a single run: no t test"},
         NoteCase{"AllTheSame",
@@ -126,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 2},
                  {"median_a", "u", "p_u", "t", "a12", "a12_magnitude"},
                  "condition 2 has no run at this generation"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(CompareTextTest, TwoKeysGiveSimpleEffectsAndTheInteraction) {
   const Experiment e = MakeExperiment(

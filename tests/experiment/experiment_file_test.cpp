@@ -6,9 +6,12 @@
 #include "platform/files.h"
 #include "settings/stored_settings.h"
 #include "settings/world_options.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 constexpr const char* kHead = "[Experiment]\nName=maze\nGenerations=500\nReplicates=10\nSeed=42\n";
 
@@ -46,8 +49,28 @@ TEST(ExperimentFileTest, RunsTakeEveryCombinationWithTheLastSettingFastest) {
     EXPECT_LT(runs[i].seed, 1ull << 63);
     for (std::size_t j = 0; j < i; ++j) EXPECT_NE(runs[i].seed, runs[j].seed);
   }
-  // the seeds depend on the base seed, and on nothing that the layout could move
-  EXPECT_EQ(PlanRuns(file)[5].seed, runs[5].seed);
+}
+
+TEST(ExperimentFileTest, ARunsSeedComesFromTheBaseSeedItsConditionAndItsReplicate) {
+  const std::string vary =
+      "[Vary]\nWorldType=Maze1,Maze2,Pac-man1\nGeneticAlphabetType=Lsys,Matrix\n";
+  const std::vector<ExperimentRun> runs = PlanRuns(ParseExperimentFile(
+      "[Experiment]\nName=x\nGenerations=2\nReplicates=2\nSeed=1\n" + vary, "e.ini"));
+  // more replicates, generations and another name move runs in the manifest, not their seeds
+  const std::vector<ExperimentRun> grown = PlanRuns(ParseExperimentFile(
+      "[Experiment]\nName=y\nGenerations=9\nReplicates=3\nSeed=1\n" + vary, "e.ini"));
+  // another base seed gives every run another seed
+  const std::vector<ExperimentRun> reseeded = PlanRuns(ParseExperimentFile(
+      "[Experiment]\nName=x\nGenerations=2\nReplicates=2\nSeed=2\n" + vary, "e.ini"));
+  ASSERT_EQ(grown.size(), 18u);
+  ASSERT_EQ(reseeded.size(), runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const ExperimentRun& same =
+        grown[static_cast<std::size_t>((runs[i].condition - 1) * 3 + runs[i].replicate - 1)];
+    ASSERT_EQ(same.name, runs[i].name);
+    EXPECT_EQ(same.seed, runs[i].seed) << runs[i].name;
+    for (const ExperimentRun& other : reseeded) EXPECT_NE(other.seed, runs[i].seed);
+  }
 }
 
 TEST(ExperimentFileTest, FolderNamesArePaddedToSortInOrder) {
@@ -105,7 +128,7 @@ struct BadFile {
   const char* message;  // a part of what the error says
 };
 
-class BadExperimentFileTest : public testing::TestWithParam<BadFile> {};
+class BadExperimentFileTest : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadExperimentFileTest, IsRefusedNamingFileLineAndKey) {
   try {
@@ -119,7 +142,7 @@ TEST_P(BadExperimentFileTest, IsRefusedNamingFileLineAndKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadExperimentFileTest,
-    testing::Values(
+    ::testing::Values(
         BadFile{"UnknownSection", "[Experiment]\nName=x\n[Options]\n", "line 3: unknown section"},
         BadFile{"UnknownExperimentKey",
                 "[Experiment]\nName=x\nGenerations=1\nReplicates=1\nSeed=1\nThreads=4\n",
@@ -175,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "rcp_bias=1,2,3,4,5,6,7,8,9,10\nm_f_g1=1,2,3,4,5,6,7,8,9,10\n"
                 "m_f_g2=1,2,3,4,5,6,7,8,9,10\ninit_cp=1,2,3,4,5,6,7,8,9,10,11\n",
                 "more than 10000 runs"}),
-    [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+    testing::RowName());
 
 TEST(ExperimentFileTest, TenThousandRunsAreAccepted) {
   const ExperimentFile file = ParseExperimentFile(

@@ -14,6 +14,10 @@ struct Quantile {
   double t;  // from published tables of the two-sided 95 % point
 };
 
+void PrintTo(const Quantile& row, std::ostream* out) {
+  *out << "df " << row.df;
+}
+
 class StudentT95Test : public testing::TestWithParam<Quantile> {};
 
 TEST_P(StudentT95Test, MatchesTheTables) {

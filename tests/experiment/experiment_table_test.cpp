@@ -4,9 +4,12 @@
 
 #include "experiment/number_text.h"
 #include "experiment/sample_measures.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 struct QuantileCase {
   const char* name;
@@ -14,7 +17,7 @@ struct QuantileCase {
   double q1, median, q3;  // NumPy's quantile and median, to the last bit
 };
 
-class QuantileTest : public testing::TestWithParam<QuantileCase> {};
+class QuantileTest : public ::testing::TestWithParam<QuantileCase> {};
 
 TEST_P(QuantileTest, AgreesWithNumPyToTheLastBit) {
   const QuantileCase& c = GetParam();
@@ -27,12 +30,13 @@ TEST_P(QuantileTest, AgreesWithNumPyToTheLastBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, QuantileTest,
-    testing::Values(QuantileCase{"One", {3}, 3, 3, 3}, QuantileCase{"Two", {1, 2}, 1.25, 1.5, 1.75},
-                    QuantileCase{"Four", {1, 2, 3, 4}, 1.75, 2.5, 3.25},
-                    QuantileCase{"Fractions", {0.1, 0.2, 0.3}, 0.15000000000000002, 0.2, 0.25},
-                    QuantileCase{"Seven", {1, 2, 3, 4, 5, 7, 9}, 2.5, 4, 6},
-                    QuantileCase{"Ties", {2, 2, 2, 8}, 2, 2, 3.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(QuantileCase{"One", {3}, 3, 3, 3},
+                      QuantileCase{"Two", {1, 2}, 1.25, 1.5, 1.75},
+                      QuantileCase{"Four", {1, 2, 3, 4}, 1.75, 2.5, 3.25},
+                      QuantileCase{"Fractions", {0.1, 0.2, 0.3}, 0.15000000000000002, 0.2, 0.25},
+                      QuantileCase{"Seven", {1, 2, 3, 4, 5, 7, 9}, 2.5, 4, 6},
+                      QuantileCase{"Ties", {2, 2, 2, 8}, 2, 2, 3.5}),
+    testing::RowName());
 
 TEST(MeasureGenerationTest, TheMeasuresInTheirOrder) {
   std::vector<double> food(240, 0), bumps(240, 1);
@@ -51,17 +55,21 @@ struct TextCase {
   const char* text;
 };
 
-class ShortestTextTest : public testing::TestWithParam<TextCase> {};
+void PrintTo(const TextCase& row, std::ostream* out) {
+  *out << row.text;
+}
+
+class ShortestTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(ShortestTextTest, ReadsBackAsTheSameDouble) {
   EXPECT_EQ(ShortestText(GetParam().value), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShortestTextTest,
-                         testing::Values(TextCase{57, "57"}, TextCase{8.2875, "8.2875"},
-                                         TextCase{0.1 + 0.2, "0.30000000000000004"},
-                                         TextCase{-0.0, "0"}, TextCase{1e-5, "1e-05"},
-                                         TextCase{2.0 / 3, "0.6666666666666666"}));
+                         ::testing::Values(TextCase{57, "57"}, TextCase{8.2875, "8.2875"},
+                                           TextCase{0.1 + 0.2, "0.30000000000000004"},
+                                           TextCase{-0.0, "0"}, TextCase{1e-5, "1e-05"},
+                                           TextCase{2.0 / 3, "0.6666666666666666"}));
 
 }  // namespace
 }  // namespace ravlox

@@ -4,8 +4,12 @@
 
 #include <stdexcept>
 
+#include "support/row_name.h"
+
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 struct BandCase {
   const char* name;
@@ -13,7 +17,7 @@ struct BandCase {
   double centre, low, high;
 };
 
-class ConditionBandTest : public testing::TestWithParam<BandCase> {};
+class ConditionBandTest : public ::testing::TestWithParam<BandCase> {};
 
 // condition 1 has four runs at generation 0 (1, 2, 4, 10) and one at generation 1;
 // condition 2 is another's and must not count
@@ -44,10 +48,10 @@ TEST_P(ConditionBandTest, CentreAndSpreadOverTheConditionsRuns) {
 // (the interval's low end below zero is cut at zero), quantile([.25, .5, .75])
 INSTANTIATE_TEST_SUITE_P(
     Bands, ConditionBandTest,
-    testing::Values(BandCase{"sd", BandKind::kSd, 4.25, 0.218871125850725, 8.281128874149275},
-                    BandCase{"ci95", BandKind::kCi95, 4.25, 0, 10.664425595830535},
-                    BandCase{"iqr", BandKind::kIqr, 3, 1.75, 5.5}),
-    [](const testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(BandCase{"sd", BandKind::kSd, 4.25, 0.218871125850725, 8.281128874149275},
+                      BandCase{"ci95", BandKind::kCi95, 4.25, 0, 10.664425595830535},
+                      BandCase{"iqr", BandKind::kIqr, 3, 1.75, 5.5}),
+    testing::RowName());
 
 TEST(RunMeasures, UnknownMeasureAndBandAreRefused) {
   EXPECT_THROW(RequireRunMeasure("food"), std::invalid_argument);

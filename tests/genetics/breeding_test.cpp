@@ -13,9 +13,12 @@
 #include "genetics_fixture.h"
 #include "platform/text_reader.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 using testing::Entry;
 using testing::GeneticsTest;
@@ -56,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RankRow{"TiedBest", {{9, 50}, {4, 50}, {200, 7}}, {4, 9, 200, 1, 2}},
                       RankRow{"LastIsBest", {{240, 1}}, {240, 1, 2}},
                       RankRow{"Descending", {{3, 3}, {2, 2}, {1, 1}}, {3, 2, 1, 4}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(PartnerRankTest, NeverTheParentAndWithinTheSlotRange) {
   Random random(31);

@@ -5,9 +5,12 @@
 #include "genetics/matrix_crossover.h"
 #include "genetics_fixture.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 using testing::Entry;
 using testing::GeneticsTest;
@@ -75,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(NumCross, SegmentRule,
                                            SegmentRow{"OneEntryEach", 65536, 1, 65536, 1},
                                            SegmentRow{"ManyStopsAt65536", 100000, 1, 65536, 1},
                                            SegmentRow{"LengthTwoStopsEarly", 40000, 2, 32768, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST_F(MatrixCrossoverTest, IdenticalParentsGiveTheParentNormalised) {
   for (int num_cross : {0, 7}) {
@@ -147,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CrossoverPiecesTest,
                                            PieceRow{"QuarterLines", "Quarter lines", 3, 4, 4, 4},
                                            PieceRow{"PerCharacter", "Per character", 4, 4, 16, 64},
                                            PieceRow{"OtherText", "whole lines", 3, 4, 4, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 class LsysCrossoverTest : public GeneticsTest {
  protected:
@@ -168,9 +171,9 @@ TEST_P(LsysModeTest, IdenticalParentsGiveTheParentWithATrailer) {
 INSTANTIATE_TEST_SUITE_P(Modes, LsysModeTest,
                          ::testing::Values("Whole lines", "Half lines", "Quarter lines",
                                            "Per character", "no such mode"),
-                         [](const auto& info) {
+                         [](const auto& row) {
                            std::string name;
-                           for (const char* c = info.param; *c; ++c)
+                           for (const char* c = row.param; *c; ++c)
                              if (std::isalpha(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });

@@ -1,8 +1,8 @@
 #pragma once
-// A population in a fresh folder under /tmp, and genotype texts to feed the routines.
+// A population in a fresh folder under the temp directory, and genotype texts to feed the
+// routines.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <filesystem>
@@ -16,29 +16,22 @@
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "settings/world_options.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox::testing {
 
 class GeneticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '-';
-    folder_ = std::filesystem::path("/tmp") /
-              ("ravlox-genetics-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "_temp");
     Population.PopulationName = "pop";
-    Population.PopulationFolder = folder_.string() + "/";
+    Population.PopulationFolder = folder_.Text();
     Population.PopulationFile = Population.PopulationFolder + "pop.npf";
-    Population.PopulationWorkCopy = TempFolder(Population) + "pop.npf";
+    Population.PopulationWorkCopy = ravlox::TempFolder(Population) + "pop.npf";
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
-  std::filesystem::path folder_;
+  ScratchFolder folder_{"genetics"};
   // the settings and the population values the routines under test are given
   WorldOptionsRecord WorldOptions;
   RunParametersRecord RunParameters;

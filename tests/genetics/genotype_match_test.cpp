@@ -7,9 +7,12 @@
 #include "genetics/genotype_files.h"
 #include "genetics_fixture.h"
 #include "platform/text_reader.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 using testing::GeneticsTest;
 using testing::ReadText;
@@ -46,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchRow{"LongerThanTheSection", "1  2\r\n-1\r\n7\r\n", "1  2\r\n-1\r\n",
                                false},
                       MatchRow{"ControlByte", "1  2\r\n\x1A\r\n", "1  2\r\n-1\r\n", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 class PopulationSectionsTest : public GeneticsTest,
                                public ::testing::WithParamInterface<const char*> {};
@@ -75,8 +78,8 @@ TEST_P(PopulationSectionsTest, EverySectionMatchesItsExtraction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, PopulationSectionsTest, ::testing::Values("\r\n", "\n"),
-                         [](const auto& info) {
-                           return std::string(info.param[0] == '\r' ? "CrLf" : "Lf");
+                         [](const auto& row) {
+                           return std::string(row.param[0] == '\r' ? "CrLf" : "Lf");
                          });
 
 TEST_F(GeneticsTest, GenotypeFilesMatchOnlyWhenAllAreThereAndEqual) {

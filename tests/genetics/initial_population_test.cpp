@@ -13,9 +13,12 @@
 #include "genetics_fixture.h"
 #include "platform/text_reader.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 using testing::Entry;
 using testing::GeneticsTest;
@@ -83,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsRow{"OnlyHardWeights", 10, 100, 20, AnyFlag, HardOnly},
                       SettingsRow{"OnlyAdultLearning", 10, 0, 100, AnyFlag, OnlyHundred},
                       SettingsRow{"NoHardWeights", 10, 0, 50, AnyFlag, LearningOnly}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(RandomGenesTest, DrawsFlagThenValueInOrder) {
   const WorldOptionsRecord WorldOptions;
@@ -141,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NeighbourRow{"Neuron40", "TwoLayerSparse", 40, {13, 14, 15}},
                       NeighbourRow{"Neuron53", "TwoLayerSparse", 53, {52, 27, 28}},
                       NeighbourRow{"Neuron78", "TwoLayerSparse", 78, {51, 52, 27}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 struct RuleRow {
   const char* name;
@@ -189,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleRow{"UnlistedNoOutputLinks", "Random", true, 251, 53, kZero, false},
         RuleRow{"UnlistedInputsRandom", "Random", true, 30, 3, kRand, true},
         RuleRow{"UnlistedNoLateral", "Random", false, 30, 31, kRand, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 class CreatorTest : public GeneticsTest {
  protected:

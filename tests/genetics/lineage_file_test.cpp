@@ -1,9 +1,12 @@
 #include "genetics/lineage_file.h"
 
 #include "genetics_fixture.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 using testing::GeneticsTest;
 using testing::ReadText;
@@ -82,9 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineageRepairTest,
                                            Damage{"RowsOfAnUnfinishedRotation", 1, 0, 240},
                                            Damage{"CutRowsOfAnUnfinishedRotation", 1, 100, 240},
                                            Damage{"BeforeTheFirstBreeding", 0, 0, 0}),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                           return info.param.name;
-                         });
+                         testing::RowName());
 
 TEST_F(LineageFileTest, RepairLeavesAWholeFileUntouchedAndAMissingOneMissing) {
   RepairLineageFile(LineageFile(Population), 3);

@@ -9,9 +9,12 @@
 #include "genetics/random_genes.h"
 #include "genetics_fixture.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 using testing::Entry;
 using testing::GeneticsTest;
@@ -65,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Generations, MutationRatesTest,
                          ::testing::Values(RateRow{"G0", 0, 4}, RateRow{"G16", 16, 4},
                                            RateRow{"G8", 8, 2}, RateRow{"G24", 24, 2},
                                            RateRow{"G12", 12, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 // Stored rates far beyond the dialog's: the product of four times m_f_g1 must not wrap
 // round, so a huge rate mutates every gene and a very negative one none.
@@ -99,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HugeRateTest,
                                            HugeRate{"TwoToThe30", 1 << 30, 65536},
                                            HugeRate{"Min", -2147483647 - 1, 0},
                                            HugeRate{"MinusTwoToThe30", -(1 << 30), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 class MatrixMutationTest : public GeneticsTest {
  protected:

@@ -17,9 +17,12 @@
 #include "genetics/matrix_mutation.h"
 #include "genetics_fixture.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 using testing::Entry;
 using testing::GeneticsTest;
@@ -110,7 +113,7 @@ TEST_P(ParallelBreedingTest, AFailedChildLeavesNoFilesOfLaterChildren) {
 INSTANTIATE_TEST_SUITE_P(Schemes, ParallelBreedingTest,
                          ::testing::Values(SchemeRow{"Standard", true, 0},
                                            SchemeRow{"Elitist", false, 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST_F(GeneticsTest, WithoutMutationTheMutationWorkFileIsLeftAlone) {
   WorldOptions.GeneticAlphabetType = "Lsys";
@@ -194,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChildRow{"LsysMutatedCopy", "Lsys", ChildPlan::Kind::kMutatedCopy, 0},
                       ChildRow{"MatrixMutatedCross", "Matrix", ChildPlan::Kind::kCross, 3},
                       ChildRow{"MatrixMutatedCopy", "Matrix", ChildPlan::Kind::kMutatedCopy, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 }  // namespace
 }  // namespace ravlox
@@ -264,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Parents, MatrixParentsTest,
                                            ParentRow{"ManyPairs", "many"},
                                            ParentRow{"MissingFile", "missing"},
                                            ParentRow{"BadEntry", "bad"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

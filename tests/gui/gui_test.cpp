@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
 #include <QValueAxis>
@@ -39,11 +38,10 @@
 #include "settings/ini_file.h"
 #include "settings/world_options.h"
 #include "tests/gui/modal_dialog.h"
+#include "tests/gui/window_test.h"
 #include "view/world_view.h"
 
 using ravlox::MenuItem;
-using ravlox::gui::DialogAnswers;
-using ravlox::gui::QtSurface;
 using ravlox::gui::TForm1;
 using ravlox::gui::TForm2;
 
@@ -82,40 +80,21 @@ std::string Stored(const ravlox::SettingsRecord& settings, const char* key) {
 
 }  // namespace
 
-class GuiTest : public QObject {
+class GuiTest : public WindowTest {
   Q_OBJECT
 
  private slots:
   void initTestCase() {
-    QVERIFY(config_.isValid());
-    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    UseOwnSettingsFolder();
+    QVERIFY(QDir().mkpath(runs_));
   }
 
   void init() {
-    std::filesystem::remove(ravlox::JoinPath(ravlox::DefaultOptionsFolder(), "WorldOptions.ini"));
-    context_ = std::make_unique<ravlox::RunContext>();
-    ravlox::StartUp(*context_, ravlox::DefaultOptionsFolder());
+    OpenWindows();
     context_->Settings.DecimalSeparator = '.';
-    surface_ = std::make_unique<QtSurface>(771, 533);
-    view_ = std::make_unique<ravlox::WorldViewRecord>();
-    view_->GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
-    ravlox::LoadSprites(*surface_, *view_, context_->Settings.WorldOptions);
-    form1_ = std::make_unique<TForm1>(*context_, *surface_, *view_);
-    form2_ = std::make_unique<TForm2>(context_->Settings);
-    form1_->SetOptionsDialog(form2_.get());
-    form1_->preset_answers = &answers_;
-    form2_->preset_answers = &answers_;
-    form1_->end_program = [this] { ++program_ends_; };
-    answers_ = DialogAnswers{};
-    program_ends_ = 0;
   }
 
-  void cleanup() {
-    form2_.reset();
-    form1_.reset();
-    view_.reset();
-    surface_.reset();
-  }
+  void cleanup() { CloseWindows(); }
 
   void windowAtStart() {
     QCOMPARE(form1_->windowTitle(), QString("Ravlox version 2.1.32"));
@@ -224,7 +203,7 @@ class GuiTest : public QObject {
   }
 
   void unreadableSpriteFileRaises() {
-    const QString bad = QDir(config_.path()).filePath("bad.png");
+    const QString bad = Folder("bad.png");
     std::ofstream(bad.toStdString()) << "not a picture";
     QVERIFY_THROWS_EXCEPTION(ravlox::FileError, surface_->LoadImage(bad.toStdString()));
     QVERIFY_THROWS_EXCEPTION(ravlox::FileError, surface_->LoadImage("/no/such/file.png"));
@@ -375,7 +354,7 @@ class GuiTest : public QObject {
   }
 
   void commandErrorsAreShownAsErrors() {
-    const std::string bad = QDir(runs_.path()).filePath("bad.npf").toStdString();
+    const std::string bad = QDir(runs_).filePath("bad.npf").toStdString();
     std::ofstream(bad, std::ios::binary) << "[Main]\r\nPopulationName=bad\r\n";
     answers_.files.push_back(bad);
     form1_->Open1Click();
@@ -409,7 +388,7 @@ class GuiTest : public QObject {
 
   void openStartsInTheLastPopulationsFolder() {
     NewRun("demo");
-    const QString folder = QDir(runs_.path()).filePath("demo");
+    const QString folder = QDir(runs_).filePath("demo");
     form1_->preset_answers = nullptr;
     QString directory;
     QStringList filters, offered;
@@ -428,7 +407,7 @@ class GuiTest : public QObject {
 
   void openStartsInTheLastPopulationsFolderAfterARestart() {
     NewRun("demo");
-    const QString folder = QDir(QDir(runs_.path()).filePath("demo")).absolutePath();
+    const QString folder = QDir(QDir(runs_).filePath("demo")).absolutePath();
     // the program started again
     form1_.reset();
     context_ = std::make_unique<ravlox::RunContext>();
@@ -602,7 +581,7 @@ class GuiTest : public QObject {
   }
 
   void NewRun(const std::string& name) {
-    const QString folder = QDir(runs_.path()).filePath(QString::fromStdString(name));
+    const QString folder = QDir(runs_).filePath(QString::fromStdString(name));
     QDir().mkpath(folder);
     answers_.inputs.push_back(name);
     answers_.files.push_back(QDir(folder).filePath("population").toStdString());
@@ -610,15 +589,7 @@ class GuiTest : public QObject {
     QVERIFY(ravlox::FileExists(ravlox::GenotypeFile(context_->Population, 240)));
   }
 
-  QTemporaryDir config_;
-  QTemporaryDir runs_;
-  DialogAnswers answers_;
-  int program_ends_ = 0;
-  std::unique_ptr<QtSurface> surface_;
-  std::unique_ptr<ravlox::WorldViewRecord> view_;
-  std::unique_ptr<ravlox::RunContext> context_;
-  std::unique_ptr<TForm1> form1_;
-  std::unique_ptr<TForm2> form2_;
+  const QString runs_ = Folder("runs");
 };
 
 QTEST_MAIN(GuiTest)

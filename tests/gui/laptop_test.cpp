@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -24,11 +23,9 @@
 #include "gui/screen_fit.h"
 #include "platform/files.h"
 #include "settings/world_options.h"
+#include "tests/gui/window_test.h"
 #include "view/world_view.h"
 
-using ravlox::gui::DialogAnswers;
-using ravlox::gui::QtSurface;
-using ravlox::gui::TForm1;
 using ravlox::gui::TForm2;
 
 namespace {
@@ -64,39 +61,18 @@ bool Reachable(QScrollArea& scroll, QWidget& widget) {
 
 }  // namespace
 
-class LaptopTest : public QObject {
+class LaptopTest : public WindowTest {
   Q_OBJECT
 
  private Q_SLOTS:
   void initTestCase() {
-    QVERIFY(config_.isValid());
-    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    UseOwnSettingsFolder();
     QCOMPARE(Available().size(), QSize(1366, 768));
   }
 
-  void init() {
-    std::filesystem::remove(ravlox::JoinPath(ravlox::DefaultOptionsFolder(), "WorldOptions.ini"));
-    context_ = std::make_unique<ravlox::RunContext>();
-    ravlox::StartUp(*context_, ravlox::DefaultOptionsFolder());
-    surface_ = std::make_unique<QtSurface>(771, 533);
-    view_ = std::make_unique<ravlox::WorldViewRecord>();
-    view_->GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
-    ravlox::LoadSprites(*surface_, *view_, context_->Settings.WorldOptions);
-    form1_ = std::make_unique<TForm1>(*context_, *surface_, *view_);
-    form2_ = std::make_unique<TForm2>(context_->Settings);
-    form1_->SetOptionsDialog(form2_.get());
-    answers_ = DialogAnswers{};
-    form1_->preset_answers = &answers_;
-    form2_->preset_answers = &answers_;
-    form1_->end_program = [] {};
-  }
+  void init() { OpenWindows(); }
 
-  void cleanup() {
-    form2_.reset();
-    form1_.reset();
-    view_.reset();
-    surface_.reset();
-  }
+  void cleanup() { CloseWindows(); }
 
   void fitInto_data() {
     QTest::addColumn<QRect>("frame");
@@ -279,15 +255,6 @@ class LaptopTest : public QObject {
     QCOMPARE(ShownFrame(*form2_), first);
     QCOMPARE(form2_->Scroll->verticalScrollBar()->value(), 0);
   }
-
- private:
-  QTemporaryDir config_;
-  DialogAnswers answers_;
-  std::unique_ptr<QtSurface> surface_;
-  std::unique_ptr<ravlox::WorldViewRecord> view_;
-  std::unique_ptr<ravlox::RunContext> context_;
-  std::unique_ptr<TForm1> form1_;
-  std::unique_ptr<TForm2> form2_;
 };
 
 QTEST_MAIN(LaptopTest)

@@ -13,7 +13,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -34,13 +33,9 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "tests/gui/modal_dialog.h"
+#include "tests/gui/window_test.h"
 #include "tests/support/recording_window.h"
 #include "view/world_view.h"
-
-using ravlox::gui::DialogAnswers;
-using ravlox::gui::QtSurface;
-using ravlox::gui::TForm1;
-using ravlox::gui::TForm2;
 
 namespace {
 
@@ -78,15 +73,14 @@ bool Reachable(QScrollArea& scroll, QWidget& widget) {
 
 #define VERIFY_ON_SCREEN(frame) QVERIFY2(Available().contains(frame), qPrintable(Describe(frame)))
 
-class ScreensTest : public QObject {
+class ScreensTest : public WindowTest {
   Q_OBJECT
 
  private Q_SLOTS:
   void initTestCase() {
-    QVERIFY(folder_.isValid());
     const QList<QSize> screens = {{1366, 768}, {1280, 720}, {960, 540}};
     QVERIFY2(screens.contains(Available().size()), qPrintable(Describe(Available())));
-    qputenv("XDG_CONFIG_HOME", QDir(folder_.path()).filePath("config").toUtf8());
+    UseOwnSettingsFolder();
     const auto run = std::make_unique<ravlox::RunContext>();
     ravlox::StartUp(*run, ravlox::DefaultOptionsFolder());
     ravlox::SeedRandom(run->RunRandom, 5);
@@ -94,14 +88,14 @@ class ScreensTest : public QObject {
     ravlox::testing::RecordingWindow window;
     window.minimised = true;
     window.input_answer = "screens";
-    population_ = QDir(folder_.path()).filePath("screens.npf").toStdString();
+    population_ = Folder("screens.npf").toStdString();
     window.dialog_answer = population_;
     QVERIFY(ravlox::NewRunCommand(*run, window));
     ravlox::RunLimits limits;
     limits.generations = 1;
     QVERIFY(ravlox::StartCommand(*run, window, limits) == ravlox::RunOutcome::kGenerationsDone);
     // an experiment of one run with two generations, for the experiment plot
-    experiment_ = QDir(folder_.path()).filePath("experiment");
+    experiment_ = Folder("experiment");
     QVERIFY(QDir().mkpath(experiment_ + "/c1-r1"));
     ravlox::WriteFileAtomically((experiment_ + "/experiment.ini").toStdString(),
                                 "[Experiment]\nName=screens\nGenerations=2\nReplicates=1\n"
@@ -122,29 +116,12 @@ class ScreensTest : public QObject {
   }
 
   void init() {
-    context_ = std::make_unique<ravlox::RunContext>();
-    ravlox::StartUp(*context_, ravlox::DefaultOptionsFolder());
-    surface_ = std::make_unique<QtSurface>(771, 533);
-    view_ = std::make_unique<ravlox::WorldViewRecord>();
-    view_->GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
-    ravlox::LoadSprites(*surface_, *view_, context_->Settings.WorldOptions);
-    form1_ = std::make_unique<TForm1>(*context_, *surface_, *view_);
-    form2_ = std::make_unique<TForm2>(context_->Settings);
-    form1_->SetOptionsDialog(form2_.get());
-    answers_ = DialogAnswers{};
-    form1_->preset_answers = &answers_;
-    form2_->preset_answers = &answers_;
-    form1_->end_program = [] {};
+    OpenWindows();
     form1_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
   }
 
-  void cleanup() {
-    form2_.reset();
-    form1_.reset();
-    view_.reset();
-    surface_.reset();
-  }
+  void cleanup() { CloseWindows(); }
 
   void mainWindow() { VERIFY_ON_SCREEN(ShownFrame(*form1_)); }
 
@@ -212,7 +189,7 @@ class ScreensTest : public QObject {
       frame = ShownFrame(*dialog);
       static_cast<QMessageBox*>(dialog)->accept();
     });
-    const std::string file = QDir(folder_.path()).filePath("a/long/folder/name.npf").toStdString();
+    const std::string file = Folder("a/long/folder/name.npf").toStdString();
     if (error) {
       form1_->ShowError(file + ": cannot open for reading (No such file or directory)");
     } else {
@@ -256,15 +233,8 @@ class ScreensTest : public QObject {
     QVERIFY(form1_->Action(ravlox::MenuItem::kLoadFromFile1)->isEnabled());
   }
 
-  QTemporaryDir folder_;
   std::string population_;
   QString experiment_;
-  DialogAnswers answers_;
-  std::unique_ptr<QtSurface> surface_;
-  std::unique_ptr<ravlox::WorldViewRecord> view_;
-  std::unique_ptr<ravlox::RunContext> context_;
-  std::unique_ptr<TForm1> form1_;
-  std::unique_ptr<TForm2> form2_;
 };
 
 QTEST_MAIN(ScreensTest)

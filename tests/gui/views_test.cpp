@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -40,13 +39,11 @@
 #include "plot/fitness_plot.h"
 #include "settings/world_options.h"
 #include "tests/gui/modal_dialog.h"
+#include "tests/gui/window_test.h"
 #include "tests/support/recording_window.h"
 #include "view/world_view.h"
 
-using ravlox::gui::DialogAnswers;
-using ravlox::gui::QtSurface;
 using ravlox::gui::ReplayWindow;
-using ravlox::gui::TForm1;
 
 namespace {
 
@@ -75,13 +72,12 @@ QRect Available() {
 
 }  // namespace
 
-class ViewsTest : public QObject {
+class ViewsTest : public WindowTest {
   Q_OBJECT
 
  private Q_SLOTS:
   void initTestCase() {
-    QVERIFY(folder_.isValid());
-    qputenv("XDG_CONFIG_HOME", QDir(folder_.path()).filePath("config").toUtf8());
+    UseOwnSettingsFolder();
     const auto run = std::make_unique<ravlox::RunContext>();
     ravlox::StartUp(*run, ravlox::DefaultOptionsFolder());
     run->Settings.WorldOptions.GeneticAlphabetType = "Lsys";
@@ -91,7 +87,7 @@ class ViewsTest : public QObject {
     ravlox::testing::RecordingWindow window;
     window.minimised = true;
     window.input_answer = "views";
-    population_ = QDir(folder_.path()).filePath("views.npf").toStdString();
+    population_ = Folder("views.npf").toStdString();
     window.dialog_answer = population_;
     QVERIFY(ravlox::NewRunCommand(*run, window));
     ravlox::RunLimits limits;
@@ -100,26 +96,14 @@ class ViewsTest : public QObject {
   }
 
   void init() {
-    context_ = std::make_unique<ravlox::RunContext>();
-    surface_ = std::make_unique<QtSurface>(771, 533);
-    view_ = std::make_unique<ravlox::WorldViewRecord>();
-    view_->GraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
-    ravlox::LoadSprites(*surface_, *view_, context_->Settings.WorldOptions);
-    form1_ = std::make_unique<TForm1>(*context_, *surface_, *view_);
-    answers_ = DialogAnswers{};
-    form1_->preset_answers = &answers_;
-    form1_->end_program = [] {};
+    OpenWindows();
     // the tests replay as fast as they can
     form1_->replay_window =
         std::make_unique<ReplayWindow>(*form1_, context_->Settings.WorldOptions);
     form1_->replay_window->Delay->setValue(0);
   }
 
-  void cleanup() {
-    form1_.reset();
-    view_.reset();
-    surface_.reset();
-  }
+  void cleanup() { CloseWindows(); }
 
   void newItemsFollowTheFileRunAndDelayMenus() {
     QStringList menus;
@@ -157,7 +141,7 @@ class ViewsTest : public QObject {
   }
 
   void experimentPlotBandsEachConditionAndFollowsTheRuns() {
-    const QString folder = QDir(folder_.path()).filePath("experiment");
+    const QString folder = Folder("experiment");
     QVERIFY(QDir().mkpath(folder));
     auto write = [](const QString& path, const std::string& text) {
       ravlox::WriteFileAtomically(path.toStdString(), text);
@@ -213,12 +197,12 @@ class ViewsTest : public QObject {
     QCOMPARE(plot.Chart()->series().size(), qsizetype{8});
     QVERIFY(Drawn(plot));
     // a folder without an experiment is refused with its name
-    answers_.files.push_back(folder_.path().toStdString());
+    answers_.files.push_back(Folder().toStdString());
     form1_->ExperimentPlot1Click();
     QCOMPARE(answers_.messages.size(), std::size_t{1});
     QVERIFY(answers_.messages[0].find("experiment.ini") != std::string::npos);
     // as a warning, saying what is missing
-    QCOMPARE(answers_.errors, std::vector<std::string>{folder_.path().toStdString() +
+    QCOMPARE(answers_.errors, std::vector<std::string>{Folder().toStdString() +
                                                        " holds no experiment: experiment.ini "
                                                        "is missing"});
   }
@@ -251,7 +235,7 @@ class ViewsTest : public QObject {
     ravlox::gui::ReplayWindow& panel = *form1_->replay_window;
     QVERIFY(panel.SaveVideo->isEnabled());
     const ravlox::WorldViewRecord before = *view_;
-    const QString video = QDir(folder_.path()).filePath("replay.mp4");
+    const QString video = Folder("replay.mp4");
     panel.SaveVideoTo(video);
     QVERIFY2(answers_.messages.empty(),
              answers_.messages.empty() ? "" : answers_.messages[0].c_str());
@@ -432,13 +416,7 @@ class ViewsTest : public QObject {
     QVERIFY(form1_->Action(ravlox::MenuItem::kLoadFromFile1)->isEnabled());
   }
 
-  QTemporaryDir folder_;
   std::string population_;
-  DialogAnswers answers_;
-  std::unique_ptr<QtSurface> surface_;
-  std::unique_ptr<ravlox::WorldViewRecord> view_;
-  std::unique_ptr<ravlox::RunContext> context_;
-  std::unique_ptr<TForm1> form1_;
 };
 
 QTEST_MAIN(ViewsTest)

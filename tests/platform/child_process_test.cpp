@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
@@ -49,10 +50,8 @@ TEST(RunProgramTest, MissingProgramNamed) {
 
 TEST(RunProgramTest, ProgramThatCannotStartNamed) {
   // a file that is no program: the child's exec fails, and the parent says why
-  const std::string folder =
-      std::filesystem::temp_directory_path() / ("ravlox-child-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::string file = folder + "/not-a-program";
+  const testing::ScratchFolder folder("child");
+  const std::string file = (folder / "not-a-program").string();
   WriteFileAtomically(file,
                       "\x7f"
                       "ELF garbage");
@@ -65,7 +64,6 @@ TEST(RunProgramTest, ProgramThatCannotStartNamed) {
               std::string::npos)
         << e.what();
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST(ChildProcessTest, EndsWithTheThreadThatStartedIt) {
@@ -105,8 +103,8 @@ TEST(ChildProcessTest, StopIsPassedOnAndTheWaitGoesOn) {
 }
 
 TEST(ChildProcessTest, DescriptorThreeIsTheOneGiven) {
-  const std::string path =
-      std::filesystem::temp_directory_path() / ("ravlox-child-fd-" + std::to_string(::getpid()));
+  const testing::ScratchFolder folder("child-fd");
+  const std::string path = (folder / "through").string();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ASSERT_GE(fd, 0);
   ChildSetup setup;
@@ -115,7 +113,6 @@ TEST(ChildProcessTest, DescriptorThreeIsTheOneGiven) {
   ::close(fd);
   EXPECT_EQ(WaitForChild(pid), 0);
   EXPECT_EQ(ReadWholeFile(path), "through\n");
-  std::filesystem::remove(path);
 }
 
 TEST(ChildProcessTest, StartsWithSigpipeAtItsDefault) {

@@ -10,25 +10,24 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "support/row_name.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 namespace fs = std::filesystem;
 
 class FileLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ravlox-lock-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "_temp");
     folder_ = (dir_ / "_temp").string() + "/";
   }
   void TearDown() override {
     if (other_ >= 0) ::close(other_);
-    fs::remove_all(dir_);
   }
 
   // Another holder: a descriptor of its own conflicts with this process's lock as another
@@ -53,7 +52,7 @@ class FileLockTest : public ::testing::Test {
     return "";
   }
 
-  fs::path dir_;
+  testing::ScratchFolder dir_{"lock"};
   std::string folder_;
   int other_ = -1;
 };
@@ -80,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"ExclusiveBesideShared", LOCK_SH, LockMode::kExclusive, false},
                       ModeCase{"SharedBesideExclusive", LOCK_EX, LockMode::kShared, false},
                       ModeCase{"ExclusiveBesideExclusive", LOCK_EX, LockMode::kExclusive, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST_F(FileLockTest, ExcludesOthersUntilTheLastHolderLetsGo) {
   FileLock first = FileLock::TryLock(folder_, "p.lock", LockMode::kExclusive);

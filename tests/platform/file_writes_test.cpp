@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,26 +6,19 @@
 
 #include "platform/files.h"
 #include "platform/text_writer.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
 
 class FileWritesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::path("/tmp") /
-              ("ravlox-files-" + std::to_string(::getpid()) + "-" + info->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name), std::ios::binary) << text;
   }
 
-  std::filesystem::path folder_;
+  testing::ScratchFolder folder_{"files"};
 };
 
 TEST_F(FileWritesTest, NewFileLeavesTheOldContentToItsOtherNames) {

@@ -14,9 +14,13 @@
 #include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "platform/text_reader.h"
+#include "support/row_name.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 namespace fs = std::filesystem;
 
@@ -25,21 +29,13 @@ struct Reader {
   std::function<void(const std::string&)> read;
 };
 
-void PrintTo(const Reader& reader, std::ostream* out) {
-  *out << reader.name;
-}
-
 class NonRegularFileTest : public ::testing::TestWithParam<Reader> {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("ravlox-non-regular-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    fs::remove_all(folder_);
     fs::create_directories(folder_ / "folder");
     fifo_ = (folder_ / "pop.npf").string();
     ASSERT_EQ(::mkfifo(fifo_.c_str(), 0600), 0);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   // The read's error text; a read still blocked after two seconds is let go by a writer
   // and counts as a failure.
@@ -61,7 +57,7 @@ class NonRegularFileTest : public ::testing::TestWithParam<Reader> {
     return read.get();
   }
 
-  fs::path folder_;
+  testing::ScratchFolder folder_{"non-regular"};
   std::string fifo_;
 };
 
@@ -80,13 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Reader{"MappedFile", [](const std::string& p) { MappedFile file(p); }},
                       Reader{"CopyFile",
                              [](const std::string& p) {
-                               const fs::path copy =
-                                   fs::temp_directory_path() /
-                                   ("ravlox-non-regular-copy-" + std::to_string(::getpid()));
-                               CopyFile(p, copy.string());
-                               fs::remove(copy);
+                               const testing::ScratchFolder target("non-regular-copy");
+                               CopyFile(p, (target / "copy").string());
                              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 }  // namespace
 }  // namespace ravlox

@@ -11,8 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/row_name.h"
+
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 struct JobRow {
   const char* name;
@@ -136,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         JobRow{"GroupsFailureAndLaterFailures", 150, 4, 4, 41},
         JobRow{"GroupsFirstItemFails", 30, 4, 4, 1}, JobRow{"GroupsReversed", 150, 5, 4, 0, true},
         JobRow{"GroupsReversedFailure", 150, 4, 4, 41, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(ParallelFor, OneWorkerFillsItsWholeGroup) {
   Outcome out(40);

@@ -4,9 +4,12 @@
 
 #include "platform/files.h"
 #include "platform/text_reader.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 struct PairRow {
   const char* name;
@@ -40,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PairRow{"SecondOnNextLine", "1\r\n2\r\n3  4\r\n5  6\r\n"},
                       PairRow{"LongNumbers", "1234567890  2\r\n-2147483648  3\r\n1  2\r\n"},
                       PairRow{"EndOfFile", "1  2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(ReadIntPairLine, NotANumberIsAnError) {
   TextReader reader(std::string_view("1  5x\r\n"), "bad");

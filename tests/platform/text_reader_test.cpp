@@ -1,7 +1,6 @@
 #include "platform/text_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -9,9 +8,13 @@
 
 #include "platform/files.h"
 #include "platform/text_writer.h"
+#include "support/row_name.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 struct IntCase {
   const char* name;
@@ -38,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {12, 13}},
                       IntCase{"Extremes", "2147483647 -2147483648", {2147483647, -2147483648}},
                       IntCase{"Empty", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(ReadIntTest, RefusesWhatIsNotAWholeNumber) {
   for (const char* text : {"abc", "12x", "1.5", "-", "2147483648", "99999999999999999999999999"}) {
@@ -53,8 +56,8 @@ TEST(ReadIntTest, RefusesWhatIsNotAWholeNumber) {
 }
 
 TEST(ReadIntTest, NumberAcrossBufferRefillsFromFile) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("ravlox-readint-" + std::to_string(::getpid()) + ".txt");
+  const testing::ScratchFolder folder("readint");
+  const auto path = folder / "numbers.txt";
   {
     std::ofstream out(path, std::ios::binary);
     out << std::string((1 << 18) - 3, ' ') << "123456 7";  // straddles the first fill
@@ -62,7 +65,6 @@ TEST(ReadIntTest, NumberAcrossBufferRefillsFromFile) {
   TextReader reader(path.string());
   EXPECT_EQ(reader.ReadInt(), 123456);
   EXPECT_EQ(reader.ReadInt(), 7);
-  std::filesystem::remove(path);
 }
 
 TEST(TextReaderTest, LinesCharactersAndSectionSearch) {
@@ -79,15 +81,13 @@ TEST(TextReaderTest, LinesCharactersAndSectionSearch) {
 
 TEST(TextWriterTest, ReportsAFailedWrite) {
   // a disk that fills at the write (a device such as /dev/full is refused at the open)
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("ravlox-full-" + std::to_string(::getpid()) + ".txt"))
-                               .string();
+  const testing::ScratchFolder folder("full");
+  const std::string path = (folder / "full.txt").string();
   TextWriter writer(path);
   writer.WriteLine("x");
   ArmFileFault(1, ENOSPC);
   EXPECT_THROW(writer.Close(), FileError);
   DisarmFileFault();
-  std::filesystem::remove(path);
   EXPECT_THROW(TextWriter("/dev/full"), FileError);
 }
 

@@ -2,7 +2,6 @@
 // code, and the steps that get a frame.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/scratch_folder.h"
 #include "view/world_view.h"
 #include "world/world_grid.h"
 
@@ -30,6 +30,10 @@ namespace fs = std::filesystem;
 struct FrameStepCase {
   int last_step, every, frames;
 };
+
+void PrintTo(const FrameStepCase& row, std::ostream* out) {
+  *out << "every " << row.every << " of " << row.last_step << " steps";
+}
 
 class FrameStepTest : public ::testing::TestWithParam<FrameStepCase> {};
 
@@ -58,11 +62,9 @@ struct Moment {
 class ReplayFramesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = fs::temp_directory_path() / ("ravlox-frames-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = new testing::ScratchFolder("frames");
     const auto context = std::make_unique<RunContext>();
-    SetOptionsFolder(context->Settings, (root_ / "options").string());
+    SetOptionsFolder(context->Settings, (*root_ / "options").string());
     WorldOptionsRecord& options = context->Settings.WorldOptions;
     options.GeneticAlphabetType = "Lsys";
     // every barrier shows the same picture
@@ -72,13 +74,13 @@ class ReplayFramesTest : public ::testing::Test {
     testing::RecordingWindow window;
     window.minimised = true;
     window.input_answer = "pop";
-    window.dialog_answer = (root_ / "pop").string();
+    window.dialog_answer = (*root_ / "pop").string();
     ASSERT_TRUE(NewRunCommand(*context, window));
     RunLimits one;
     one.generations = 1;
     ASSERT_EQ(StartCommand(*context, window, one), RunOutcome::kGenerationsDone);
   }
-  static void TearDownTestSuite() { fs::remove_all(root_); }
+  static void TearDownTestSuite() { delete root_; }
 
   // The world at a moment, drawn on a fresh surface of the video's size by a fresh view,
   // or by one that drew the barriers `earlier` times before.
@@ -123,13 +125,13 @@ class ReplayFramesTest : public ::testing::Test {
   }
 
   static constexpr const char* kGraphicsFolder = RAVLOX_GRAPHICS_FOLDER;
-  static inline fs::path root_;
+  static inline testing::ScratchFolder* root_ = nullptr;
   // the settings of the run, whose graphics the video shows
   static inline WorldOptionsRecord graphics_;
 };
 
 TEST_F(ReplayFramesTest, FirstAndLastFramesAreTheWorldDrawnAfresh) {
-  const ReplaySource source = OpenReplay((root_ / "pop.npf").string());
+  const ReplaySource source = OpenReplay((*root_ / "pop.npf").string());
   const int animat = BestReplayAnimat(source.record);
   testing::RecordingWindow window;
   Moment first, last;
@@ -159,7 +161,7 @@ TEST_F(ReplayFramesTest, FirstAndLastFramesAreTheWorldDrawnAfresh) {
 // Boulders show eight pictures chosen at random: each video chooses them afresh, whatever
 // was drawn before it in the process, as a fresh view does.
 TEST_F(ReplayFramesTest, EachVideoChoosesTheBarrierPicturesAfresh) {
-  const ReplaySource source = OpenReplay((root_ / "pop.npf").string());
+  const ReplaySource source = OpenReplay((*root_ / "pop.npf").string());
   Moment first, last;
   KeepFirstAndLast(source, first, last);
   WorldOptionsRecord boulders = graphics_;

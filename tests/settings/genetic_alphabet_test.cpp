@@ -14,6 +14,10 @@ struct AlphabetText {
   GeneticAlphabet developed;              // what development, crossover and mutation use
 };
 
+void PrintTo(const AlphabetText& row, std::ostream* out) {
+  *out << ::testing::PrintToString(std::string(row.text));
+}
+
 class GeneticAlphabetTest : public ::testing::TestWithParam<AlphabetText> {};
 
 TEST_P(GeneticAlphabetTest, OnlyTheExactNamesAreAlphabetsAndAnyOtherTextIsMatrix) {

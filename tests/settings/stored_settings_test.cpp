@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 struct Assignment {
   const char* name;
@@ -12,7 +16,7 @@ struct Assignment {
   const char* problem;  // a part of what is wrong; empty when the value is taken
 };
 
-class AssignmentTest : public testing::TestWithParam<Assignment> {};
+class AssignmentTest : public ::testing::TestWithParam<Assignment> {};
 
 TEST_P(AssignmentTest, IsCheckedAgainstTheKeysDomain) {
   const Assignment& c = GetParam();
@@ -27,7 +31,7 @@ TEST_P(AssignmentTest, IsCheckedAgainstTheKeysDomain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssignmentTest,
-    testing::Values(
+    ::testing::Values(
         Assignment{"AlphabetWrongCase", "GeneticAlphabetType", "lsys",
                    "\"lsys\" is not allowed (allowed: Lsys, Matrix; spelled exactly, letter case "
                    "too); did you mean \"Lsys\"?"},
@@ -63,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         Assignment{"UnknownKey", "WorldTyp", "Maze1",
                    "not a stored setting; did you mean \"WorldType\"?"},
         Assignment{"KeyIgnoringCase", "worldtype", "Maze2", ""}),
-    [](const testing::TestParamInfo<Assignment>& info) { return info.param.name; });
+    testing::RowName());
 
 TEST(StoredSettingsTest, EveryAllowedValueOfEveryListKeyIsTakenAndSet) {
   int lists = 0;

@@ -9,20 +9,18 @@
 #include "platform/files.h"
 #include "settings/ini_file.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
+#include "support/scratch_folder.h"
 
 namespace ravlox {
 namespace {
 
+using testing::PrintTo;  // rows print as their names
+
 class WorldOptionsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("ravlox-settings-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    SetOptionsFolder(settings_, folder_.string());
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  // the settings folder does not exist until the settings are saved
+  void SetUp() override { SetOptionsFolder(settings_, (root_ / "options").string()); }
   void WriteSettings(const std::string& text) {
     std::ofstream(settings_.OptionsFile, std::ios::binary) << text;
   }
@@ -31,7 +29,7 @@ class WorldOptionsTest : public ::testing::Test {
     PrintWorldOptions(settings_, window);
     return window.memo2;
   }
-  std::filesystem::path folder_;
+  testing::ScratchFolder root_{"settings"};
   SettingsRecord settings_;
 };
 
@@ -114,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"BlanksAroundNumber", "rcp_bias= 7 ", 7, false, 10, "RoundedBarriers1"},
         ValueCase{"NegativeNumber", "init_cp=-3", 25, false, -3, "RoundedBarriers1"},
         ValueCase{"LfOnly", "rcp_bias=9\n", 9, false, 10, "RoundedBarriers1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST_F(WorldOptionsTest, StoredHundredthsAreListedWithTwoDecimals) {
   WriteSettings("[Main]\r\nm_f_g1=7\r\n");
@@ -155,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileForm{"ByteOrderMark", "\xEF\xBB\xBF[Main]\r\nrcp_bias=40\r\nWorldType=Maze1\r\n"},
         FileForm{"CrOnly", "[Main]\rrcp_bias=40\rWorldType=Maze1\r"},
         FileForm{"ByteOrderMarkAndCr", "\xEF\xBB\xBF[Main]\rrcp_bias=40\rWorldType=Maze1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 struct NoText {
   const char* name;
@@ -189,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                "cannot open for reading: it is a folder"},
         NoText{"Fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
                "cannot open for reading: not a regular file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST_F(WorldOptionsTest, EachNumberThatFellBackIsNamedWithFileKeyAndValue) {
   WriteSettings(

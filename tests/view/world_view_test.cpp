@@ -10,10 +10,13 @@
 #include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 #include "world/world_grid.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 using testing::RecordingSurface;
 
@@ -60,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryCase{"StartSize", 771, 533, 7.71f, 533.0f / 80, 9, 8},
                       GeometryCase{"WholeCells", 800, 640, 8.0f, 8.0f, 9, 9},
                       GeometryCase{"TinyWindow", 1, 1, 0.01f, 0.0125f, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(CellRectangleTest, CornersOfAnEightPixelGrid) {
   RecordingSurface surface;

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "platform/random.h"
+#include "support/fingerprint.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 MazeCell Cell(int column, int row) {
   return {static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)};
@@ -53,74 +56,80 @@ int ReachableThroughPassages(const MazeState& maze, MazeCell start) {
   return reached;
 }
 
-// The generator written out step by step, as a reference for the builder's shortcuts.
-bool GrowMazeStepByStep(MazeState& maze, Random& random) {
-  const auto restart = [&] {
-    std::memset(maze.Visited, 0, sizeof maze.Visited);
-    std::memset(maze.Passage, 0, sizeof maze.Passage);
-    maze.path[0] = Cell(0, random.Below(maze.rows));
-    maze.path_length = 1;
-    MarkVisited(maze, 0, maze.path[0].row);
-  };
-  restart();
-  for (int steps = 1;
-       maze.path[maze.path_length - 1].column != maze.columns - 1 && steps <= kMazeMainPathBudget;
-       ++steps) {
-    const MazeCell last = maze.path[maze.path_length - 1];
-    MazeCell next{};
-    if (PickUnvisitedNeighbour(maze, last.column, last.row, random, next)) {
-      OpenPassage(maze, last, next);
-      MarkVisited(maze, next.column, next.row);
-      maze.path[maze.path_length++] = next;
-    } else {
-      restart();
-    }
+// What the mazes of a range of seeds are, bit for bit, and the draw that follows each. A
+// replay builds its generation's world again from the generation's seed, so the maze a seed
+// gives must never change.
+std::uint64_t MazesOfSeeds(int columns, int rows) {
+  testing::Fingerprint print;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    Random random(seed);
+    testing::RecordingWindow window;
+    auto maze = std::make_unique<MazeState>(columns, rows);
+    print.AddValue(GrowMaze(*maze, random, window));
+    print.AddValue(random.Below(1000000));
+    print.Add(maze->Visited, sizeof maze->Visited);
+    print.Add(maze->Passage, sizeof maze->Passage);
+    print.AddValue(maze->main_path_steps);
+    print.AddValue(maze->branch_passes);
+    print.AddValue(maze->branch_count);
+    for (int b = 0; b < maze->branch_count; ++b) print.AddValue(maze->branch_lengths[b]);
   }
-  if (maze.path[maze.path_length - 1].column != maze.columns - 1) return false;
-  maze.branch_count = 0;
-  for (int pass = 1; CountUnvisited(maze) > 0 && pass <= kMazeBranchPassLimit; ++pass) {
-    if (maze.branch_count < kMazeBranchLimit) {
-      for (int r = 0; r < maze.rows; ++r) {
-        for (int c = 0; c < maze.columns; ++c) {
-          if (!maze.Visited[r][c]) continue;
-          if (random.Below(100) < 10 && maze.branch_count < kMazeBranchLimit) {
-            maze.branches[maze.branch_count][0] = Cell(c, r);
-            maze.branch_lengths[maze.branch_count++] = 1;
-          }
-        }
-      }
-    }
-    for (int b = 0; b < maze.branch_count; ++b) {
-      int& length = maze.branch_lengths[b];
-      if (length < 1 || length > 199) continue;
-      const MazeCell last = maze.branches[b][length - 1];
-      MazeCell next{};
-      if (!PickUnvisitedNeighbour(maze, last.column, last.row, random, next)) continue;
-      OpenPassage(maze, last, next);
-      MarkVisited(maze, next.column, next.row);
-      maze.branches[b][length++] = next;
-    }
-  }
-  return true;
+  return print.Value();
 }
 
-TEST(GrowMazeTest, SameMazeAndDrawsAsTheStepByStepGenerator) {
-  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-    Random random(seed), replay(seed);
-    testing::RecordingWindow window;
-    auto maze = std::make_unique<MazeState>(20, 16);
-    auto reference = std::make_unique<MazeState>(20, 16);
-    const bool built = GrowMaze(*maze, random, window);
-    ASSERT_EQ(built, GrowMazeStepByStep(*reference, replay)) << seed;
-    ASSERT_EQ(random.Below(1000000), replay.Below(1000000)) << seed;
-    ASSERT_EQ(std::memcmp(maze->Visited, reference->Visited, sizeof maze->Visited), 0);
-    ASSERT_EQ(std::memcmp(maze->Passage, reference->Passage, sizeof maze->Passage), 0);
-    if (!built) continue;
-    ASSERT_EQ(maze->branch_count, reference->branch_count);
-    for (int b = 0; b < maze->branch_count; ++b) {
-      ASSERT_EQ(maze->branch_lengths[b], reference->branch_lengths[b]) << seed;
-    }
+TEST(GrowMazeTest, EverySeedBuildsTheMazeItAlwaysBuilt) {
+  EXPECT_EQ(MazesOfSeeds(20, 16), 10620873730041769471ull);
+  EXPECT_EQ(MazesOfSeeds(15, 13), 16308107651188776032ull);
+}
+
+TEST(GrowMazeTest, ACorridorIsOneStraightPathWithNothingToBranchInto) {
+  // one row of rooms: the only unvisited neighbour is always the next room east
+  Random random(1);
+  testing::RecordingWindow window;
+  auto maze = std::make_unique<MazeState>(5, 1);
+  ASSERT_TRUE(GrowMaze(*maze, random, window));
+  ASSERT_EQ(maze->path_length, 5);
+  for (int c = 0; c < 5; ++c) {
+    EXPECT_EQ(maze->path[c].column, c);
+    EXPECT_EQ(maze->path[c].row, 0);
+    EXPECT_EQ(maze->Passage[0][c][kWest], c > 0) << c;
+    EXPECT_EQ(maze->Passage[0][c][kEast], c < 4) << c;
+    EXPECT_FALSE(maze->Passage[0][c][kNorth] || maze->Passage[0][c][kSouth]) << c;
   }
+  EXPECT_EQ(maze->main_path_steps, 4);
+  EXPECT_EQ(maze->branch_passes, 0);
+  EXPECT_EQ(maze->branch_count, 0);
+}
+
+TEST(GrowMazeTest, TheMainPathDrawsItsStartRowThenOneOfTheUnvisitedNeighbours) {
+  // two by two rooms: the start row is drawn from 0..1; from (0, row) the unvisited
+  // neighbours, taken north, south, west, east, are the other row's room and the room east,
+  // and one of the two is drawn; from the other row's room only the room east is left
+  int east_first = 0;
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    Random random(seed), draws(seed);
+    const int row = draws.Below(2);
+    const bool east = draws.Below(2) == 1;
+    east_first += east ? 1 : 0;
+    testing::RecordingWindow window;
+    auto maze = std::make_unique<MazeState>(2, 2);
+    ASSERT_TRUE(GrowMaze(*maze, random, window));
+    ASSERT_EQ(maze->path_length, east ? 2 : 3) << seed;
+    EXPECT_EQ(maze->path[0].column, 0);
+    EXPECT_EQ(maze->path[0].row, row) << seed;
+    if (east) {
+      EXPECT_EQ(maze->path[1].column, 1);
+      EXPECT_EQ(maze->path[1].row, row) << seed;
+    } else {
+      EXPECT_EQ(maze->path[1].column, 0);
+      EXPECT_EQ(maze->path[1].row, 1 - row) << seed;
+      EXPECT_EQ(maze->path[2].column, 1);
+      EXPECT_EQ(maze->path[2].row, 1 - row) << seed;
+    }
+    EXPECT_EQ(maze->main_path_steps, maze->path_length - 1) << seed;
+  }
+  EXPECT_GT(east_first, 0);
+  EXPECT_LT(east_first, 20);
 }
 
 struct MazeSize {
@@ -167,7 +176,7 @@ TEST_P(GrowMazeTest, PassagesFormOneTreeOverTheVisitedCells) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GrowMazeTest,
                          ::testing::Values(MazeSize{"Maze1", 20, 16}, MazeSize{"Maze2", 15, 13}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(GrowMazeTest, GivingUpSpendsTheWholeBudget) {
   int failures = 0;
@@ -225,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, OpenPassageTest,
                                            PassageCase{"Diagonal", 6, 6, -1, -1},
                                            PassageCase{"TwoAway", 7, 5, -1, -1},
                                            PassageCase{"Itself", 5, 5, -1, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(MazeCellsTest, OutsideTheMazeIsNeverUnvisitedAndCannotBeMarked) {
   auto maze = std::make_unique<MazeState>(15, 13);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/random.h"
+#include "support/row_name.h"
 #include "world/grid_helpers.h"
 #include "world/world_builders.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 using testing::IsBarrier;
 
@@ -63,7 +66,7 @@ TEST_P(FirstDivisionTest, ThreeThickWallWithItsDoorways) {
 INSTANTIATE_TEST_SUITE_P(WholePlayfield, FirstDivisionTest,
                          ::testing::Values(FirstWallCase{"Horizontal", true, 100, 80, 6, 74, 7, 93},
                                            FirstWallCase{"Vertical", false, 80, 100, 6, 94, 7, 73}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(DividingWallTest, FullWidthWallDrawsThreeOrFourNarrowDoorways) {
   // Below(2) for the count comes right after the two position draws
@@ -120,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Regions, TooSmallRegionTest,
                          ::testing::Values(SmallRegionCase{"LowForHorizontal", 1, 1, 100, 20, true},
                                            SmallRegionCase{"NarrowForVertical", 1, 1, 20, 80,
                                                            false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(DividingWallTest, ShortWallClosesItsRegionAndOpensBeyondIt) {
   for (std::uint64_t seed = 1; seed <= 50; ++seed) {

@@ -4,10 +4,13 @@
 
 #include "platform/random.h"
 #include "support/recording_window.h"
+#include "support/row_name.h"
 #include "world/grid_helpers.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 enum class Layout { kDefault, kRounded, kPacman, kMaze1, kMaze2 };
 
@@ -62,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Names, BuildWorldTest,
                                            ChoiceCase{"TrailingBlank", "Maze1 ", Layout::kDefault},
                                            ChoiceCase{"Empty", "", Layout::kDefault},
                                            ChoiceCase{"Other", "Default", Layout::kDefault}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(BuildWorldChoiceTest, LetterCaseChoosesADifferentWorld) {
   testing::RecordingWindow window;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/random.h"
+#include "support/row_name.h"
 #include "world/grid_helpers.h"
 
 namespace ravlox {
 namespace {
+
+using testing::PrintTo;  // rows print as their names
 
 using testing::IsBarrier;
 using testing::NewGrid;
@@ -65,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Percentages, PlaceFoodExtremesTest,
                                            FoodCase{"Negative", -20, false},
                                            FoodCase{"Hundred", 100, true},
                                            FoodCase{"AboveHundred", 150, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(PlaceFoodTest, CountsItsItemsAndNeverFeedsABarrier) {
   auto grid = NewGrid();
@@ -123,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FreeCase{"South76", 50, 76, true}, FreeCase{"South77", 50, 77, false},
                       FreeCase{"Corner2", 2, 2, false}, FreeCase{"Corner98", 98, 78, false},
                       FreeCase{"Middle", 50, 40, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 struct NeighbourCase {
   const char* name;
@@ -149,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, ClearanceOneTest,
                                            NeighbourCase{"TwoEast", 2, 0, true},
                                            NeighbourCase{"TwoSouthWest", -2, 2, true},
                                            NeighbourCase{"KnightMove", 2, 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::RowName());
 
 TEST(IsCellFreeTest, FoodDoesNotBlockAStart) {
   auto grid = NewGrid();
