@@ -6,11 +6,13 @@
 #include <string>
 
 #include "support/recording_window.h"
+#include "support/row_name.h"
 
 namespace ravlox {
 namespace {
 
 using enum MenuItem;
+using testing::PrintTo;
 
 struct MenuStateCase {
   const char* name;
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     MenuState::kCommandRunning,
                                     {{kOpen1, false}, {kNewRun1, false}, {kLoadFromFile1, false}}},
                       MenuStateCase{"DuringAReplay", MenuState::kReplaying, {{kStop, true}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 // so that a run can always be slowed down, watched and ended
 TEST(MenuTableTest, ExitAndTheDelaysAreNeverDisabled) {
