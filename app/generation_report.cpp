@@ -98,7 +98,7 @@ void RepairStatisticsFile(const std::string& path, int generation) {
   }
   if (!kept.empty()) {
     std::size_t end = kept.size();
-    if (ended) end -= kept.size() >= 2 && kept.substr(kept.size() - 2) == "\r\n" ? 2 : 1;
+    if (ended) end -= kept.size() >= 2 && kept.substr(kept.size() - 2) == "\r\n" ? 2U : 1U;
     const std::size_t start = LineStart(kept, end);
     if (start > 0 && RowGeneration(kept.substr(start, end - start)) == generation) {
       kept = kept.substr(0, start);

@@ -4,7 +4,8 @@ namespace ravlox {
 
 std::optional<std::string> PopulationNameProblem(const std::string& name) {
   if (name.empty()) return "it is empty";
-  for (unsigned char c : name) {
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c == '/' || c == '\\') return "it holds a path separator";
     if (c < 0x20 || c == 0x7F) return "it holds a control character";
   }

@@ -128,9 +128,11 @@ double ReplayGroup(const Recording& r, std::size_t first, int count,
                    std::vector<std::vector<int>>& bits) {
   std::vector<std::unique_ptr<NeuronNet>> nets;
   for (int g = 0; g < count; ++g)
-    nets.push_back(std::make_unique<NeuronNet>(*r.lives[first + g].grown));
+    nets.push_back(
+        std::make_unique<NeuronNet>(*r.lives[first + static_cast<std::size_t>(g)].grown));
   int longest = 0;
-  for (int g = 0; g < count; ++g) longest = std::max(longest, r.lives[first + g].steps);
+  for (int g = 0; g < count; ++g)
+    longest = std::max(longest, r.lives[first + static_cast<std::size_t>(g)].steps);
   const Clock::time_point t0 = Clock::now();
   for (int step = 1; step <= longest; ++step) {
     NeuronNet* group[kMaxBrainGroup];
@@ -139,7 +141,7 @@ double ReplayGroup(const Recording& r, std::size_t first, int count,
     int lives[kMaxBrainGroup];
     int n = 0;
     for (int g = 0; g < count; ++g) {
-      const RecordedLife& life = r.lives[first + g];
+      const RecordedLife& life = r.lives[first + static_cast<std::size_t>(g)];
       if (step > life.steps) continue;
       group[n] = nets[static_cast<std::size_t>(g)].get();
       senses[n] = &life.senses[static_cast<std::size_t>(step - 1) * kSenseValues];
@@ -163,7 +165,8 @@ void ReplayAll(const Recording& r, std::vector<std::vector<int>> bits[3], double
     const std::size_t end = std::min(r.lives.size(), chunk + kMaxBrainGroup);
     for (int m = 0; m < 3; ++m) {
       for (std::size_t first = chunk; first < end; first += static_cast<std::size_t>(kGroups[m])) {
-        const int count = static_cast<int>(std::min<std::size_t>(kGroups[m], end - first));
+        const int count =
+            static_cast<int>(std::min(static_cast<std::size_t>(kGroups[m]), end - first));
         seconds[m] += ReplayGroup(r, first, count, bits[m]);
       }
     }
@@ -183,8 +186,9 @@ void BM_RecordedLives(benchmark::State& state) {
     steps += life.steps;
     juvenile_steps += juvenile;
     connection_steps += static_cast<double>(life.links) * life.steps;
-    learning_link_steps += static_cast<double>(life.juvenile_links) * juvenile +
-                           static_cast<double>(life.adult_links) * (life.steps - juvenile);
+    learning_link_steps +=
+        static_cast<double>(life.juvenile_links) * static_cast<double>(juvenile) +
+        static_cast<double>(life.adult_links) * static_cast<double>(life.steps - juvenile);
     neuron_steps += static_cast<double>(NeuronCount - kSensorNeurons) * life.steps;
   }
   double one = 0, two = 0, four = 0, propagate = 0, tanh = 0, learn = 0;

@@ -49,7 +49,10 @@ struct GrammarStreams {
 
   int ValueCount() const { return 4 * terminal_count; }
   // Value k (0-based) of the stream; beyond its end a value reads as 0.
-  int Value(int k) const { return k / 4 < terminal_count ? table[terminals[k / 4]][k % 4] : 0; }
+  int Value(int k) const {
+    if (k / 4 >= terminal_count) return 0;
+    return table[terminals[static_cast<std::size_t>(k / 4)]][static_cast<std::size_t>(k % 4)];
+  }
 };
 
 // Reads lines 1..15 of an Lsys genotype: each character line's first 4 or 16 characters

@@ -72,11 +72,12 @@ void LearnOja(NeuronNet& net, double eta, const LearningLinks& links) {
 // lockstep, the rest of each list alone, every sum in its own link order.
 template <int G>
 void UpdateNeurons(NeuronNet* const nets[], int k) {
-  const double* out[G];
-  const float* weights[G];
-  const std::int32_t* sources[G];
-  int counts[G];
-  double s[G];
+  constexpr auto kLanes = static_cast<std::size_t>(G);
+  const double* out[kLanes];
+  const float* weights[kLanes];
+  const std::int32_t* sources[kLanes];
+  int counts[kLanes];
+  double s[kLanes];
   int common = kMaxLinks;
 #pragma GCC unroll 4
   for (int g = 0; g < G; ++g) {

@@ -62,7 +62,7 @@ struct CommandInfo {
 
 class Command {
  public:
-  explicit Command(const CommandInfo& info) : info(info) {}
+  explicit Command(const CommandInfo& about) : info(about) {}
   virtual ~Command() = default;
   Command(const Command&) = delete;
   Command& operator=(const Command&) = delete;

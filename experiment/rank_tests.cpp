@@ -40,7 +40,8 @@ double ExactMannWhitneyCdf(int m, int n, double u) {
   // up one value of the second sample at a time: f(i, j, k) = f(i - 1, j, k - j) + f(i, j - 1, k)
   const int top = m * n;
   std::vector<std::vector<double>> count(static_cast<std::size_t>(m) + 1);
-  for (int i = 0; i <= m; ++i) count[static_cast<std::size_t>(i)].assign(top + 1, 0.0);
+  for (int i = 0; i <= m; ++i)
+    count[static_cast<std::size_t>(i)].assign(static_cast<std::size_t>(top) + 1, 0.0);
   for (int i = 0; i <= m; ++i) count[static_cast<std::size_t>(i)][0] = 1;  // j = 0
   for (int j = 1; j <= n; ++j) {
     for (int i = 1; i <= m; ++i) {

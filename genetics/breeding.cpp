@@ -42,6 +42,11 @@ void StartPopulationWorkCopy(const WorldOptionsRecord& options,
   out.WriteLine(options.GeneticAlphabetType);
 }
 
+// The animat of `rank` (1 is the best).
+int Ranked(const RankList& ranks, int rank) {
+  return ranks[static_cast<std::size_t>(rank)];
+}
+
 // Every child's partner rank and then its seed, in child order, from the process stream.
 ChildPlans PlanChildren(const RankList& ranks, bool standard, Random& random) {
   ChildPlans plans{};
@@ -52,15 +57,15 @@ ChildPlans PlanChildren(const RankList& ranks, bool standard, Random& random) {
   };
   if (!standard) {
     for (int rank = 1; rank <= 2; ++rank) {
-      add({ChildPlan::Kind::kCopy, ranks[rank], 0, 0, 0});
-      add({ChildPlan::Kind::kMutatedCopy, ranks[rank], 0, 0, 0});
+      add({ChildPlan::Kind::kCopy, Ranked(ranks, rank), 0, 0, 0});
+      add({ChildPlan::Kind::kMutatedCopy, Ranked(ranks, rank), 0, 0, 0});
     }
   }
   const int parents = standard ? kStandardParents : kElitistParents;
   for (int k = 1; k <= parents; ++k) {
     for (int slot = 1; slot <= kChildrenPerParent; ++slot) {
       const int v = DrawPartnerRank(k, slot, random);
-      add({ChildPlan::Kind::kCross, ranks[k], ranks[v], slot, 0});
+      add({ChildPlan::Kind::kCross, Ranked(ranks, k), Ranked(ranks, v), slot, 0});
     }
   }
   return plans;
@@ -185,10 +190,12 @@ RankList RankAnimats(AnimatRecordTable& animats) {
   for (int rank = 1; rank <= kAnimats; ++rank) {
     int best = 0;
     for (int n = 1; n <= kAnimats; ++n) {
-      if (!ranked[n] && (best == 0 || animats[n].FoodEaten > animats[best].FoodEaten)) best = n;
+      if (!ranked[static_cast<std::size_t>(n)] &&
+          (best == 0 || animats[n].FoodEaten > animats[best].FoodEaten))
+        best = n;
     }
-    ranks[rank] = best;
-    ranked[best] = true;
+    ranks[static_cast<std::size_t>(rank)] = best;
+    ranked[static_cast<std::size_t>(best)] = true;
     animats[best].SavedFood = animats[best].FoodEaten;
   }
   return ranks;

@@ -179,7 +179,8 @@ std::string BestAnimatSection(const Experiment& experiment, int condition,
     html += "<div class=\"frames\">";
     const std::size_t count = frames.size();
     for (int k = 0; k < kFrames && count > 0; ++k) {
-      const std::size_t at = count == 1 ? 0 : k * (count - 1) / (kFrames - 1);
+      const std::size_t at =
+          count == 1 ? 0 : static_cast<std::size_t>(k) * (count - 1) / (kFrames - 1);
       html +=
           Picture("image/png", Png(frames[at]), "frame " + std::to_string(at + 1) + " of its life");
       if (count == 1) break;

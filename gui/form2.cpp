@@ -206,7 +206,7 @@ TForm2::TForm2(SettingsRecord& settings) : settings_(settings) {
     combo->setObjectName(QString("ComboBox%1").arg(n));
     combo->addItems(c.items);
     combo->setGeometry(c.left, c.top, 145, combo->sizeHint().height());
-    combo_boxes_[n - 1] = combo;
+    combo_boxes_[ControlSlot(n)] = combo;
   }
 
   CheckBox1 = new QCheckBox("      Matrix alphabet layers have lateral connections", client);
@@ -224,8 +224,9 @@ TForm2::TForm2(SettingsRecord& settings) : settings_(settings) {
     bar->setRange(s.minimum, s.maximum);
     bar->setSingleStep(1);
     bar->setPageStep(1);
-    scroll_bars_[n - 1] = bar;
-    value_labels_[n - 1] = AddLabel(client, s.value_label, s.label_left, s.label_top, "", 12, true);
+    scroll_bars_[ControlSlot(n)] = bar;
+    value_labels_[ControlSlot(n)] =
+        AddLabel(client, s.value_label, s.label_left, s.label_top, "", 12, true);
     connect(bar, &QScrollBar::valueChanged, this, [this, n] { ScrollBarChange(n); });
   }
 
@@ -252,12 +253,12 @@ TForm2::TForm2(SettingsRecord& settings) : settings_(settings) {
 }
 
 void TForm2::ScrollBarChange(int number) {
-  const int position = scroll_bars_[number - 1]->value();
+  const int position = scroll_bars_[ControlSlot(number)]->value();
   const std::string text = kScrollBars[number - 1].hundredths
                                ? FormatHundredths(position, settings_.DecimalSeparator)
                                : std::to_string(position);
-  value_labels_[number - 1]->setText(QString::fromStdString(text + "%"));
-  value_labels_[number - 1]->adjustSize();
+  value_labels_[ControlSlot(number)]->setText(QString::fromStdString(text + "%"));
+  value_labels_[ControlSlot(number)]->adjustSize();
 }
 
 void TForm2::ShowFromSettingsFile(const QScreen* screen) {
@@ -271,7 +272,7 @@ void TForm2::ShowFromSettingsFile(const QScreen* screen) {
   for (int n = 1; n <= 8; ++n) {
     const ScrollBarControl& s = kScrollBars[n - 1];
     const int stored = ini.ReadInt(kSection, s.key, s.dialog_default);
-    scroll_bars_[n - 1]->setValue(std::clamp(stored, s.minimum, s.maximum));
+    scroll_bars_[ControlSlot(n)]->setValue(std::clamp(stored, s.minimum, s.maximum));
   }
   CheckBox1->setChecked(ini.ReadBool(kSection, "LayerLateralConnections", false));
   CheckBox2->setChecked(ini.ReadBool(kSection, "UseStandardGeneticAlgorithm", true));
@@ -279,7 +280,8 @@ void TForm2::ShowFromSettingsFile(const QScreen* screen) {
     const ComboBoxControl& c = Combo(n);
     const QString text = QString::fromStdString(ini.ReadText(kSection, c.key, c.dialog_default));
     // an item equal to the text ignoring letter case, or none
-    combo_boxes_[n - 1]->setCurrentIndex(combo_boxes_[n - 1]->findText(text, Qt::MatchFixedString));
+    combo_boxes_[ControlSlot(n)]->setCurrentIndex(
+        combo_boxes_[ControlSlot(n)]->findText(text, Qt::MatchFixedString));
   }
   for (int n = 1; n <= 8; ++n) ScrollBarChange(n);
 
@@ -333,7 +335,7 @@ bool TForm2::Write(const char* key, const std::string& value) {
 }
 
 std::optional<std::string> TForm2::Selected(int combo_number) {
-  QComboBox* combo = combo_boxes_[combo_number - 1];
+  QComboBox* combo = combo_boxes_[ControlSlot(combo_number)];
   if (combo->currentIndex() < 0) {
     // the list in view, so that the message's list is found
     Scroll->ensureWidgetVisible(combo);
@@ -348,7 +350,7 @@ void TForm2::Button1Click() {
   WorldOptionsRecord& o = settings_.WorldOptions;
   for (int n = 1; n <= 8; ++n) {
     const ScrollBarControl& s = kScrollBars[n - 1];
-    o.*s.field = scroll_bars_[n - 1]->value();
+    o.*s.field = scroll_bars_[ControlSlot(n)]->value();
     if (!Write(s.key, std::to_string(o.*s.field))) return;
   }
   // the lists in the order of the settings they hold
@@ -376,11 +378,11 @@ void TForm2::Button1Click() {
   for (int n = 1; n <= 3; ++n) {
     auto item = Selected(n);
     if (!item) return;
-    graphics[n - 1] = *item;
+    graphics[ControlSlot(n)] = *item;
   }
-  for (int n = 1; n <= 3; ++n) o.*Combo(n).field = graphics[n - 1];
+  for (int n = 1; n <= 3; ++n) o.*Combo(n).field = graphics[ControlSlot(n)];
   for (int n = 1; n <= 3; ++n) {
-    if (!Write(Combo(n).key, graphics[n - 1])) return;
+    if (!Write(Combo(n).key, graphics[ControlSlot(n)])) return;
   }
   hide();
 }

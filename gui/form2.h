@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "gui/dialog_answers.h"
@@ -22,6 +23,11 @@ struct SettingsRecord;
 
 namespace ravlox::gui {
 
+// The array slot of control `number` (1..8).
+inline std::size_t ControlSlot(int number) {
+  return static_cast<std::size_t>(number - 1);
+}
+
 class TForm2 : public QWidget {
  public:
   // Reads and writes the stored settings of `settings`.
@@ -38,9 +44,9 @@ class TForm2 : public QWidget {
   // Sets the value label of scroll bar `number` (1..8).
   void ScrollBarChange(int number);
 
-  QScrollBar* ScrollBar(int number) const { return scroll_bars_[number - 1]; }
-  QLabel* ValueLabel(int number) const { return value_labels_[number - 1]; }
-  QComboBox* ComboBox(int number) const { return combo_boxes_[number - 1]; }
+  QScrollBar* ScrollBar(int number) const { return scroll_bars_[ControlSlot(number)]; }
+  QLabel* ValueLabel(int number) const { return value_labels_[ControlSlot(number)]; }
+  QComboBox* ComboBox(int number) const { return combo_boxes_[ControlSlot(number)]; }
   QCheckBox* CheckBox1;
   QCheckBox* CheckBox2;
   QPushButton* Button1;

@@ -36,8 +36,8 @@ void QtSurface::DrawImage(ImageHandle image, int left, int top, int width, int h
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
     // an area-averaging scale keeps small sprites sharp and smooth
-    QImage scaled =
-        images_[image - 1].scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled = images_[static_cast<std::size_t>(image - 1)].scaled(
+        width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     it = scaled_.emplace(key, std::move(scaled)).first;
   }
   QPainter painter(&canvas_);
@@ -64,7 +64,7 @@ ImageHandle QtSurface::LoadImage(const std::string& path) {
   if (added) {
     images_.push_back(std::move(decoded));
   } else {
-    images_[it->second - 1] = std::move(decoded);
+    images_[static_cast<std::size_t>(it->second - 1)] = std::move(decoded);
     std::erase_if(scaled_, [handle = it->second](const auto& entry) {
       return std::get<0>(entry.first) == handle;
     });

@@ -51,7 +51,7 @@ struct Pipe {
     if (::pipe2(ends.data(), O_CLOEXEC) != 0)
       throw FileError(program, "cannot make a pipe: " + ErrnoText(errno));
   }
-  int Take(int end) {
+  int Take(std::size_t end) {
     const int fd = ends[end];
     ends[end] = -1;
     return fd;
@@ -68,9 +68,11 @@ struct Pipe {
   const std::array<ChildStream, 3> kinds{setup.input, setup.output, setup.error};
   bool ok = status >= 0;
   for (int fd = 0; fd < 3 && ok; ++fd) {
-    if (kinds[fd] == ChildStream::kInherit) continue;
-    int from = streams[fd];
-    if (kinds[fd] == ChildStream::kEmpty) from = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    const auto stream = static_cast<std::size_t>(fd);
+    if (kinds[stream] == ChildStream::kInherit) continue;
+    int from = streams[stream];
+    if (kinds[stream] == ChildStream::kEmpty)
+      from = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     // a pipe end that is already the stream (this process ran with it closed) only has to
     // stay open across exec
     ok = from >= 0 && (from == fd ? ::fcntl(fd, F_SETFD, 0) == 0 : ::dup2(from, fd) >= 0);

@@ -124,7 +124,7 @@ ParallelForEnd GroupedParallelFor(int count, int threads, int group, Begin&& beg
   ParallelJob job(count);
   GroupedHandOut<Slot> hand_out(count, order);
   const auto worker = [&] {
-    std::array<Slot, kMaxGroup> slots;
+    std::array<Slot, static_cast<std::size_t>(kMaxGroup)> slots;
     int holding = 0;
     bool taking = true;
     const auto drop = [&](Slot& slot) {
@@ -171,9 +171,10 @@ ParallelForEnd GroupedParallelFor(int count, int threads, int group, Begin&& beg
           break;
         }
       }
-      Held* held[kMaxGroup];
-      int items[kMaxGroup];
-      Slot* advanced[kMaxGroup];
+      constexpr auto kGroup = static_cast<std::size_t>(kMaxGroup);
+      Held* held[kGroup];
+      int items[kGroup];
+      Slot* advanced[kGroup];
       int n = 0;
       for (Slot& slot : slots) {
         if (slot.item == 0) continue;

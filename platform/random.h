@@ -7,6 +7,19 @@
 
 namespace ravlox {
 
+// The 128-bit product of two 64-bit numbers, as its two halves.
+struct WideProduct {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+inline WideProduct MultiplyWide(std::uint64_t a, std::uint64_t b) {
+  // the compilers' 128-bit integer, outside ISO C++: __extension__ says it is meant
+  __extension__ using Unsigned128 = unsigned __int128;
+  const Unsigned128 m = static_cast<Unsigned128>(a) * b;
+  return {static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m)};
+}
+
 class Random {
  public:
   explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
@@ -16,16 +29,12 @@ class Random {
   int Below(int n) {
     if (n <= 1) return 0;
     const std::uint64_t range = static_cast<std::uint64_t>(n);
-    unsigned __int128 m = static_cast<unsigned __int128>(engine_()) * range;
-    std::uint64_t low = static_cast<std::uint64_t>(m);
-    if (low < range) {
+    WideProduct m = MultiplyWide(engine_(), range);
+    if (m.low < range) {
       const std::uint64_t threshold = (0 - range) % range;
-      while (low < threshold) {
-        m = static_cast<unsigned __int128>(engine_()) * range;
-        low = static_cast<std::uint64_t>(m);
-      }
+      while (m.low < threshold) m = MultiplyWide(engine_(), range);
     }
-    return static_cast<int>(m >> 64);
+    return static_cast<int>(m.high);
   }
 
   // An event with chance X percent: a draw r in 1..100 gives r <= X.

@@ -102,7 +102,8 @@ bool TextReader::ReadLine(std::string& line) {
   line.clear();
   if (!Fill()) return false;
   for (;;) {
-    const char* nl = static_cast<const char*>(std::memchr(pos_, '\n', end_ - pos_));
+    const char* nl =
+        static_cast<const char*>(std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_)));
     if (nl) {
       line.append(pos_, nl);
       pos_ = nl + 1;
@@ -121,7 +122,8 @@ bool TextReader::ReadLine(std::string& line) {
 
 void TextReader::SkipLine() {
   while (Fill()) {
-    const char* nl = static_cast<const char*>(std::memchr(pos_, '\n', end_ - pos_));
+    const char* nl =
+        static_cast<const char*>(std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_)));
     if (nl) {
       pos_ = nl + 1;
       ++line_;
@@ -224,9 +226,10 @@ void TextReader::ReadIntPairLine(int& first, int& second) {
   if (ParseShortInt(p, end_, a)) {
     while (p < end_ && (*p == ' ' || *p == '\t')) ++p;
     if (ParseShortInt(p, end_, b)) {
-      const char* nl = p + 1 < end_ && p[0] == '\r' && p[1] == '\n'
-                           ? p + 1
-                           : static_cast<const char*>(std::memchr(p, '\n', end_ - p));
+      const char* nl =
+          p + 1 < end_ && p[0] == '\r' && p[1] == '\n'
+              ? p + 1
+              : static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end_ - p)));
       if (nl) {
         pos_ = nl + 1;
         ++line_;

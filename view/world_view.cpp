@@ -68,7 +68,7 @@ void LoadSprites(DrawingSurface& surface, WorldViewRecord& view,
   if (o.WorldCritterGraphicsType == "Bug1") animat_files = kBug;
   if (o.WorldCritterGraphicsType == "Pac-Man1") animat_files = kPacMan;
   if (animat_files) {
-    for (int i = 0; i < 4; ++i) sprites.animat[i] = Load(surface, view, animat_files[i]);
+    for (std::size_t i = 0; i < 4; ++i) sprites.animat[i] = Load(surface, view, animat_files[i]);
   }
 
   if (o.WorldFoodGraphicsType == "Grass1") sprites.food = Load(surface, view, "grass.png");
@@ -85,7 +85,8 @@ void LoadSprites(DrawingSurface& surface, WorldViewRecord& view,
   const bool boulders = o.WorldBarrierGraphicsType == "Boulder1";
   if (!boulders && !single_file) return;
   for (int i = 0; i < kBarrierPictures; ++i) {
-    sprites.barrier[i] = Load(surface, view, boulders ? kBoulder[i] : single_file);
+    sprites.barrier[static_cast<std::size_t>(i)] =
+        Load(surface, view, boulders ? kBoulder[i] : single_file);
   }
   sprites.spare_barrier = Load(surface, view, boulders ? kBoulder[kBarrierPictures] : single_file);
 }
@@ -100,7 +101,7 @@ void DrawBarriers(DrawingSurface& surface, WorldViewRecord& view, const WorldGri
     for (int y = 1; y <= kPlayfieldHeight; ++y) {
       if (grid.At(x, y).Kind != CellBarrier) continue;
       const int picture = view.BarrierPictureRandom.Below(kBarrierPictures);
-      DrawInCell(surface, view, view.Sprites.barrier[picture], x, y);
+      DrawInCell(surface, view, view.Sprites.barrier[static_cast<std::size_t>(picture)], x, y);
     }
   }
 }
@@ -123,7 +124,7 @@ void DrawAnimat(DrawingSurface& surface, const WorldViewRecord& view, int x, int
     default:
       return;
   }
-  DrawInCell(surface, view, view.Sprites.animat[index], x, y);
+  DrawInCell(surface, view, view.Sprites.animat[static_cast<std::size_t>(index)], x, y);
 }
 
 void EraseCell(DrawingSurface& surface, const WorldViewRecord& view, int x, int y) {

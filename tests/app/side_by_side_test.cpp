@@ -41,7 +41,7 @@ class SideBySideTest : public ::testing::Test {
     options.GeneticAlphabetType = row.alphabet;
     options.WorldType = "Pac-man1";
     context->Settings.RunParameters.Lifetime = 40;
-    SeedRandom(context->RunRandom, row.seed);
+    SeedRandom(context->RunRandom, static_cast<std::uint64_t>(row.seed));
     testing::RecordingWindow window;
     window.minimised = true;
     window.input_answer = "pop";

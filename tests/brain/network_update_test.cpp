@@ -73,7 +73,8 @@ TEST(BrainStep, HugeInputSumDoesNotPoisonTheLearningWeights) {
   for (float& v : senses) v = 1.0f;
   BrainStep(*net, senses, 1, kJuvenilePeriod);
   EXPECT_EQ((*net)[27].Output, 1.0f);
-  for (int i = 0; i < (*net)[27].LinkCount; ++i) EXPECT_TRUE(std::isfinite((*net)[27].Weights[i]));
+  for (int i = 0; i < (*net)[27].LinkCount; ++i)
+    EXPECT_TRUE(std::isfinite((*net)[27].Weights[static_cast<std::size_t>(i)]));
 }
 
 TEST(BrainStep, EmptyGenotypeMovesSevenAndTurnsThree) {

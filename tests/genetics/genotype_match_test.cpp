@@ -61,7 +61,7 @@ TEST_P(PopulationSectionsTest, EverySectionMatchesItsExtraction) {
   for (int n = 1; n <= kAnimats; ++n) {
     // the header of section 1 must not be taken for that of 10, 100 or 1xx
     text += "x[Herbivore " + std::to_string(n) + "]" + line_end + "g" + std::to_string(n) +
-            line_end + std::string(n % 3, '1') + line_end;
+            line_end + std::string(static_cast<std::size_t>(n % 3), '1') + line_end;
   }
   WriteText(Population.PopulationFile, text);
   TextReader population(Population.PopulationFile);

@@ -230,8 +230,8 @@ TEST(WorkerThreads, AnExplicitCountElseTheCoresTheProcessMayUse) {
   cpu_set_t one;
   CPU_ZERO(&one);
   for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &before)) {
-      CPU_SET(cpu, &one);
+    if (CPU_ISSET(static_cast<std::size_t>(cpu), &before)) {
+      CPU_SET(static_cast<std::size_t>(cpu), &one);
       break;
     }
   }

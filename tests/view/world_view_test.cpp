@@ -154,9 +154,9 @@ TEST_F(WorldViewTest, HeadingsPickTheirImage) {
   for (int i = 0; i < 4; ++i) DrawAnimat(surface_, view_, 3, 4, headings[i]);
   ASSERT_EQ(surface_.calls.size(), 4u);
   const CellRect r = CellRectangle(view_, 3, 4);
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(surface_.calls[i].op, "image");
-    EXPECT_EQ(surface_.calls[i].image, i + 1);
+    EXPECT_EQ(surface_.calls[i].image, static_cast<int>(i) + 1);
     EXPECT_EQ(surface_.calls[i].left, r.left);
     EXPECT_EQ(surface_.calls[i].top, r.top);
     EXPECT_EQ(surface_.calls[i].width, view_.CellPixelWidth);
@@ -207,7 +207,7 @@ TEST_F(GridDrawingTest, BarriersClearFirstThenDrawColumnByColumn) {
   EXPECT_EQ(surface_.calls[0].height, 533);
   const int cells[][2] = {{3, 1}, {3, 9}, {7, 2}};
   for (int i = 0; i < 3; ++i) {
-    const auto& call = surface_.calls[i + 1];
+    const auto& call = surface_.calls[static_cast<std::size_t>(i) + 1];
     EXPECT_EQ(call.op, "image");
     EXPECT_EQ(call.left, CellRectangle(view_, cells[i][0], cells[i][1]).left);
     EXPECT_EQ(call.top, CellRectangle(view_, cells[i][0], cells[i][1]).top);
@@ -222,9 +222,9 @@ TEST_F(GridDrawingTest, BarrierPicturesVary) {
   DrawBarriers(surface_, view_, *grid_);
   std::vector<bool> seen(15, false);
   for (const auto& call : surface_.calls) {
-    if (call.op == "image") seen[call.image] = true;
+    if (call.op == "image") seen[static_cast<std::size_t>(call.image)] = true;
   }
-  for (int handle = 6; handle <= 13; ++handle) EXPECT_TRUE(seen[handle]) << handle;
+  for (std::size_t handle = 6; handle <= 13; ++handle) EXPECT_TRUE(seen[handle]) << handle;
 }
 
 // The barrier pictures (0..7) chosen for the barriers of the grid, in the order drawn.
