@@ -65,11 +65,11 @@ now() { date +%s.%N; }
 
 generation_of() { sed -n 3p "$1" | tr -d '\r' | sed 's/^PopulationGeneration=//'; }
 
-# md5 of the population file, then of genotype files 1..240 with the given extension
+# md5 of genotype files 1..240 with the given extension in a folder ("missing" for one not there)
 genotype_sums() {  # folder extension
   local n
   for n in $(seq 1 240); do
-    if [ -e "$1/_temp/popcg4h$n.$2" ]; then md5sum < "$1/_temp/popcg4h$n.$2" | cut -c1-32
+    if [ -e "$1/popcg4h$n.$2" ]; then md5sum < "$1/popcg4h$n.$2" | cut -c1-32
     else echo missing; fi
   done
 }
@@ -81,7 +81,7 @@ snapshot() {  # folder g
   awk -f "$here/kill_test_population.awk" "$dir/pop.npf" > "$snap/problem" \
     || { echo "reference generation $g: $(cat "$snap/problem")"; exit 1; }
   md5sum < "$dir/pop.npf" | cut -c1-32 > "$snap/pop"
-  genotype_sums "$dir" ncf > "$snap/genotypes"
+  genotype_sums "$dir/_temp" ncf > "$snap/genotypes"
   # each genotype file is its section of the population file
   mkdir -p "$work/sections"
   awk -v out="$work/sections" '
@@ -106,7 +106,7 @@ check_after_kill() {  # folder
   p="$(generation_of "$dir/pop.npf")"
   local pop_sum
   pop_sum="$(md5sum < "$dir/pop.npf" | cut -c1-32)"
-  genotype_sums "$dir" ncf > "$work/now_ncf"
+  genotype_sums "$dir/_temp" ncf > "$work/now_ncf"
   if [ -e "$dir/_temp/pop.npf.rotation" ]; then
     # a rotation to the work copy's generation is under way; Open or Start finishes it
     target="$(generation_of "$dir/_temp/pop.npf")"
@@ -114,9 +114,13 @@ check_after_kill() {  # folder
       || { fail "rotation marker, but the work copy is not generation $target"; return; }
     [ "$pop_sum" = "$(cat "$snaps/$target/pop")" ] || [ "$pop_sum" = "$(cat "$snaps/$((target - 1))/pop")" ] \
       || { fail "population file is neither generation $((target - 1)) nor $target"; return; }
-    genotype_sums "$dir" tncf > "$work/now_tncf"
+    genotype_sums "$dir/_temp" tncf > "$work/now_tncf"
+    # a genotype file being replaced is first moved aside into the discard folder
+    genotype_sums "$dir/_temp/pop.npf.discarded" ncf > "$work/now_discarded"
     paste -d' ' "$work/now_ncf" "$work/now_tncf" "$snaps/$((target - 1))/genotypes" "$snaps/$target/genotypes" \
-      | awk '$1 != $4 && !($1 == $3 && $2 == $4) { print NR; exit 1 }' > "$work/bad" \
+      "$work/now_discarded" \
+      | awk '$1 != $4 && !($1 == $3 && $2 == $4) && !($1 == "missing" && $5 == $3 && $2 == $4) {
+               print NR; exit 1 }' > "$work/bad" \
       || { fail "genotype file $(cat "$work/bad") is neither old nor new with its next file"; return; }
     rows=$((target + 1))
     check_lineage "$dir" "$target"
@@ -241,7 +245,7 @@ final_check() {  # folder
   [ ! -e "$dir/_temp/pop.npf.rotation" ] || fail "rotation marker left at the end"
   [ "$(md5sum < "$dir/pop.npf" | cut -c1-32)" = "$(cat "$snaps/$generations/pop")" ] \
     || fail "population file differs from the uninterrupted run"
-  genotype_sums "$dir" ncf | cmp -s - "$snaps/$generations/genotypes" \
+  genotype_sums "$dir/_temp" ncf | cmp -s - "$snaps/$generations/genotypes" \
     || fail "genotype files differ from the uninterrupted run"
   cmp -s "$dir/pop.dat" "$work/final_$alphabet.dat" || fail "statistics file differs from the uninterrupted run"
   cmp -s "$dir/pop.lineage.tsv" "$work/final_$alphabet.lineage" \
