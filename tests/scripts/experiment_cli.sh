@@ -5,13 +5,7 @@
 # to the end. The runs' files must equal those of the same runs made one by one with
 # new/run and the manifest's seeds; the summary must equal one computed from the
 # statistics files; the lineage files must name the parents the ranks give.
-set -euo pipefail
-cli="$(realpath "$1")"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 ex="$work/ex"
 
 cat > "$work/exp.ini" <<'INI'
@@ -50,34 +44,16 @@ if "$cli" experiment create "$work/other.ini" "$ex" 2> "$work/other.err"; then f
 grep -q "holds another experiment" "$work/other.err" || fail "message for another experiment: $(cat "$work/other.err")"
 sums | cmp -s - "$work/before" || fail "the refused create changed files"
 
-# until some run has completed n generations
-wait_for_generations() {  # n
-  local i f
-  for i in $(seq 1 1200); do
-    for f in "$ex"/c*/c*.npf; do
-      [ "$(sed -n 3p "$f" | tr -d '\r')" = "PopulationGeneration=$1" ] && return 0
-    done
-    sleep 0.1
+# some run has completed n generations
+reached() {  # n
+  local f
+  for f in "$ex"/c*/c*.npf; do
+    [ "$(sed -n 3p "$f" | tr -d '\r')" = "PopulationGeneration=$1" ] && return 0
   done
-  fail "no run reached generation $1"
+  return 1
 }
+wait_for_generations() { wait_until 300 reached "$1" || fail "no run reached generation $1"; }
 tasks_left() { pgrep -f "experiment task $ex" | wc -l; }
-# Until the tasks have exited (a zombie holds no lock; pgrep -f stops matching a task once
-# its memory is gone, which is before its files are closed), else fails with the message.
-wait_tasks_ended() {  # tenths-of-a-second message pids
-  local tries="$1" message="$2" i pid state alive
-  shift 2
-  for ((i = 0; i < tries; ++i)); do
-    alive=0
-    for pid in "$@"; do
-      state="$(sed -n 's/^State:\t\(.\).*/\1/p' "/proc/$pid/status" 2> /dev/null || true)"
-      [ -z "$state" ] || [ "$state" = Z ] || alive=1
-    done
-    [ "$alive" = 0 ] && return 0
-    sleep 0.1
-  done
-  fail "$message"
-}
 
 setsid "$cli" experiment run "$ex" --jobs 2 > "$work/run1.log" 2>&1 &
 parent=$!
@@ -87,7 +63,7 @@ tasks=$(pgrep -f "experiment task $ex")
 kill -KILL "$parent"
 wait "$parent" 2> /dev/null || true
 # shellcheck disable=SC2086
-wait_tasks_ended 50 "the tasks outlived their parent" $tasks
+wait_until 5 ended $tasks || fail "the tasks outlived their parent"
 
 setsid "$cli" experiment run "$ex" --jobs 2 > "$work/run2.log" 2>&1 &
 group=$!
@@ -97,7 +73,7 @@ kill -KILL -- "-$group"
 wait "$group" 2> /dev/null || true
 # a task in a disk write may take a while to see its SIGKILL
 # shellcheck disable=SC2086
-wait_tasks_ended 300 "the killed tasks did not end" $tasks
+wait_until 30 ended $tasks || fail "the killed tasks did not end"
 "$cli" experiment status "$ex" > "$work/status1.log"
 grep -q "of 4 runs done" "$work/status1.log" || fail "status: $(cat "$work/status1.log")"
 grep -q "^c1-r1"$'\t'"[0-3]/3" "$work/status1.log" || fail "status line of a run"

@@ -3,16 +3,10 @@
 # 3 generations (1 under AddressSanitizer): its table against the runs' scores and
 # statistics files, its comparison against SciPy, a run's statistics file against one made
 # without the scores, the best animat by name, and the refusals.
-set -euo pipefail
-cli="$(realpath "$1")"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 ex="$work/ex"
 generations=3
-if grep -q __asan_init "$cli"; then generations=1; fi
+if sanitized; then generations=1; fi
 
 cat > "$work/exp.ini" <<INI
 [Experiment]

@@ -2,7 +2,7 @@
 # The layers only point down: no file includes a file of a layer that its own layer does not
 # link, so no lower layer includes a higher one and no front end includes another's files.
 # Then the check itself is shown to catch planted bad includes. $1 (ravlox-cli) is not used.
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
 # One row per layer, lowest first: its name, the paths its files start with and, after the
@@ -90,7 +90,7 @@ check() {
   ' - $files) <<<"$layers"
 }
 
-check "$root" || { echo "FAIL: an include points up or across (the layers are in $0)"; exit 1; }
+check "$root" || fail "an include points up or across (the layers are in $0)"
 
 # Each planted include: a file, the include, and "bad" when the check must refuse it with
 # the file and line named; "good" when it must pass.
@@ -112,8 +112,6 @@ good render/planted.cpp          "cli/command_line.h"
 good gui/planted.cpp             <QWidget>
 good world/planted.cpp           "platform/progress_window.h"
 '
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 failed=0
 while read -r want file include; do
   [ -n "$want" ] || continue

@@ -1,12 +1,7 @@
 #!/bin/bash
 # Replays every animat of the last generation of a two-generation run of each alphabet and
 # compares the last line of each life with the scores the evaluation gave.
-set -euo pipefail
-cli="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
 population_sums() {  # folder
   (cd "$1" && stat -c '%n %s %i %y' pop.npf pop.dat _temp/*)

@@ -5,15 +5,9 @@
 # screen's and a phone's width with no console error, every image loaded, nothing fetched
 # and the tables of the TSV outputs (status, summary, comparison); the screenshots stay in
 # report_cli/ of the test's folder. An experiment of one condition, not yet run, is reported as not done.
-set -euo pipefail
-cli="$(realpath "$1")"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
+source "$(dirname "$0")/lib.sh"
 # what Graphviz's text layout keeps for the life of ravlox-render is no leak of ours
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/.." && pwd)/gui/third_party_leaks.supp"
-fail() { echo "FAIL: $*"; exit 1; }
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/../gui/third_party_leaks.supp"
 
 if [ ! -x "$(dirname "$cli")/ravlox-render" ]; then
   echo "report: ravlox-render is not built without the desktop program"
@@ -128,6 +122,6 @@ done <<ROWS
 2|$work/one|--out OUT.html is required
 1|$work/none --out $work/bad.html|experiment.ini
 ROWS
-[ -z "$(ls "$work" | grep bad)" ] || fail "a refused report wrote a file"
+[ -z "$(find "$work" -mindepth 1 -maxdepth 1 -name "*bad*")" ] || fail "a refused report wrote a file"
 [ "$browser" = 77 ] && exit 77
 echo "report: ok"

@@ -1,12 +1,7 @@
 #!/bin/bash
 # New Run and two generations of each alphabet through ravlox-cli: file layouts, and the
 # same seed giving the same files.
-set -euo pipefail
-cli="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
 run_population() {  # folder alphabet [run options]
   local dir="$1" alphabet="$2"
