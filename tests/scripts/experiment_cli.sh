@@ -3,8 +3,9 @@
 # replicates x 3 generations of Lsys populations, created, run 2 at a time, its parent
 # killed alone (its children must end with it), then its process group killed, then run
 # to the end. The runs' files must equal those of the same runs made one by one with
-# new/run and the manifest's seeds; the summary must equal one computed from the
-# statistics files; the lineage files must name the parents the ranks give.
+# new/run and the manifest's seeds (not under the sanitizers); the summary must equal one
+# computed from the statistics files; the lineage files must name the parents the ranks
+# give.
 source "$(dirname "$0")/lib.sh"
 ex="$work/ex"
 
@@ -82,23 +83,26 @@ grep -q "^c1-r1"$'\t'"[0-3]/3" "$work/status1.log" || fail "status line of a run
 grep -q "^4 of 4 runs at generation 3\.$" "$work/run3.log" || fail "run summary: $(tail -3 "$work/run3.log")"
 "$cli" experiment status "$ex" | grep -q "^4 of 4 runs done$" || fail "status at the end"
 
-# the same runs one by one
-tail -n +2 "$ex/manifest.tsv" | tr -d '\r' | while IFS=$'\t' read -r _ name _ _ seed _; do
-  ref="$work/ref/$name"
-  mkdir -p "$ref"
-  "$cli" new --name "$name" --file "$ref/$name" --seed "$seed" --options "$ex/$name/settings.ini" \
-    > /dev/null || fail "new $name"
-  "$cli" run "$ref/$name.npf" --generations 3 --seed "$seed" --options "$ex/$name/settings.ini" \
-    --scores "$ref/$name.scores.tsv" > /dev/null || fail "run $name"
-  diff -r -x settings.ini "$ex/$name" "$ref" > "$work/diff" \
-    || fail "$name differs from the run made alone: $(head -5 "$work/diff")"
-done
+# the same runs one by one; not under the sanitizers, where new and run are checked by
+# tests of their own, and the equality of the files is this pass's
+if ! sanitized; then
+  tail -n +2 "$ex/manifest.tsv" | tr -d '\r' | while IFS=$'\t' read -r _ name _ _ seed _; do
+    ref="$work/ref/$name"
+    mkdir -p "$ref"
+    "$cli" new --name "$name" --file "$ref/$name" --seed "$seed" --options "$ex/$name/settings.ini" \
+      > /dev/null || fail "new $name"
+    "$cli" run "$ref/$name.npf" --generations 3 --seed "$seed" --options "$ex/$name/settings.ini" \
+      --scores "$ref/$name.scores.tsv" > /dev/null || fail "run $name"
+    diff -r -x settings.ini "$ex/$name" "$ref" > "$work/diff" \
+      || fail "$name differs from the run made alone: $(head -5 "$work/diff")"
+  done
+fi
 
 # the lineage against the scores, and the line of descent of the best animat
 for name in c1-r1 c1-r2 c2-r1 c2-r2; do
   scheme=standard
   [ "${name:0:2}" = c2 ] && scheme=elitist
-  python3 "$here/lineage_check.py" "$ex/$name/$name.lineage.tsv" "$work/ref/$name/$name.scores.tsv" "$scheme" \
+  python3 "$here/lineage_check.py" "$ex/$name/$name.lineage.tsv" "$ex/$name/$name.scores.tsv" "$scheme" \
     || fail "lineage of $name"
 done
 best="$(awk 'NR > 1 && $1 == 2 && ($3 > food || best == "") { food = $3; best = $2 } END { print best }' "$ex/c1-r1/c1-r1.scores.tsv")"

@@ -17,11 +17,14 @@ shots="$PWD/report_cli"
 rm -rf "$shots"
 mkdir -p "$shots"
 
-cat > "$work/exp.ini" <<'INI'
+# one generation under the sanitizers
+generations=2
+if sanitized; then generations=1; fi
+cat > "$work/exp.ini" <<INI
 ; <img src=x onerror=alert(2)> & co: a comment shown as written
 [Experiment]
 Name=<script>alert(1)</script> & "x"
-Generations=2
+Generations=$generations
 Replicates=1
 Seed=3
 
@@ -62,12 +65,19 @@ for img in doc.iter("img"):
 assert len(list(doc.iter("img"))) >= 3 + 2 * 2, "not the plots, brains and frames"
 PY
 
+# (not under the sanitizers: the browser runs none of the sanitized code, and the page is
+# the one that the first pass showed it)
 browser=0
-/usr/bin/python3 "$here/report_browser.py" /usr/bin/chromium "$work/r.html" "$shots" 1366x768 390x844 \
-  > "$work/browser.json" || browser=$?
+if sanitized; then
+  browser=none
+  echo "report: the browser's part is left to the build without sanitizers"
+else
+  /usr/bin/python3 "$here/report_browser.py" /usr/bin/chromium "$work/r.html" "$shots" 1366x768 390x844 \
+    > "$work/browser.json" || browser=$?
+fi
 if [ "$browser" = 77 ]; then
   cat "$work/browser.json"
-else
+elif [ "$browser" != none ]; then
   [ "$browser" = 0 ] || fail "the browser: exit $browser"
   /usr/bin/python3 - "$work/browser.json" "$work/summary.tsv" "$work/compare.tsv" "$ex/manifest.tsv" \
     <<'PY' || fail "in the browser"
