@@ -3,15 +3,11 @@
 # names the file and the problem, without a crash or a hang, without writing outside the
 # population's folder and without changing a file that was already there. The rows marked
 # "valid" must succeed instead.
-set -uo pipefail
-cli="$(realpath "$1")"
-work="$(mktemp -d)"
+source "$(dirname "$0")/lib.sh"
 big=/tmp/ravlox-bad-input-$$-line-less.npf
-trap 'chmod -R u+w "$work" 2> /dev/null; rm -rf "$work" "$big"' EXIT
+at_exit 'rm -f "$big"'
 chmod 755 "$work"
-export XDG_CONFIG_HOME="$work/config" LC_ALL=C
-passed=0
-failed=0
+export LC_ALL=C
 
 # a small valid population of each alphabet, and its sections to build bad files from
 mkdir -p "$work/lsys" "$work/matrix"
@@ -47,8 +43,8 @@ row() {  # name want file command...
   local before_sums before_list
   before_sums="$(sums "$dir")"
   before_list="$(cd "$parent" && find . -path "./$(basename "$dir")" -prune -o -print | sort)"
-  timeout 60 "$@" > "$work/out" 2> "$work/err"
-  local rc=$?
+  local rc=0
+  timeout 60 "$@" > "$work/out" 2> "$work/err" || rc=$?
   local problem=""
   if [ "$rc" = 124 ]; then problem="hung"
   elif [ "$rc" -ge 128 ]; then problem="crashed with $rc"
@@ -68,11 +64,9 @@ row() {  # name want file command...
   [ "$before_list" = "$(cd "$parent" && find . -path "./$(basename "$dir")" -prune -o -print | sort)" ] \
     || problem="$problem; wrote outside its folder"
   if [ -z "$problem" ]; then
-    passed=$((passed + 1))
-    printf '  ok    %-34s %s\n' "$name" "$(head -1 "$work/err" | cut -c1-110)"
+    ok "$(printf '%-34s %s' "$name" "$(head -1 "$work/err" | cut -c1-110)")"
   else
-    failed=$((failed + 1))
-    printf '  FAIL  %-34s %s\n' "$name" "$problem"
+    bad "$name" "$problem"
   fi
 }
 
@@ -140,7 +134,7 @@ run "LF file (run)" valid "$f"
 f="$(to_lf < "$matrix" | case_file matrix_lf)"
 brain "Matrix LF file (brain)" valid "$f" 3
 cmp -s <("$cli" brain "$f" --animat 2) <("$cli" brain "$matrix" --animat 2) \
-  && echo "  ok    LF and CR LF give one brain" || { failed=$((failed + 1)); echo "  FAIL  LF and CR LF brains differ"; }
+  && ok "LF and CR LF give one brain" || bad "LF and CR LF brains" "they differ"
 mkdir -p "$work/case/line_less"
 truncate -s 2G "$big"
 ln -s "$big" "$work/case/line_less/pop.npf"
@@ -153,7 +147,7 @@ for name in "a/b" ".." $'pop\x01name'; do
   mkdir -p "$work/case/name"
   names="cannot be used" row "name $(printf '%q' "$name")" bad \
     "$work/case/name/x.npf" "$cli" new --name "$name" --file "$work/case/name/x"
-  [ ! -e "$work/case/name/x.npf" ] || { failed=$((failed + 1)); echo "  FAIL  a file was made for $(printf '%q' "$name")"; }
+  [ ! -e "$work/case/name/x.npf" ] || bad "name $(printf '%q' "$name")" "a file was made"
 done
 f="$(sed 's/^PopulationName=pop/PopulationName=..\/..\/escape/' "$lsys" | case_file name_in_file)"
 run "PopulationName=../../escape" bad "$f"
@@ -167,7 +161,7 @@ options() {  # name file expected-listing-lines...
   row "$name" valid "$file" "$cli" options --options "$file"
   local line
   for line in "$@"; do
-    grep -qxF "$line" "$work/out" || { failed=$((failed + 1)); passed=$((passed - 1)); echo "  FAIL  $name: no line \"$line\""; }
+    grep -qxF "$line" "$work/out" || { passed=$((passed - 1)); bad "$name" "no line \"$line\""; }
   done
 }
 f="$(printf 'garbage\r\n[Main\r\n=5\r\n[Main]\r\nrcp_bias\r\n===\r\nWorldType=Maze1\r\n\x01\x02\xff\r\n' | case_file garbage WorldOptions.ini)"
@@ -222,5 +216,4 @@ mkfifo "$work/case/fifo/pop.npf"
 run "a population file that is a FIFO" bad "$work/case/fifo/pop.npf"
 brain "a population file that is a FIFO (brain)" bad "$work/case/fifo/pop.npf"
 
-echo "bad_input: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+tally

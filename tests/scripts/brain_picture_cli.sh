@@ -2,14 +2,9 @@
 # ravlox-cli brain --out: the Brain of Animat window's picture of an evolved population's
 # animat, as PNG and SVG, at most K connections drawn and no flatter than 2:1; bad
 # options refused before anything is written.
-set -euo pipefail
-cli="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
+source "$(dirname "$0")/lib.sh"
 # what Graphviz's text layout keeps for the life of ravlox-render is no leak of ours
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/.." && pwd)/gui/third_party_leaks.supp"
-fail() { echo "FAIL: $*"; exit 1; }
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/../gui/third_party_leaks.supp"
 
 if [ ! -x "$(dirname "$cli")/ravlox-render" ]; then
   echo "brain picture: ravlox-render is not built without the desktop program"
@@ -51,5 +46,5 @@ done <<ROWS
 2|$work/e.npf --animat 7 --strongest 5|--strongest goes with --out
 1|$work/none.npf --animat 7 --out $work/bad.png|none.npf
 ROWS
-[ -z "$(ls "$work" | grep bad)" ] || fail "a refused picture wrote a file"
+[ -z "$(find "$work" -mindepth 1 -maxdepth 1 -name "*bad*")" ] || fail "a refused picture wrote a file"
 echo "brain picture: ok"

@@ -4,20 +4,16 @@
 # written. (The bred genotype files need no flush: one that a power loss cuts differs from
 # its section of that file, and Open makes it again.)
 # Watches one generation of ravlox-cli run with strace; skipped where strace cannot run.
-set -uo pipefail
-cli="$(realpath "$1")"
+source "$(dirname "$0")/lib.sh"
 if ! command -v strace > /dev/null || ! strace -o /dev/null true 2> /dev/null; then
   echo "bred_files_synced: skipped, strace cannot trace here"
   exit 0
 fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
 "$cli" new --name pop --file "$work/pop" --seed 3 --set GeneticAlphabetType=Lsys > /dev/null
 # LeakSanitizer cannot run under a tracer
 strace -f -e trace=openat,fsync,close,copy_file_range,pwrite64,write,link,linkat -o "$work/trace" \
   env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$cli" run "$work/pop.npf" --generations 1 --threads 3 > /dev/null 2>&1 \
-  || { echo "FAIL: the run failed"; exit 1; }
+  || fail "the run failed"
 # fds are per process, so a thread's fd is known by its id and number until it is closed;
 # a flush counts when no write into the work copy comes after it
 awk -v copy="$work/_temp/pop.npf" '

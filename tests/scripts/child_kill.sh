@@ -4,36 +4,14 @@
 # SIGKILL alone, or SIGKILL with their whole process group. Within 2 s of the signal no
 # process of the command's group is left, the video that was there is as it was, and no
 # OUT.part is left (after a killed group: once the next attempt has written the video).
-set -uo pipefail
-cli="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" LC_ALL=C
-passed=0
-failed=0
-ok() { passed=$((passed + 1)); echo "  ok    $1"; }
-bad() { failed=$((failed + 1)); echo "  FAIL  $1: $2"; }
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C
 
 # the processes of group $1 that are not yet gone (zombies are)
 living() { ps -e -o pid=,pgid=,stat=,comm= | awk -v g="$1" '$2 == g && $3 !~ /^Z/ { printf "%s(%s) ", $4, $1 }'; }
-# waits up to 2 s for group $1 to be empty
-ends_within_2s() {
-  local i
-  for ((i = 0; i < 40; ++i)); do
-    [ -z "$(living "$1")" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-# waits (at most a minute) until a process named $2 runs in group $1
-wait_for() {
-  local i
-  for ((i = 0; i < 1200; ++i)); do
-    pgrep -g "$1" -f "$2" > /dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
+gone() { [ -z "$(living "$1")" ]; }
+# a process named $2 runs in group $1
+runs_in() { pgrep -g "$1" -f "$2" > /dev/null; }
 
 # case name | the command's words | what appears in its group when it is under way
 # | signal | to the group too | expected exit code ("" for any) | video file ("" for none)
@@ -43,28 +21,28 @@ check_case() {
   [ -z "$video" ] || { echo old > "$video"; rm -f "$video.part"; }
   setsid "$@" > "$work/out" 2> "$work/err" &
   local pid=$!
-  if ! wait_for "$pid" "$started"; then
+  if ! wait_until 60 runs_in "$pid" "$started"; then
     bad "$name" "$started never ran: $(head -c 300 "$work/err")"
-    kill -KILL -- "-$pid" 2> /dev/null
-    wait "$pid" 2> /dev/null
+    kill -KILL -- "-$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
     return
   fi
   if [ "$group" = group ]; then kill -s "$signal" -- "-$pid"; else kill -s "$signal" "$pid"; fi
   local problem=""
-  ends_within_2s "$pid" || problem="left after 2 s: $(living "$pid")"
-  wait "$pid"
-  local rc=$?
+  wait_until 2 gone "$pid" || problem="left after 2 s: $(living "$pid")"
+  local rc=0
+  wait "$pid" || rc=$?
   [ -z "$want" ] || [ "$rc" = "$want" ] || problem="$problem exit $rc (not $want): $(head -c 300 "$work/err")"
   if [ -n "$video" ]; then
     [ "$(cat "$video")" = old ] || problem="$problem; the earlier video changed"
     [ "$group" = group ] || [ ! -e "$video.part" ] || problem="$problem; $video.part left"
   fi
-  kill -KILL -- "-$pid" 2> /dev/null
+  kill -KILL -- "-$pid" 2> /dev/null || true
   if [ -z "$problem" ]; then ok "$name"; else bad "$name" "$problem"; fi
 }
 
 if [ -x "$(dirname "$cli")/ravlox-render" ] && command -v ffmpeg > /dev/null; then
-  cd "$work"
+  cd "$work" || exit
   "$cli" new --name pop --file pop --seed 2 --set GeneticAlphabetType=Lsys > /dev/null
   "$cli" run pop.npf --generations 1 --seed 2 --threads 2 > /dev/null
   # the longest of a few lives, so that the video is under way for a while
@@ -98,5 +76,4 @@ ex=(experiment run "$work/ex" --jobs 2 --threads 1)
 check_case "experiment run, SIGTERM" "experiment task" TERM alone 130 "" "$cli" "${ex[@]}"
 check_case "experiment run, SIGKILL alone" "experiment task" KILL alone 137 "" "$cli" "${ex[@]}"
 
-echo "child_kill: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+tally

@@ -3,15 +3,10 @@
 # replicates x 3 generations of Lsys populations, created, run 2 at a time, its parent
 # killed alone (its children must end with it), then its process group killed, then run
 # to the end. The runs' files must equal those of the same runs made one by one with
-# new/run and the manifest's seeds; the summary must equal one computed from the
-# statistics files; the lineage files must name the parents the ranks give.
-set -euo pipefail
-cli="$(realpath "$1")"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+# new/run and the manifest's seeds (not under the sanitizers); the summary must equal one
+# computed from the statistics files; the lineage files must name the parents the ranks
+# give.
+source "$(dirname "$0")/lib.sh"
 ex="$work/ex"
 
 cat > "$work/exp.ini" <<'INI'
@@ -50,34 +45,16 @@ if "$cli" experiment create "$work/other.ini" "$ex" 2> "$work/other.err"; then f
 grep -q "holds another experiment" "$work/other.err" || fail "message for another experiment: $(cat "$work/other.err")"
 sums | cmp -s - "$work/before" || fail "the refused create changed files"
 
-# until some run has completed n generations
-wait_for_generations() {  # n
-  local i f
-  for i in $(seq 1 1200); do
-    for f in "$ex"/c*/c*.npf; do
-      [ "$(sed -n 3p "$f" | tr -d '\r')" = "PopulationGeneration=$1" ] && return 0
-    done
-    sleep 0.1
+# some run has completed n generations
+reached() {  # n
+  local f
+  for f in "$ex"/c*/c*.npf; do
+    [ "$(sed -n 3p "$f" | tr -d '\r')" = "PopulationGeneration=$1" ] && return 0
   done
-  fail "no run reached generation $1"
+  return 1
 }
+wait_for_generations() { wait_until 300 reached "$1" || fail "no run reached generation $1"; }
 tasks_left() { pgrep -f "experiment task $ex" | wc -l; }
-# Until the tasks have exited (a zombie holds no lock; pgrep -f stops matching a task once
-# its memory is gone, which is before its files are closed), else fails with the message.
-wait_tasks_ended() {  # tenths-of-a-second message pids
-  local tries="$1" message="$2" i pid state alive
-  shift 2
-  for ((i = 0; i < tries; ++i)); do
-    alive=0
-    for pid in "$@"; do
-      state="$(sed -n 's/^State:\t\(.\).*/\1/p' "/proc/$pid/status" 2> /dev/null || true)"
-      [ -z "$state" ] || [ "$state" = Z ] || alive=1
-    done
-    [ "$alive" = 0 ] && return 0
-    sleep 0.1
-  done
-  fail "$message"
-}
 
 setsid "$cli" experiment run "$ex" --jobs 2 > "$work/run1.log" 2>&1 &
 parent=$!
@@ -87,7 +64,7 @@ tasks=$(pgrep -f "experiment task $ex")
 kill -KILL "$parent"
 wait "$parent" 2> /dev/null || true
 # shellcheck disable=SC2086
-wait_tasks_ended 50 "the tasks outlived their parent" $tasks
+wait_until 5 ended $tasks || fail "the tasks outlived their parent"
 
 setsid "$cli" experiment run "$ex" --jobs 2 > "$work/run2.log" 2>&1 &
 group=$!
@@ -97,7 +74,7 @@ kill -KILL -- "-$group"
 wait "$group" 2> /dev/null || true
 # a task in a disk write may take a while to see its SIGKILL
 # shellcheck disable=SC2086
-wait_tasks_ended 300 "the killed tasks did not end" $tasks
+wait_until 30 ended $tasks || fail "the killed tasks did not end"
 "$cli" experiment status "$ex" > "$work/status1.log"
 grep -q "of 4 runs done" "$work/status1.log" || fail "status: $(cat "$work/status1.log")"
 grep -q "^c1-r1"$'\t'"[0-3]/3" "$work/status1.log" || fail "status line of a run"
@@ -106,23 +83,26 @@ grep -q "^c1-r1"$'\t'"[0-3]/3" "$work/status1.log" || fail "status line of a run
 grep -q "^4 of 4 runs at generation 3\.$" "$work/run3.log" || fail "run summary: $(tail -3 "$work/run3.log")"
 "$cli" experiment status "$ex" | grep -q "^4 of 4 runs done$" || fail "status at the end"
 
-# the same runs one by one
-tail -n +2 "$ex/manifest.tsv" | tr -d '\r' | while IFS=$'\t' read -r _ name _ _ seed _; do
-  ref="$work/ref/$name"
-  mkdir -p "$ref"
-  "$cli" new --name "$name" --file "$ref/$name" --seed "$seed" --options "$ex/$name/settings.ini" \
-    > /dev/null || fail "new $name"
-  "$cli" run "$ref/$name.npf" --generations 3 --seed "$seed" --options "$ex/$name/settings.ini" \
-    --scores "$ref/$name.scores.tsv" > /dev/null || fail "run $name"
-  diff -r -x settings.ini "$ex/$name" "$ref" > "$work/diff" \
-    || fail "$name differs from the run made alone: $(head -5 "$work/diff")"
-done
+# the same runs one by one; not under the sanitizers, where new and run are checked by
+# tests of their own, and the equality of the files is this pass's
+if ! sanitized; then
+  tail -n +2 "$ex/manifest.tsv" | tr -d '\r' | while IFS=$'\t' read -r _ name _ _ seed _; do
+    ref="$work/ref/$name"
+    mkdir -p "$ref"
+    "$cli" new --name "$name" --file "$ref/$name" --seed "$seed" --options "$ex/$name/settings.ini" \
+      > /dev/null || fail "new $name"
+    "$cli" run "$ref/$name.npf" --generations 3 --seed "$seed" --options "$ex/$name/settings.ini" \
+      --scores "$ref/$name.scores.tsv" > /dev/null || fail "run $name"
+    diff -r -x settings.ini "$ex/$name" "$ref" > "$work/diff" \
+      || fail "$name differs from the run made alone: $(head -5 "$work/diff")"
+  done
+fi
 
 # the lineage against the scores, and the line of descent of the best animat
 for name in c1-r1 c1-r2 c2-r1 c2-r2; do
   scheme=standard
   [ "${name:0:2}" = c2 ] && scheme=elitist
-  python3 "$here/lineage_check.py" "$ex/$name/$name.lineage.tsv" "$work/ref/$name/$name.scores.tsv" "$scheme" \
+  python3 "$here/lineage_check.py" "$ex/$name/$name.lineage.tsv" "$ex/$name/$name.scores.tsv" "$scheme" \
     || fail "lineage of $name"
 done
 best="$(awk 'NR > 1 && $1 == 2 && ($3 > food || best == "") { food = $3; best = $2 } END { print best }' "$ex/c1-r1/c1-r1.scores.tsv")"

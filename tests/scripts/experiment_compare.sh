@@ -1,24 +1,18 @@
 #!/bin/bash
 # An experiment of 2 x 2 conditions x 3 replicates of Matrix brains (the quicker to grow),
-# 3 generations (1 under AddressSanitizer): its table against the runs' scores and
-# statistics files, its comparison against SciPy, a run's statistics file against one made
-# without the scores, the best animat by name, and the refusals.
-set -euo pipefail
-cli="$(realpath "$1")"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+# 3 generations (2 replicates of 1 generation under the sanitizers): its table against the
+# runs' scores and statistics files, its comparison against SciPy, a run's statistics file
+# against one made without the scores, the best animat by name, and the refusals.
+source "$(dirname "$0")/lib.sh"
 ex="$work/ex"
-generations=3
-if grep -q __asan_init "$cli"; then generations=1; fi
+generations=3 replicates=3
+if sanitized; then generations=1 replicates=2; fi
 
 cat > "$work/exp.ini" <<INI
 [Experiment]
 Name=alphabets
 Generations=$generations
-Replicates=3
+Replicates=$replicates
 Seed=11
 [Settings]
 GeneticAlphabetType=Matrix
@@ -33,7 +27,7 @@ INI
 "$cli" experiment summary "$ex" --out "$work/summary.tsv" || fail "summary"
 /usr/bin/python3 "$here/experiment_summary.py" "$ex" "$work/table.tsv" "$work/summary.tsv" \
   || fail "table or summary differs from the computation"
-[ "$(wc -l < "$work/table.tsv")" = $((12 * generations + 1)) ] || fail "table rows: $(wc -l < "$work/table.tsv")"
+[ "$(wc -l < "$work/table.tsv")" = $((4 * replicates * generations + 1)) ] || fail "table rows: $(wc -l < "$work/table.tsv")"
 
 "$cli" experiment compare "$ex" --out "$work/compare.tsv" || fail "compare"
 /usr/bin/python3 "$here/experiment_compare_check.py" "$work/table.tsv" "$work/compare.tsv" max_food $((generations - 1)) \

@@ -2,12 +2,7 @@
 # ravlox-cli experiment plot: an experiment of 2 x 2 conditions (runs' statistics and
 # scores files written by hand) as PNG, SVG and PDF, of each measure and band; the legend names the conditions by
 # their values in full; bad options are refused before anything is written.
-set -euo pipefail
-cli="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
 if [ ! -x "$(dirname "$cli")/ravlox-render" ]; then
   echo "experiment plot: ravlox-render is not built without the desktop program"
@@ -80,5 +75,5 @@ done <<ROWS
 --png $work/bad.png --out $work/bad.svg|not both
 |--out OUT.png|.svg|.pdf is required
 ROWS
-[ -z "$(ls "$work" | grep bad)" ] || fail "a refused plot wrote a file"
+[ -z "$(find "$work" -mindepth 1 -maxdepth 1 -name "*bad*")" ] || fail "a refused plot wrote a file"
 echo "experiment plot: ok"

@@ -1,12 +1,7 @@
 #!/bin/bash
 # experiment submit without a cluster: the job script that --dry-run prints, the runs it
 # leaves out, and sbatch stand-ins that accept, refuse or are missing.
-set -euo pipefail
-cli="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
 cat > "$work/exp.ini" << 'EOF'
 [Experiment]

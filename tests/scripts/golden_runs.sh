@@ -2,13 +2,8 @@
 # A fixed two-generation run of each alphabet gives the files whose hashes are stored in
 # tests/golden: a change that alters any byte a run writes, or any random draw, fails here.
 # RAVLOX_GOLDEN_WRITE=1 writes the hashes anew instead of comparing.
-set -euo pipefail
-cli="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
+source "$(dirname "$0")/lib.sh"
 stored="$here/../golden/two_generations.sha256"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
 
 for alphabet in Matrix Lsys; do
   dir="$work/$alphabet"

@@ -1,13 +1,7 @@
 #!/bin/bash
 # ravlox-cli --help, --version and COMMAND --help: exit 0 on stdout; every option of a
 # command's usage line is described in its help.
-set -euo pipefail
-cli="$1"
-here="$(dirname "$(realpath "$0")")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
 version="$(sed -n 's/^project(Ravlox VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")"
 # the commit too, where the build knew it

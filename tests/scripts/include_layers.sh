@@ -5,7 +5,7 @@
 # through its own target); this check sees the rest: headers no compiled file includes,
 # includes by a relative path, the folders of a build without the desktop program.
 # Then the check itself is shown to catch planted bad includes. $1 (ravlox-cli) is not used.
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
 # One row per layer, lowest first: its name, the paths its files start with and, after the
@@ -94,7 +94,7 @@ check() {
   ' - $files) <<<"$layers"
 }
 
-check "$root" || { echo "FAIL: an include points up or across (the layers are in $0)"; exit 1; }
+check "$root" || fail "an include points up or across (the layers are in $0)"
 
 # Each planted include: a file, the include, and "bad" when the check must refuse it with
 # the file and line named; "good" when it must pass.
@@ -118,8 +118,6 @@ good gui/planted.cpp             <QWidget>
 good gui/planted.cpp             "plot/fitness_plot.h"
 good world/planted.cpp           "platform/progress_window.h"
 '
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 failed=0
 while read -r want file include; do
   [ -n "$want" ] || continue

@@ -2,13 +2,8 @@
 # cmake --install into a fresh prefix: both programs, the sprites, the desktop file, the
 # icon, the AppStream metadata (validated), the man page and the completion; the installed
 # programs run from there, ravlox-render and the sprites found in the prefix.
-set -euo pipefail
-cli="$(realpath "$1")"
+source "$(dirname "$0")/lib.sh"
 build="$(dirname "$(dirname "$cli")")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" || fail "install: $(cat "$work/install.log")"
 bin="$prefix/bin"

@@ -13,8 +13,7 @@
 # a random delay; the others, in turn, on a random file call of the report, the breeding and
 # the rotation (strace kills on the n-th call of a kind, counted in an uninterrupted run),
 # so that these short phases are hit as often as the long evaluation.
-set -uo pipefail
-cli="$(realpath "$1")"
+source "$(dirname "$0")/lib.sh"
 shift
 kills=""
 matrix_kills=""
@@ -30,11 +29,11 @@ while [ $# -gt 0 ]; do
     --threads) threads="$2"; shift 2 ;;
     --kill-seed) kill_seed="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
-    *) echo "kill_test: unknown argument $1"; exit 2 ;;
+    *) echo "kill_test: unknown argument $1" >&2; exit 2 ;;
   esac
 done
 if [ -z "$kills" ]; then
-  if grep -q __asan_init "$cli"; then kills=4; else kills=10; fi
+  if sanitized; then kills=4; else kills=10; fi
   matrix_default=0
   matrix_kills="${matrix_kills:-$matrix_default}"
   generations="${generations:-1}"
@@ -43,12 +42,9 @@ matrix_kills="${matrix_kills:-$((kills / 10))}"
 generations="${generations:-3}"
 RANDOM=$kill_seed
 seed=4242
-work="$(mktemp -d)"
-[ "$keep" = 1 ] || trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
+keep_work=$keep
 have_strace=0
 command -v strace > /dev/null && strace -o /dev/null true 2> /dev/null && have_strace=1
-here="$(cd "$(dirname "$0")" && pwd)"
 echo "kill_test: kill seed $kill_seed, work folder $work, strace $have_strace"
 
 total_kills=0
@@ -56,7 +52,7 @@ aims=(time report breeding rotation)
 failures=0
 declare -A phase_count
 
-fail() {
+failure() {
   echo "FAILURE ($alphabet, kill $total_kills, phase $phase): $*"
   failures=$((failures + 1))
 }
@@ -101,7 +97,7 @@ snapshot() {  # folder g
 check_after_kill() {  # folder
   local dir="$1" snaps="$work/snap/$alphabet"
   local problem
-  problem="$(awk -f "$here/kill_test_population.awk" "$dir/pop.npf")" || { fail "$problem"; return; }
+  problem="$(awk -f "$here/kill_test_population.awk" "$dir/pop.npf")" || { failure "$problem"; return; }
   local p target rows
   p="$(generation_of "$dir/pop.npf")"
   local pop_sum
@@ -111,9 +107,9 @@ check_after_kill() {  # folder
     # a rotation to the work copy's generation is under way; Open or Start finishes it
     target="$(generation_of "$dir/_temp/pop.npf")"
     [ "$(md5sum < "$dir/_temp/pop.npf" | cut -c1-32)" = "$(cat "$snaps/$target/pop" 2> /dev/null)" ] \
-      || { fail "rotation marker, but the work copy is not generation $target"; return; }
+      || { failure "rotation marker, but the work copy is not generation $target"; return; }
     [ "$pop_sum" = "$(cat "$snaps/$target/pop")" ] || [ "$pop_sum" = "$(cat "$snaps/$((target - 1))/pop")" ] \
-      || { fail "population file is neither generation $((target - 1)) nor $target"; return; }
+      || { failure "population file is neither generation $((target - 1)) nor $target"; return; }
     genotype_sums "$dir/_temp" tncf > "$work/now_tncf"
     # a genotype file being replaced is first moved aside into the discard folder
     genotype_sums "$dir/_temp/pop.npf.discarded" ncf > "$work/now_discarded"
@@ -121,21 +117,21 @@ check_after_kill() {  # folder
       "$work/now_discarded" \
       | awk '$1 != $4 && !($1 == $3 && $2 == $4) && !($1 == "missing" && $5 == $3 && $2 == $4) {
                print NR; exit 1 }' > "$work/bad" \
-      || { fail "genotype file $(cat "$work/bad") is neither old nor new with its next file"; return; }
+      || { failure "genotype file $(cat "$work/bad") is neither old nor new with its next file"; return; }
     rows=$((target + 1))
     check_lineage "$dir" "$target"
   else
     [ "$pop_sum" = "$(cat "$snaps/$p/pop" 2> /dev/null)" ] \
-      || { fail "population file differs from generation $p of the uninterrupted run"; return; }
+      || { failure "population file differs from generation $p of the uninterrupted run"; return; }
     cmp -s "$work/now_ncf" "$snaps/$p/genotypes" \
-      || { fail "genotype files $(paste -d' ' "$work/now_ncf" "$snaps/$p/genotypes" | awk '$1 != $2 { printf "%d ", NR }')differ from the population file"; return; }
+      || { failure "genotype files $(paste -d' ' "$work/now_ncf" "$snaps/$p/genotypes" | awk '$1 != $2 { printf "%d ", NR }')differ from the population file"; return; }
     rows=$((p + 1))
     check_lineage "$dir" "$p"
     # the row of the generation under way, written before the kill, is cut by the next Start
     if [ "$(wc -l < "$dir/pop.dat")" = $((rows + 1)) ]; then rows=$((rows + 1)); fi
   fi
   cmp -s <(head -n "$rows" "$work/final_$alphabet.dat") "$dir/pop.dat" \
-    || fail "statistics file is not the first $((rows - 1)) rows: $(tail -c 80 "$dir/pop.dat" | od -c | head -3 | tr -s ' ')"
+    || failure "statistics file is not the first $((rows - 1)) rows: $(tail -c 80 "$dir/pop.dat" | od -c | head -3 | tr -s ' ')"
 }
 
 # The lineage file after a kill: the beginning of the uninterrupted run's, with every row of
@@ -145,12 +141,12 @@ check_lineage() {  # folder k
   local file="$1/pop.lineage.tsv" final="$work/final_$alphabet.lineage"
   local want=$(( $2 > 0 ? 1 + 240 * $2 : 0 ))
   if [ ! -e "$file" ]; then
-    [ "$want" = 0 ] || fail "lineage file missing at generation $2"
+    [ "$want" = 0 ] || failure "lineage file missing at generation $2"
     return
   fi
   cmp -s <(head -c "$(stat -c %s "$file")" "$final") "$file" \
-    || { fail "lineage file is not the beginning of the uninterrupted run's"; return; }
-  [ "$(wc -l < "$file")" -ge "$want" ] || fail "lineage file lacks rows of generations 1..$2"
+    || { failure "lineage file is not the beginning of the uninterrupted run's"; return; }
+  [ "$(wc -l < "$file")" -ge "$want" ] || failure "lineage file lacks rows of generations 1..$2"
 }
 
 # Which phase of the generation a kill hit, from the run's output and the files.
@@ -208,7 +204,7 @@ killed_run() {  # folder
   left="$(generations_left "$dir")"
   local window=$((left < 2 ? left : 2))
   if [ "$left" = 0 ]; then  # only the rotation of the last generation to finish
-    "$cli" run "$dir/pop.npf" --generations 0 > "$log" 2>&1 || fail "open failed: $(tail -3 "$log")"
+    "$cli" run "$dir/pop.npf" --generations 0 > "$log" 2>&1 || failure "open failed: $(tail -3 "$log")"
     return 1
   fi
   local command=("$cli" run "$dir/pop.npf" --generations "$left" --seed "$seed" --threads "$threads")
@@ -223,33 +219,34 @@ killed_run() {  # folder
     "${traced_env[@]}" strace -f -qq -o /dev/null -e trace="$kind" \
       -e inject="$kind:signal=KILL:when=$n" \
       "${command[@]}" > "$log" 2>&1 &
-    wait $! 2> /dev/null
-    rc=$?
+    rc=0
+    wait $! 2> /dev/null || rc=$?
   else
     local delay
     delay="$(awk -v t="$gen_time" -v w="$window" -v r=$RANDOM 'BEGIN { printf "%.3f", w * t * r / 32768 }')"
     "${command[@]}" > "$log" 2>&1 &
     local pid=$!
+    # a random moment of the generation's time, not a wait for anything
     sleep "$delay"
-    kill -KILL "$pid" 2> /dev/null
-    wait "$pid" 2> /dev/null
-    rc=$?
+    kill -KILL "$pid" 2> /dev/null || true
+    rc=0
+    wait "$pid" 2> /dev/null || rc=$?
   fi
   if [ "$rc" = 137 ]; then return 0; fi
-  if [ "$rc" != 0 ]; then fail "run ended with $rc: $(tail -3 "$log")"; fi
+  if [ "$rc" != 0 ]; then failure "run ended with $rc: $(tail -3 "$log")"; fi
   return 1
 }
 
 final_check() {  # folder
   local dir="$1" snaps="$work/snap/$alphabet"
-  [ ! -e "$dir/_temp/pop.npf.rotation" ] || fail "rotation marker left at the end"
+  [ ! -e "$dir/_temp/pop.npf.rotation" ] || failure "rotation marker left at the end"
   [ "$(md5sum < "$dir/pop.npf" | cut -c1-32)" = "$(cat "$snaps/$generations/pop")" ] \
-    || fail "population file differs from the uninterrupted run"
+    || failure "population file differs from the uninterrupted run"
   genotype_sums "$dir/_temp" ncf | cmp -s - "$snaps/$generations/genotypes" \
-    || fail "genotype files differ from the uninterrupted run"
-  cmp -s "$dir/pop.dat" "$work/final_$alphabet.dat" || fail "statistics file differs from the uninterrupted run"
+    || failure "genotype files differ from the uninterrupted run"
+  cmp -s "$dir/pop.dat" "$work/final_$alphabet.dat" || failure "statistics file differs from the uninterrupted run"
   cmp -s "$dir/pop.lineage.tsv" "$work/final_$alphabet.lineage" \
-    || fail "lineage file differs from the uninterrupted run"
+    || failure "lineage file differs from the uninterrupted run"
 }
 
 test_alphabet() {  # alphabet kills
@@ -259,7 +256,7 @@ test_alphabet() {  # alphabet kills
   local pristine="$work/$alphabet/pristine"
   mkdir -p "$pristine"
   "$cli" new --name pop --file "$pristine/pop" --seed "$seed" --set GeneticAlphabetType="$alphabet" \
-    > /dev/null || { fail "new run failed"; return; }
+    > /dev/null || { failure "new run failed"; return; }
   local step="$work/$alphabet/step" whole="$work/$alphabet/whole" g start
   cp -a "$pristine" "$step"
   snapshot "$step" 0
@@ -269,10 +266,10 @@ test_alphabet() {  # alphabet kills
     start="$(now)"
     if [ "$g" = 1 ] && [ "$have_strace" = 1 ]; then
       "${traced_env[@]}" strace -f -o "$work/trace.txt" -e trace="$traced" "${command[@]}" > /dev/null \
-        || { fail "run failed"; return; }
+        || { failure "run failed"; return; }
       kill_points "$work/trace.txt" "$work/points_$alphabet"
     else
-      "${command[@]}" > /dev/null || { fail "run failed"; return; }
+      "${command[@]}" > /dev/null || { failure "run failed"; return; }
     fi
     [ "$g" = 1 ] && gen_time="$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')"
     snapshot "$step" "$g"
@@ -283,7 +280,7 @@ test_alphabet() {  # alphabet kills
   if [ "$generations" -gt 1 ]; then
     cp -a "$pristine" "$whole"
     "$cli" run "$whole/pop.npf" --generations "$generations" --seed "$seed" --threads "$threads" \
-      > /dev/null || { fail "uninterrupted run failed"; return; }
+      > /dev/null || { failure "uninterrupted run failed"; return; }
     phase=end
     final_check "$whole"
     rm -rf "$whole"
@@ -314,13 +311,13 @@ test_alphabet() {  # alphabet kills
   while [ "$(generation_of "$dir/pop.npf")" != "$generations" ] || [ -e "$dir/_temp/pop.npf.rotation" ]; do
     "$cli" run "$dir/pop.npf" --generations "$(generations_left "$dir")" \
       --seed "$seed" --threads "$threads" > "$work/run.log" 2>&1 \
-      || { fail "last run failed: $(tail -3 "$work/run.log")"; break; }
+      || { failure "last run failed: $(tail -3 "$work/run.log")"; break; }
   done
   final_check "$dir"
   cycles=$((cycles + 1))
   echo "kill_test: $alphabet: $done_kills kills in $cycles cycles of $generations generations," \
     "$SECONDS s so far"
-  rm -rf "$work/$alphabet"
+  rm -rf "${work:?}/$alphabet"
 }
 
 test_alphabet Lsys "$kills"

@@ -4,13 +4,8 @@
 # names it, or found different and made again; a symbolic link is never written through
 # (refused, or replaced where a file is made new and renamed into place).
 # Every row also checks that nothing outside the population's folder changed.
-set -uo pipefail
-cli="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" LC_ALL=C
-passed=0
-failed=0
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C
 
 # gen0: a new Lsys population; gen1: the same after one generation
 mkdir -p "$work/gen0" "$work/other"
@@ -62,7 +57,10 @@ setup_new_run_over_marker() {
 }
 check_new_run_over_marker() {
   cmp -s "$dir/pop.npf" "$work/new.npf" || echo "the new population file changed"
-  ls "$dir/_temp" | grep -E '\.(tncf|rotation|previous|replay)$' | head -3 | sed 's/^/left: /'
+  local left
+  for left in "$dir"/_temp/*.tncf "$dir"/_temp/*.rotation "$dir"/_temp/*.previous "$dir"/_temp/*.replay; do
+    [ ! -e "$left" ] || echo "left: ${left##*/}"
+  done
   grep -qxF "Temp gnn animat files found." "$work/out" || echo "the new genotype files were made again"
 }
 setup_new_run_leaves_no_replay() {
@@ -191,24 +189,22 @@ while IFS='|' read -r name from want generations setup; do
   echo keep > "$outside/victim.txt"
   "$setup"
   before="$(sums "$outside")"
+  rc=0
   timeout 120 "$cli" run "$dir/pop.npf" --generations "$generations" --threads 2 \
-    > "$work/out" 2> "$work/err"
-  rc=$?
+    > "$work/out" 2> "$work/err" || rc=$?
   problem=""
   [ "$rc" = "$want" ] || problem="exit $rc: $(head -c 300 "$work/err")"
   if [ -n "$names" ] && ! grep -qF "$names" "$work/err"; then
     problem="$problem; no message naming $names: $(head -c 300 "$work/err")"
   fi
   [ "$before" = "$(sums "$outside")" ] || problem="$problem; changed outside the folder"
-  [ -z "$check" ] || problem="$problem$($check | head -3 | sed 's/^/; /' | tr -d '\n')"
+  # (the check's own status is what it prints)
+  [ -z "$check" ] || problem="$problem$({ $check || true; } | head -3 | sed 's/^/; /' | tr -d '\n')"
   if [ -z "$problem" ]; then
-    passed=$((passed + 1))
-    printf '  ok    %-38s %s\n' "$name" "$(head -1 "$work/err" | cut -c1-100)"
+    ok "$(printf '%-38s %s' "$name" "$(head -1 "$work/err" | cut -c1-100)")"
   else
-    failed=$((failed + 1))
-    printf '  FAIL  %-38s %s\n' "$name" "${problem#; }"
+    bad "$name" "${problem#; }"
   fi
 done <<< "$rows"
 
-echo "leftovers_cli: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+tally

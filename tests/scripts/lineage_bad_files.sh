@@ -4,13 +4,8 @@
 # out of range): exit 1 with a message naming the file and the line, never a crash or a
 # huge allocation. Generations far apart that the population allows are read in memory
 # bounded by the rows.
-set -uo pipefail
-cli="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" LC_ALL=C
-passed=0
-failed=0
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C
 mkdir "$work/pop"
 "$cli" new --name pop --file "$work/pop/pop" --seed 4 > /dev/null
 "$cli" run "$work/pop/pop.npf" --generations 1 --seed 4 --threads 2 > /dev/null
@@ -23,8 +18,8 @@ row() {  # name, expected exit, what stdout or stderr holds, PopulationGeneratio
   local name="$1" want="$2" holds="$3" newest="$4" bad="$5"
   printf '%s\r\n%s\r\n%s\r\n' "$header" "$good" "$bad" > "$lineage"
   sed -i "s/^PopulationGeneration=.*/PopulationGeneration=$newest\r/" "$work/pop/pop.npf"
-  timeout 120 "$cli" lineage "$work/pop/pop.npf" --animat 1 > "$work/out" 2> "$work/err"
-  local rc=$?
+  local rc=0
+  timeout 120 "$cli" lineage "$work/pop/pop.npf" --animat 1 > "$work/out" 2> "$work/err" || rc=$?
   local problem=""
   [ "$rc" = "$want" ] || problem="exit $rc, not $want"
   grep -qF "$holds" "$work/out" "$work/err" || problem="$problem; no \"$holds\""
@@ -32,13 +27,7 @@ row() {  # name, expected exit, what stdout or stderr holds, PopulationGeneratio
     grep -qF "pop.lineage.tsv\": line 3 " "$work/err" || problem="$problem; no file and line"
   fi
   ! grep -qE "runtime error|AddressSanitizer|Sanitizer" "$work/err" || problem="$problem; a sanitizer report"
-  if [ -z "$problem" ]; then
-    passed=$((passed + 1))
-    echo "  ok    $name"
-  else
-    failed=$((failed + 1))
-    echo "  FAIL  $name: $problem: $(head -c 300 "$work/err")"
-  fi
+  if [ -z "$problem" ]; then ok "$name"; else bad "$name" "$problem: $(head -c 300 "$work/err")"; fi
 }
 
 tab=$'\t'
@@ -57,5 +46,4 @@ row "a second parent past the integers" 1 "is not a lineage row" 1 "$(cross 1 1 
 # generations 1 and 10^8 of a population that has bred so far: two rows, not 10^8 generations
 row "generations 1 and 100000000, allowed" 0 "100000000${tab}1" 100000000 "$(cross 100000000 1 1 2)"
 
-echo "lineage_bad_files: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+tally

@@ -1,7 +1,6 @@
 #!/bin/bash
 # ravlox-cli links no Qt library, so that it runs where Qt is not installed.
-set -euo pipefail
-cli="$1"
+source "$(dirname "$0")/lib.sh"
 # read ldd once: a grep -q that stops early would break the pipe under pipefail
 libraries="$(ldd "$cli")"
 qt="$(grep -i 'libqt' <<<"$libraries" || true)"

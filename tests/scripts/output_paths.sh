@@ -6,22 +6,17 @@
 # file of that name; a link planted where the partial file goes (OUT.new, OUT.part) is not
 # written through; a folder that cannot be written is reported. No file is left beside
 # the output by any row.
-set -uo pipefail
-cli="$(realpath "$1")"
+source "$(dirname "$0")/lib.sh"
 bin="$(dirname "$cli")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
-export XDG_CONFIG_HOME="$work/config" LC_ALL=C
-passed=0
-failed=0
+export LC_ALL=C
 render=yes
 [ -x "$bin/ravlox-render" ] || render=""
 video=yes
 [ -n "$render" ] && command -v ffmpeg > /dev/null || video=""
 
 # the inputs: a population after one generation, its statistics file, an experiment
-cd "$work"
+cd "$work" || exit
 mkdir "$work/in"
 "$cli" new --name pop --file "$work/in/pop" --seed 2 > /dev/null
 "$cli" run "$work/in/pop.npf" --generations 1 --seed 2 --threads 2 > /dev/null
@@ -116,8 +111,9 @@ for kind in plot experiment_plot summary video scores; do
         ;;
     esac
     before="$(ls -l "$case/out" | sed 1d)"
-    (cd "$case/out" && timeout 300 $(command_of "$kind" "$out") > "$case/stdout" 2> "$case/err")
-    rc=$?
+    rc=0
+    # shellcheck disable=SC2046 # the command line is split into its words on purpose
+    (cd "$case/out" && timeout 300 $(command_of "$kind" "$out") > "$case/stdout" 2> "$case/err") || rc=$?
     problem=""
     [ "$rc" = "$want" ] || problem="exit $rc, not $want"
     [ "$(cat "$case/outside/victim")" = keep ] || problem="$problem; the link's target was written"
@@ -135,18 +131,15 @@ for kind in plot experiment_plot summary video scores; do
       elif [ "$(head -c 3 "$written" | tr -d '\0')" = old ]; then
         problem="$problem; the old file was not replaced"
       fi
-      left="$(ls -A "$case/out" | grep -vxF -- "${out##*/}")"
+      left="$(find "$case/out" -mindepth 1 -maxdepth 1 ! -name "${out##*/}" -printf '%f ')"
       [ -z "$left" ] || problem="$problem; left beside it: $left"
     fi
     chmod 755 "$case/out"
     if [ -z "$problem" ]; then
-      passed=$((passed + 1))
-      echo "  ok    $kind, $name"
+      ok "$kind, $name"
     else
-      failed=$((failed + 1))
-      echo "  FAIL  $kind, $name: $problem: $(head -c 300 "$case/err")"
+      bad "$kind, $name" "$problem: $(head -c 300 "$case/err")"
     fi
   done <<< "$cases"
 done
-echo "output_paths: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+tally

@@ -1,12 +1,7 @@
 #!/bin/bash
 # ravlox-cli plot: a statistics file of 10,000 rows, with bad rows among them, as a PNG
 # of the asked size, drawn by ravlox-render; nothing to test in a build without it.
-set -euo pipefail
-cli="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
 if [ ! -x "$(dirname "$cli")/ravlox-render" ]; then
   echo "plot: ravlox-render is not built without the desktop program"

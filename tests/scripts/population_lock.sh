@@ -3,14 +3,10 @@
 # flock, so that the timing is certain), every command that would write it, and every
 # reader while a writer holds it, ends with exit 1 and a message that it is in use, and
 # writes nothing. Then two ravlox-cli processes for real.
-set -uo pipefail
-cli="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'kill "$running" 2> /dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh"
 running=""
-export XDG_CONFIG_HOME="$work/config" LC_ALL=C
-passed=0
-failed=0
+at_exit '[ -z "$running" ] || kill "$running" 2> /dev/null'
+export LC_ALL=C
 
 dir="$work/a"
 mkdir -p "$dir"
@@ -19,7 +15,7 @@ mkdir -p "$dir"
 # a second population file naming the same population
 cp "$dir/pop.npf" "$dir/twin.npf"
 lock="$dir/_temp/pop.lock"
-[ -f "$lock" ] || { echo "FAIL: no lock file $lock"; exit 1; }
+[ -f "$lock" ] || fail "no lock file $lock"
 
 # every file of the population's folder with its content
 sums() { (cd "$dir" && find . -type f -print0 | xargs -0 md5sum | sort); }
@@ -33,12 +29,12 @@ row() {  # name mode want names command...
   shift 4
   local before
   before="$(sums)"
+  local rc=0 problem=""
   if [ "$mode" = - ]; then
-    timeout 60 "$@" > "$work/out" 2> "$work/err"
+    timeout 60 "$@" > "$work/out" 2> "$work/err" || rc=$?
   else
-    timeout 60 flock --close "$mode" "$lock" "$@" > "$work/out" 2> "$work/err"
+    timeout 60 flock --close "$mode" "$lock" "$@" > "$work/out" 2> "$work/err" || rc=$?
   fi
-  local rc=$? problem=""
   if [ "$want" = ok ]; then
     [ "$rc" = 0 ] || problem="exit $rc: $(head -c 300 "$work/err")"
   else
@@ -49,11 +45,9 @@ row() {  # name mode want names command...
     [ "$want" = busy ] || [ "$before" = "$(sums)" ] || problem="$problem; wrote $(comm -3 <(echo "$before") <(sums) | cut -c35- | sort -u | tr '\n' ' ')"
   fi
   if [ -z "$problem" ]; then
-    passed=$((passed + 1))
-    printf '  ok    %-40s %s\n' "$name" "$(head -1 "$work/err" | cut -c1-100)"
+    ok "$(printf '%-40s %s' "$name" "$(head -1 "$work/err" | cut -c1-100)")"
   else
-    failed=$((failed + 1))
-    printf '  FAIL  %-40s %s\n' "$name" "$problem"
+    bad "$name" "$problem"
   fi
 }
 
@@ -80,41 +74,34 @@ echo "two ravlox-cli processes"
 running=$!
 # until its Open, which takes the lock, has logged the population (a probe of the lock
 # itself could keep the run out)
-for _ in $(seq 200); do
-  grep -qs "^Read file " "$work/first_out" && break
-  sleep 0.05
-done
+wait_until 60 grep -qs "^Read file " "$work/first_out" || true
 if flock --nonblock --shared "$lock" true; then
-  failed=$((failed + 1))
-  echo "  FAIL  the first run does not hold the lock: $(head -c 300 "$work/first_err")"
+  bad "the first run" "it does not hold the lock: $(head -c 300 "$work/first_err")"
 else
   row "a second run" - busy pop.npf "$cli" run "$dir/pop.npf" --generations 1
   row "a second open" - busy pop.npf "$cli" run "$dir/pop.npf" --generations 0
 fi
 kill -TERM "$running"
-wait "$running"
-rc=$?
+rc=0
+wait "$running" || rc=$?
 running=""
 if [ "$rc" != 130 ]; then
-  failed=$((failed + 1))
-  echo "  FAIL  the first run ended with $rc: $(head -c 300 "$work/first_err")"
+  bad "the first run" "it ended with $rc: $(head -c 300 "$work/first_err")"
 fi
 # each generation's row once, in order
 tr -d '\r' < "$dir/pop.dat" | awk \
-  'NR > 1 && $1 != NR - 2 { print "  FAIL  row " NR " is of generation " $1; bad = 1 } END { exit bad }' \
-  || failed=$((failed + 1))
+  'NR > 1 && $1 != NR - 2 { print "row " NR " is of generation " $1; exit 1 }' > "$work/rows" \
+  || bad "the statistics file" "$(cat "$work/rows")"
 
 echo "the lock file"
 rm "$lock"
 ln -s "$work/outside" "$lock"
-"$cli" run "$dir/pop.npf" --generations 0 > /dev/null 2> "$work/err"
-if [ $? = 1 ] && grep -q "pop.lock\": is a symbolic link" "$work/err" && [ ! -e "$work/outside" ]; then
-  passed=$((passed + 1))
-  echo "  ok    a lock file that is a symbolic link is refused"
+rc=0
+"$cli" run "$dir/pop.npf" --generations 0 > /dev/null 2> "$work/err" || rc=$?
+if [ "$rc" = 1 ] && grep -q "pop.lock\": is a symbolic link" "$work/err" && [ ! -e "$work/outside" ]; then
+  ok "a lock file that is a symbolic link is refused"
 else
-  failed=$((failed + 1))
-  echo "  FAIL  a lock file that is a symbolic link: $(cat "$work/err")"
+  bad "a lock file that is a symbolic link" "exit $rc: $(cat "$work/err")"
 fi
 
-echo "population_lock: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+tally

@@ -4,18 +4,16 @@
 # file, every genotype file and every statistics row. Every command must either do its
 # work or be refused because the population is in use. RAVLOX_STRESS_SECONDS sets how long
 # it goes on (a few seconds by default; a few minutes for a real test).
-set -uo pipefail
-cli="$(realpath "$1")"
+source "$(dirname "$0")/lib.sh"
 seconds="${RAVLOX_STRESS_SECONDS:-5}"
-work="$(mktemp -d)"
-trap 'jobs -p | xargs -r kill 2> /dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" LC_ALL=C
+at_exit 'jobs -p | xargs -r kill 2> /dev/null'
+export LC_ALL=C
 dir="$work/runs"
 mkdir -p "$dir" "$work/log"
 races=0
 failures=0
 
-fail() {
+failure() {
   failures=$((failures + 1))
   echo "race $races: $*"
 }
@@ -40,8 +38,8 @@ command_line() {  # n
 check_files() {
   local generation
   generation="$(tr -d '\r' < "$dir/pop.npf" | sed -n 's/^PopulationGeneration=//p' | head -1)"
-  grep -q "^PopulationName=pop"$'\r'"\$" "$dir/pop.npf" || fail "population file: no PopulationName=pop"
-  [[ "$generation" =~ ^[0-9]+$ ]] || { fail "population file: generation \"$generation\""; return; }
+  grep -q "^PopulationName=pop"$'\r'"\$" "$dir/pop.npf" || failure "population file: no PopulationName=pop"
+  [[ "$generation" =~ ^[0-9]+$ ]] || { failure "population file: generation \"$generation\""; return; }
   local genotypes=()
   for n in $(seq 240); do genotypes+=("$dir/_temp/popcg4h$n.ncf"); done
   # sections and genotype files are compared without the empty lines that end them
@@ -67,12 +65,12 @@ check_files() {
          if (count != 240) { print count " sections"; bad = 1 }
          exit bad
        }' "$dir/pop.npf" "${genotypes[@]}" > "$work/log/sections" 2>&1 \
-    || fail "$(head -3 "$work/log/sections" | tr '\n' ' ')"
+    || failure "$(head -3 "$work/log/sections" | tr '\n' ' ')"
   tr -d '\r' < "$dir/pop.dat" | awk -F'\t' -v generation="$generation" '
     NR == 1 { if ($1 != "generation" && $1 != "gen") { print "header " $0; bad = 1 }; next }
     NF != 5 || $1 != NR - 2 { print "row " NR - 1 ": " $0; bad = 1 }
     END { if (NR - 1 != generation) { print NR - 1 " rows for generation " generation; bad = 1 }; exit bad }' \
-    > "$work/log/statistics" || fail "statistics: $(head -3 "$work/log/statistics" | tr '\n' ' ')"
+    > "$work/log/statistics" || failure "statistics: $(head -3 "$work/log/statistics" | tr '\n' ' ')"
 }
 
 end=$((SECONDS + seconds))
@@ -84,20 +82,21 @@ while [ "$SECONDS" -lt "$end" ]; do
   for i in $(seq "$count"); do
     line="$(command_line $((RANDOM % 5)))"
     lines+=("$line")
+    # each starts at a random moment of the first 0.3 s, not after anything
     # shellcheck disable=SC2086 # the command line is split into its words on purpose
     (sleep "0.$((RANDOM % 4))"; exec "$cli" $line) > /dev/null 2> "$work/log/err$i" &
     pids+=($!)
   done
   for i in $(seq "$count"); do
-    wait "${pids[$((i - 1))]}"
-    rc=$?
+    rc=0
+    wait "${pids[$((i - 1))]}" || rc=$?
     err="$(head -c 400 "$work/log/err$i")"
     [ "$rc" = 0 ] && continue
     [ "$rc" = 1 ] && grep -q "is in use" "$work/log/err$i" && continue
     # a New Run leaves nothing to replay until a generation has been evaluated
     [ "$rc" = 1 ] && [[ "${lines[$((i - 1))]}" == replay* ]] \
       && grep -q "^Nothing to replay\|^Cannot replay" "$work/log/err$i" && continue
-    fail "${lines[$((i - 1))]}: exit $rc: $err"
+    failure "${lines[$((i - 1))]}: exit $rc: $err"
   done
   check_files
 done

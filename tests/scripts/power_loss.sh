@@ -6,19 +6,14 @@
 # as an uninterrupted run makes it. The cuts fall on the report, the breeding and every call of
 # the rotation, and at random calls before.
 # usage: power_loss.sh PATH_TO_ravlox-cli [CUTS]; the shim in POWER_CUT_SHIM
-set -uo pipefail
-cli="$(realpath "$1")"
+source "$(dirname "$0")/lib.sh"
 shim="${POWER_CUT_SHIM:-}"
-[ -n "$shim" ] && [ -e "$shim" ] || { echo "power_loss: no shim in POWER_CUT_SHIM"; exit 1; }
-if grep -q __asan_init "$cli"; then cuts="${2:-2}"; else cuts="${2:-6}"; fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
+[ -n "$shim" ] && [ -e "$shim" ] || fail "no shim in POWER_CUT_SHIM"
+if sanitized; then cuts="${2:-2}"; else cuts="${2:-6}"; fi
 # the shim comes before the sanitizers' library, and a killed process leaks
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0"
 seed=11
 generations=2
-failures=0
 run() {  # folder generations [environment...]
   local dir="$1" left="$2"
   shift 2
@@ -32,18 +27,18 @@ sums() {  # folder: every file the run keeps, with its checksum
 
 mkdir "$work/pristine"
 "$cli" new --name pop --file "$work/pristine/pop" --seed "$seed" \
-  --set GeneticAlphabetType=Lsys > /dev/null || { echo "FAIL: new"; exit 1; }
+  --set GeneticAlphabetType=Lsys > /dev/null || fail "new"
 cp -a "$work/pristine" "$work/whole"
-run "$work/whole" "$generations" || { echo "FAIL: uninterrupted run: $(tail -3 "$work/run.log")"; exit 1; }
+run "$work/whole" "$generations" || fail "uninterrupted run: $(tail -3 "$work/run.log")"
 sums "$work/whole" > "$work/want"
 
 # the calls of the first generation, and where its report begins
 cp -a "$work/pristine" "$work/count"
 mkdir "$work/kept"
 run "$work/count" 1 LD_PRELOAD="$shim" POWER_CUT_DIR="$work/kept" \
-  || { echo "FAIL: counted run: $(tail -3 "$work/run.log")"; exit 1; }
+  || fail "counted run: $(tail -3 "$work/run.log")"
 total="$(cat "$work/kept/calls")"
-[ "$total" -gt 300 ] || { echo "FAIL: the shim counted $total calls only"; exit 1; }
+[ "$total" -gt 300 ] || fail "the shim counted $total calls only"
 rm -rf "$work/count" "$work/kept"
 # the last 300 calls hold the report, the breeding and the rotation (about 500 in all)
 points=()
@@ -58,9 +53,9 @@ for at in "${points[@]}"; do
   cp -a "$work/pristine" "$dir"
   mkdir "$work/kept"
   # the shell's word of the kill is no news here
-  run "$dir" "$generations" LD_PRELOAD="$shim" POWER_CUT_DIR="$work/kept" POWER_CUT_AT="$at" 2> /dev/null
-  rc=$?
-  [ "$rc" = 137 ] || { echo "FAIL: cut at call $at: the run ended with $rc"; failures=$((failures + 1)); continue; }
+  rc=0
+  run "$dir" "$generations" LD_PRELOAD="$shim" POWER_CUT_DIR="$work/kept" POWER_CUT_AT="$at" 2> /dev/null || rc=$?
+  [ "$rc" = 137 ] || { bad "cut at call $at" "the run ended with $rc"; continue; }
   # what the disk held: the last kept content of each file's inode
   while read -r kept file; do
     if [ "$kept" = "-" ]; then : > "$file"; else cat "$work/kept/$kept" > "$file"; fi
@@ -69,9 +64,12 @@ for at in "${points[@]}"; do
   from="$(generation_of "$dir/pop.npf")"
   [ -e "$dir/_temp/pop.npf.rotation" ] && from="$(generation_of "$dir/_temp/pop.npf")"
   run "$dir" $((generations - from)) \
-    || { echo "FAIL: cut at call $at: the next run failed: $(tail -3 "$work/run.log")"; failures=$((failures + 1)); continue; }
-  sums "$dir" | diff - "$work/want" > "$work/diff" \
-    || { echo "FAIL: cut at call $at: files differ from the uninterrupted run: $(head -4 "$work/diff")"; failures=$((failures + 1)); }
+    || { bad "cut at call $at" "the next run failed: $(tail -3 "$work/run.log")"; continue; }
+  if sums "$dir" | diff - "$work/want" > "$work/diff"; then
+    ok "cut at call $at"
+  else
+    bad "cut at call $at" "files differ from the uninterrupted run: $(head -4 "$work/diff")"
+  fi
 done
-echo "power_loss: ${#points[@]} cuts of $total calls, failures: $failures"
-[ "$failures" = 0 ]
+echo "power_loss: ${#points[@]} cuts of $total calls"
+tally

@@ -2,13 +2,8 @@
 # ravlox-cli run: one progress line on a terminal for the evaluation and the breeding,
 # nothing of it on a pipe; the last line on stdout says why the run ended and where the
 # population stands.
-set -euo pipefail
-cli="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$work"
+source "$(dirname "$0")/lib.sh"
+cd "$work" || exit
 "$cli" new --name pop --file pop --seed 5 --set GeneticAlphabetType=Lsys > /dev/null
 
 # on a terminal (script gives the run one): the line of each phase, to its end, with the
@@ -16,8 +11,8 @@ cd "$work"
 for threads in 1 2; do
   g="$(sed -n 's/^PopulationGeneration=\([0-9]*\).*/\1/p' pop.npf)"
   script -q -e -c "$cli run pop.npf --generations 1 --seed 5 --threads $threads > out" /dev/null \
-    > tty || fail "run on a terminal exit $?"
-  tr '\r' '\n' < tty > lines
+    > terminal || fail "run on a terminal exit $?"
+  tr '\r' '\n' < terminal > lines
   grep -q "^.\[Kgeneration $g: evaluation 240/240 animats, best food [0-9]*, [0-9.]* s elapsed\$" lines \
     || fail "$threads threads: no evaluation line: $(head -c 300 lines)"
   grep -q "^.\[Kgeneration $g: evaluation [0-9]*/240 animats, .*, about .* left\$" lines \
@@ -29,7 +24,14 @@ for threads in 1 2; do
 done
 
 # a stop, on a pipe: no progress line there
-( "$cli" run pop.npf --seed 5 > out 2> err & pid=$!; sleep 1; kill -TERM $pid; wait $pid ) && fail "stop exit 0"
+# once Open has read the population, the stop signals are caught
+"$cli" run pop.npf --seed 5 > out 2> err &
+pid=$!
+wait_until 120 grep -q "^Read file " out || fail "the run never read its population: $(head -c 300 err)"
+kill -TERM "$pid"
+rc=0
+wait "$pid" || rc=$?
+[ "$rc" = 130 ] || fail "stop exit $rc, not 130"
 [ "$(cat err)" = "User termination of run" ] || fail "stderr on a pipe: $(head -c 200 err | od -c | head -3)"
 stands="$(sed -n 's/^PopulationGeneration=\([0-9]*\).*/\1/p' pop.npf)"
 [ "$stands" -ge 2 ] || fail "the stopped run went back to generation $stands"

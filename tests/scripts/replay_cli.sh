@@ -1,12 +1,11 @@
 #!/bin/bash
-# Replays every animat of the last generation of a two-generation run of each alphabet and
-# compares the last line of each life with the scores the evaluation gave.
-set -euo pipefail
-cli="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+# Replays every animat of the last generation of a two-generation run of each alphabet (one
+# under the sanitizers) and compares the last line of each life with the scores the
+# evaluation gave.
+source "$(dirname "$0")/lib.sh"
+generations=2
+if sanitized; then generations=1; fi
+last=$((generations - 1))
 
 population_sums() {  # folder
   (cd "$1" && stat -c '%n %s %i %y' pop.npf pop.dat _temp/*)
@@ -20,18 +19,18 @@ check_alphabet() {  # alphabet world
   "$cli" replay "$dir/pop.npf" --animat 1 > /dev/null 2> "$dir/err" \
     && fail "$alphabet: a replay before any generation was evaluated"
   grep -q "Nothing to replay" "$dir/err" || fail "$alphabet: message $(cat "$dir/err")"
-  "$cli" run "$dir/pop.npf" --generations 2 --seed 5 --scores "$dir/scores.tsv" > /dev/null
+  "$cli" run "$dir/pop.npf" --generations "$generations" --seed 5 --scores "$dir/scores.tsv" > /dev/null
   local before
   before="$(population_sums "$dir")"
 
   "$cli" replay "$dir/pop.npf" --animat all > "$dir/all.txt"
-  # "G N FOOD BUMPS" of generation 1 from the scores, and from the replays' last lines
-  tr -d '\r' < "$dir/scores.tsv" | awk -F'\t' '$1 == "1" { print $2, $3, $4 }' > "$dir/expected"
+  # "N FOOD BUMPS" of the last generation from the scores, and from the replays' last lines
+  tr -d '\r' < "$dir/scores.tsv" | awk -F'\t' -v g="$last" '$1 == g { print $2, $3, $4 }' > "$dir/expected"
   awk '/^animat / { if (n) print n, food, bumps; n = $2; next }
        { if ($1 != step + 1 && $1 != 0) bad = 1; step = $1; food = $5; bumps = $6 }
        END { print n, food, bumps; exit bad }' "$dir/all.txt" > "$dir/replayed" \
     || fail "$alphabet: steps out of order"
-  [ "$(wc -l < "$dir/expected")" = 240 ] || fail "$alphabet: scores of generation 1"
+  [ "$(wc -l < "$dir/expected")" = 240 ] || fail "$alphabet: scores of generation $last"
   cmp -s "$dir/expected" "$dir/replayed" || {
     diff "$dir/expected" "$dir/replayed" | head -5
     fail "$alphabet: replayed scores differ from the evaluation"
@@ -49,7 +48,7 @@ check_alphabet() {  # alphabet world
     || fail "$alphabet: a replay changed the population's files"
 
   # a record that does not belong to the evaluated population is refused
-  sed -i 's/^generation 1/generation 7/' "$dir/_temp/pop.npf.replay"
+  sed -i "s/^generation $last/generation 7/" "$dir/_temp/pop.npf.replay"
   "$cli" replay "$dir/pop.npf" --animat 1 > /dev/null 2> "$dir/err" \
     && fail "$alphabet: a record of another generation was replayed"
   grep -q "generation 7" "$dir/err" || fail "$alphabet: message $(cat "$dir/err")"

@@ -5,15 +5,9 @@
 # screen's and a phone's width with no console error, every image loaded, nothing fetched
 # and the tables of the TSV outputs (status, summary, comparison); the screenshots stay in
 # report_cli/ of the test's folder. An experiment of one condition, not yet run, is reported as not done.
-set -euo pipefail
-cli="$(realpath "$1")"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
+source "$(dirname "$0")/lib.sh"
 # what Graphviz's text layout keeps for the life of ravlox-render is no leak of ours
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/.." && pwd)/gui/third_party_leaks.supp"
-fail() { echo "FAIL: $*"; exit 1; }
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/../gui/third_party_leaks.supp"
 
 if [ ! -x "$(dirname "$cli")/ravlox-render" ]; then
   echo "report: ravlox-render is not built without the desktop program"
@@ -23,11 +17,14 @@ shots="$PWD/report_cli"
 rm -rf "$shots"
 mkdir -p "$shots"
 
-cat > "$work/exp.ini" <<'INI'
+# one generation under the sanitizers
+generations=2
+if sanitized; then generations=1; fi
+cat > "$work/exp.ini" <<INI
 ; <img src=x onerror=alert(2)> & co: a comment shown as written
 [Experiment]
 Name=<script>alert(1)</script> & "x"
-Generations=2
+Generations=$generations
 Replicates=1
 Seed=3
 
@@ -68,12 +65,19 @@ for img in doc.iter("img"):
 assert len(list(doc.iter("img"))) >= 3 + 2 * 2, "not the plots, brains and frames"
 PY
 
+# (not under the sanitizers: the browser runs none of the sanitized code, and the page is
+# the one that the first pass showed it)
 browser=0
-/usr/bin/python3 "$here/report_browser.py" /usr/bin/chromium "$work/r.html" "$shots" 1366x768 390x844 \
-  > "$work/browser.json" || browser=$?
+if sanitized; then
+  browser=none
+  echo "report: the browser's part is left to the build without sanitizers"
+else
+  /usr/bin/python3 "$here/report_browser.py" /usr/bin/chromium "$work/r.html" "$shots" 1366x768 390x844 \
+    > "$work/browser.json" || browser=$?
+fi
 if [ "$browser" = 77 ]; then
   cat "$work/browser.json"
-else
+elif [ "$browser" != none ]; then
   [ "$browser" = 0 ] || fail "the browser: exit $browser"
   /usr/bin/python3 - "$work/browser.json" "$work/summary.tsv" "$work/compare.tsv" "$ex/manifest.tsv" \
     <<'PY' || fail "in the browser"
@@ -128,6 +132,6 @@ done <<ROWS
 2|$work/one|--out OUT.html is required
 1|$work/none --out $work/bad.html|experiment.ini
 ROWS
-[ -z "$(ls "$work" | grep bad)" ] || fail "a refused report wrote a file"
+[ -z "$(find "$work" -mindepth 1 -maxdepth 1 -name "*bad*")" ] || fail "a refused report wrote a file"
 [ "$browser" = 77 ] && exit 77
 echo "report: ok"

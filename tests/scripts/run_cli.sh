@@ -1,12 +1,9 @@
 #!/bin/bash
-# New Run and two generations of each alphabet through ravlox-cli: file layouts, and the
-# same seed giving the same files.
-set -euo pipefail
-cli="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+# New Run and two generations of each alphabet through ravlox-cli (one under the
+# sanitizers): file layouts, and the same seed giving the same files.
+source "$(dirname "$0")/lib.sh"
+generations=2
+if sanitized; then generations=1; fi
 
 run_population() {  # folder alphabet [run options]
   local dir="$1" alphabet="$2"
@@ -14,14 +11,14 @@ run_population() {  # folder alphabet [run options]
   mkdir -p "$dir"
   "$cli" new --name pop --file "$dir/pop" --seed 11 --set GeneticAlphabetType="$alphabet" \
     --set WorldType=Pac-man1 > "$dir/new.log"
-  "$cli" run "$dir/pop.npf" --generations 2 --seed 11 --scores "$dir/scores.tsv" "$@" \
+  "$cli" run "$dir/pop.npf" --generations "$generations" --seed 11 --scores "$dir/scores.tsv" "$@" \
     > "$dir/run.log"
 }
 
 check_layout() {  # folder alphabet genotype-lines
   local dir="$1" alphabet="$2" lines="$3"
   local npf="$dir/pop.npf"
-  [ "$(head -4 "$npf" | tr -d '\r')" = "$(printf '[Main]\nPopulationName=pop\nPopulationGeneration=2\nGeneticAlphabetType=%s' "$alphabet")" ] \
+  [ "$(head -4 "$npf" | tr -d '\r')" = "$(printf '[Main]\nPopulationName=pop\nPopulationGeneration=%s\nGeneticAlphabetType=%s' "$generations" "$alphabet")" ] \
     || fail "$alphabet: [Main] lines"
   [ "$(sed -n 5p "$npf" | tr -d '\r')" = "[Herbivore 1]" ] || fail "$alphabet: empty line after [Main]"
   [ "$(grep -c '^\[Herbivore [0-9]*\]' "$npf")" = 240 ] || fail "$alphabet: 240 sections"
@@ -34,11 +31,11 @@ check_layout() {  # folder alphabet genotype-lines
   done
   [ ! -e "$dir/_temp/popcg4h1.tncf" ] || fail "$alphabet: next genotype files left behind"
   local dat="$dir/pop.dat"
-  [ "$(wc -l < "$dat")" = 3 ] || fail "$alphabet: statistics rows"
+  [ "$(wc -l < "$dat")" = $((generations + 1)) ] || fail "$alphabet: statistics rows"
   [ "$(head -1 "$dat" | tr -d '\r')" = "$(printf 'generation\tmax food ct\tavg food ct\tmax bump ct\tavg bump ct')" ] \
     || fail "$alphabet: long header"
-  awk -F'\t' 'NR > 1 { if (NF != 5 || $1 != NR - 2) exit 1 }' "$dat" || fail "$alphabet: rows 0 and 1"
-  [ "$(wc -l < "$dir/scores.tsv")" = 481 ] || fail "$alphabet: scores lines"
+  awk -F'\t' 'NR > 1 { if (NF != 5 || $1 != NR - 2) exit 1 }' "$dat" || fail "$alphabet: rows from 0 on"
+  [ "$(wc -l < "$dir/scores.tsv")" = $((240 * generations + 1)) ] || fail "$alphabet: scores lines"
   [ "$(head -1 "$dir/scores.tsv" | tr -d '\r')" = "$(printf 'generation\tanimat\tfood\tbumps')" ] \
     || fail "$alphabet: scores header"
 }

@@ -2,10 +2,8 @@
 # A real one-node Slurm cluster in a temporary folder (munged, slurmctld and slurmd on
 # ports of their own on loopback), and ravlox-cli experiments submitted to it.
 # Exits 77 (skipped) where the daemons cannot start.
-set -euo pipefail
-cli="$1"
+source "$(dirname "$0")/lib.sh"
 skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
 
 # the daemons live in sbin, which a non-login PATH may leave out
 PATH="$PATH:/usr/sbin:/sbin"
@@ -16,7 +14,6 @@ done
 # the test cluster only: nothing from a job this test may itself run in
 while read -r name; do unset "$name"; done < <(env | sed -n 's/^\(SLURM_[A-Z_]*\)=.*/\1/p')
 
-work="$(mktemp -d)"
 chmod 755 "$work"  # munged refuses a socket folder that others may write
 daemons=()
 local_run=""
@@ -26,43 +23,32 @@ stop_cluster() {
   if [ -n "${SLURM_CONF:-}" ] && [ -f "$SLURM_CONF" ] && [ "${#daemons[@]}" = 3 ]; then
     scancel --quiet --user=root 2> /dev/null || true
     no_jobs() { [ -z "$(squeue -h 2> /dev/null)" ]; }
-    wait_for 15 no_jobs || echo "jobs still running at the end: $(squeue -h)"
+    wait_until 15 no_jobs || echo "jobs still running at the end: $(squeue -h)"
   fi
   # the last started first: slurmd, then slurmctld, then munged
   local i pid
   for ((i = ${#daemons[@]} - 1; i >= 0; i--)); do
     pid="${daemons[i]}"
     kill -TERM "$pid" 2> /dev/null || continue
-    for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+    alive() { kill -0 "$pid" 2> /dev/null; }
+    wait_until 5 not alive || true
     kill -KILL "$pid" 2> /dev/null || true
     wait "$pid" 2> /dev/null || true
   done
-  rm -rf "$work"
 }
-trap stop_cluster EXIT
+at_exit stop_cluster
 trap 'exit 1' INT TERM
 # where it can, each daemon (and the local run) also ends when this script dies without its
 # trap (SIGKILL)
 daemon=()
 setpriv --help 2> /dev/null | grep -q pdeathsig && daemon=(setpriv --pdeathsig TERM)
 
-# waits up to $1 seconds for the command after it to succeed
-wait_for() {
-  local seconds="$1"
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
-
 # waits for the last daemon started to be ready: skips with its log where it has died
 daemon_ready() {  # seconds log what command...
   local seconds="$1" log="$2" what="$3" pid="${daemons[-1]}"
   shift 3
   ready_or_dead() { "$@" || ! kill -0 "$pid" 2> /dev/null; }
-  wait_for "$seconds" ready_or_dead "$@" || fail "$what not ready in $seconds s"
+  wait_until "$seconds" ready_or_dead "$@" || fail "$what not ready in $seconds s"
   kill -0 "$pid" 2> /dev/null && return 0
   tail -5 "$log"
   skip "$what did not start"
@@ -136,7 +122,7 @@ array_done() { [ -z "$(squeue -h -j "$1" 2> /dev/null)" ]; }
 mkdir -p "$work/trivial"
 job=$(sbatch --parsable --array=0-3%2 --cpus-per-task=1 --output="$work/trivial/%a.out" \
   --wrap 'echo "task $SLURM_ARRAY_TASK_ID of $SLURM_ARRAY_JOB_ID on $SLURM_CPUS_PER_TASK CPU"')
-wait_for 30 array_done "$job" || fail "trivial array $job did not finish in 30 s"
+wait_until 30 array_done "$job" || fail "trivial array $job did not finish in 30 s"
 for i in 0 1 2 3; do
   [ "$(cat "$work/trivial/$i.out")" = "task $i of $job on 1 CPU" ] || fail "trivial task $i output"
 done
@@ -173,9 +159,9 @@ first_generation_written() { [ "$(rows "$work/cluster/c1-r1/c1-r1.dat")" -ge 2 ]
 job="$(last_job "$work/cluster")"
 grep -q "^Submitted job $job: runs 1-4 of 4" "$work/submit.out" || fail "submit said: $(cat "$work/submit.out")"
 # the scheduler kills run 1 in its second generation
-wait_for 120 first_generation_written || fail "run 1 wrote no generation in 120 s"
+wait_until 120 first_generation_written || fail "run 1 wrote no generation in 120 s"
 scancel "${job}_1"
-wait_for 30 task_is "${job}_1" CANCELLED || fail "task ${job}_1 is $(task_state "${job}_1"), not CANCELLED"
+wait_until 30 task_is "${job}_1" CANCELLED || fail "task ${job}_1 is $(task_state "${job}_1"), not CANCELLED"
 "$cli" experiment status "$work/cluster" | grep -q $'^c1-r1\t[12]/3\tslurm '"${job}_1 CANCELLED$" \
   || fail "status of the cancelled run"
 [ "$(rows "$work/cluster/c1-r1/c1-r1.dat")" -lt 4 ] || fail "run 1 finished before it was cancelled"
@@ -190,8 +176,8 @@ throttled_array_done() {
   [ "$(squeue -h -j "$job" -t RUNNING | wc -l)" -le 2 ] || fail "more than 2 tasks of job $job running"
   array_done "$job"
 }
-wait_for 180 throttled_array_done || fail "job $job did not finish in 180 s"
-wait_for 120 array_done "$again" || fail "job $again did not finish in 120 s"
+wait_until 180 throttled_array_done || fail "job $job did not finish in 180 s"
+wait_until 120 array_done "$again" || fail "job $again did not finish in 120 s"
 for i in 2 3 4; do task_is "${job}_$i" COMPLETED || fail "task ${job}_$i is $(task_state "${job}_$i")"; done
 task_is "${again}_1" COMPLETED || fail "task ${again}_1 is $(task_state "${again}_1")"
 "$cli" experiment submit "$work/cluster" | grep -q "nothing to submit" || fail "a finished experiment submitted again"

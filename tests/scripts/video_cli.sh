@@ -3,12 +3,7 @@
 # and the last), of the world's size, as .mp4 and .gif (ffprobe); bad requests are usage
 # errors; a failed encoding keeps the file that was there. Nothing to test without
 # ravlox-render (a build without the desktop program) or ffmpeg.
-set -euo pipefail
-cli="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 if [ ! -x "$(dirname "$cli")/ravlox-render" ] || ! command -v ffprobe > /dev/null; then
   echo "video_cli: no ravlox-render or no ffprobe here"
   exit 0
@@ -33,10 +28,10 @@ frames=$((steps / 10 + 1 + (steps % 10 > 0)))
 [ "$(probe a.gif)" = "1090,640,$frames" ] || fail "gif of $steps steps, every 10: $(probe a.gif)"
 [ ! -e a.gif.part ] || fail "the temporary file was left"
 # a progress line on a terminal
-script -q -e -c "$cli replay pop.npf --animat $animat --video e.mp4 --every 5" /dev/null > tty \
+script -q -e -c "$cli replay pop.npf --animat $animat --video e.mp4 --every 5" /dev/null > terminal \
   || fail "video on a terminal"
-tr '\r' '\n' < tty | grep -q "animat $animat: video $((steps / 5 + 1 + (steps % 5 > 0)))/[0-9]* frames" \
-  || fail "no progress line: $(head -c 300 tty)"
+tr '\r' '\n' < terminal | grep -q "animat $animat: video $((steps / 5 + 1 + (steps % 5 > 0)))/[0-9]* frames" \
+  || fail "no progress line: $(head -c 300 terminal)"
 
 usage() {  # arguments...: exit 2 and one line on stderr
   set +e
