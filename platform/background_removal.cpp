@@ -13,11 +13,16 @@ BackgroundRemoval::~BackgroundRemoval() {
 
 void BackgroundRemoval::Start(const std::string& folder) {
   Wait();
-  thread_ = std::thread([folder] {
+  const auto remove = [folder] {
     // what stays is found and reported by the next RemoveFolderNow of this folder
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-  });
+  };
+  try {
+    thread_ = std::thread(remove);
+  } catch (const std::system_error&) {
+    remove();  // no thread to be had: the removal waits, as it did before
+  }
 }
 
 void BackgroundRemoval::Wait() {
