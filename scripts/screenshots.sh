@@ -219,7 +219,7 @@ same_frame "$plot" "$plot_frame" "The fitness plot"
 close_window "$plot" "The fitness plot" "Fitness Plot - seen.dat"
 
 # View > Experiment Plot... on an experiment of two conditions, two runs each, five
-# generations, with made-up rows
+# generations, with made-up rows and scores
 mkdir -p "$work/experiment"
 printf '[Experiment]\nName=seen\nGenerations=5\nReplicates=2\nSeed=1\n[Vary]\nrcp_bias=10,40\n' \
   > "$work/experiment/experiment.ini"
@@ -233,6 +233,12 @@ for run in c1-r1:3 c1-r2:5 c2-r1:1 c2-r2:2; do
       printf '%d\t%d\t%d\t40\t9\r\n' $g $((10 + g * step * 2)) $((3 + g * step))
     done
   } > "$work/experiment/$name/$name.dat"
+  # the plot draws the exact measures of every animat's scores
+  awk -v step="$step" 'BEGIN {
+    printf "generation\tanimat\tfood\tbumps\r\n"
+    for (g = 0; g <= 4; g++) for (n = 1; n <= 240; n++)
+      printf "%d\t%d\t%d\t9\r\n", g, n, n % 20 + g * step * 2
+  }' > "$work/experiment/$name/$name.scores.tsv"
 done
 keys alt+v Up Return
 files=$(window "Choose an experiment folder")
