@@ -45,6 +45,21 @@ class CommandsTest : public ::testing::Test {
     window_.dialog_answer = (root_ / "runs" / "alpha").string();
     ASSERT_TRUE(NewRunCommand(*context_, window_));
   }
+  // Where a rotation moves the genotype files it replaces.
+  fs::path DiscardFolder() const {
+    return fs::path(TempFolder(context_->Population)) /
+           (FileNameOf(context_->Population.PopulationFile) + ".discarded");
+  }
+  // Generation 1 as breeding writes it, section n holding "next n", as the next genotype
+  // files of the rotation tests do.
+  std::string BredGenerationOne() const {
+    std::string bred = ReadWholeFile(context_->Population.PopulationFile);
+    bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
+    bred.resize(bred.find("[Herbivore 1]"));
+    for (int n = 1; n <= kAnimats; ++n)
+      bred += SectionHeader(n) + "\r\nnext " + std::to_string(n) + "\r\n\r\n";
+    return bred;
+  }
   bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
@@ -258,8 +273,7 @@ TEST_F(CommandsTest, RotationKeepsAnimatWithoutNextGenotype) {
 // Replaced genotype files that a kill left to be removed go at the next Open.
 TEST_F(CommandsTest, DiscardedFilesLeftByAKillGoAtOpen) {
   NewBeta();
-  const fs::path left = fs::path(TempFolder(context_->Population)) /
-                        (FileNameOf(context_->Population.PopulationFile) + ".discarded");
+  const fs::path left = DiscardFolder();
   fs::create_directory(left);
   std::ofstream(left / "betacg4h1.ncf", std::ios::binary) << "old 1\r\n";
   window_.dialog_answer = context_->Population.PopulationFile;
@@ -300,20 +314,14 @@ TEST_P(InterruptedRotationTest, IsCompletedByOpen) {
   // as if killed right after the marker was written
   std::ofstream(RotationMarkerFileOf(context_->Population.PopulationFile), std::ios::binary)
       << "[Main]\r\nPopulationName=beta\r\n";
-  const fs::path discard = fs::path(TempFolder(context_->Population)) /
-                           (FileNameOf(context_->Population.PopulationFile) + ".discarded");
+  const fs::path discard = DiscardFolder();
   if (GetParam()) {
     fs::create_directory(discard);
     fs::rename(GenotypeFile(context_->Population, 7),
                discard / fs::path(GenotypeFile(context_->Population, 7)).filename());
   }
-  std::string bred = ReadWholeFile(context_->Population.PopulationFile);
-  bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
   // the bred sections hold what the next genotype files hold, as breeding writes them
-  bred.resize(bred.find("[Herbivore 1]"));
-  for (int n = 1; n <= kAnimats; ++n)
-    bred += SectionHeader(n) + "\r\nnext " + std::to_string(n) + "\r\n\r\n";
-  std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << bred;
+  std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << BredGenerationOne();
   window_.dialog_answer = context_->Population.PopulationFile;
   ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_EQ(context_->Population.CurrentGeneration, 1);
@@ -356,12 +364,7 @@ TEST_F(CommandsTest, BreedingAndOpenAfterARotationLeaveThePopulationFile) {
 // which the system does by doing nothing, and must still leave no name beside it.
 TEST_F(CommandsTest, RotationFinishedAgainLeavesNoSecondName) {
   NewBeta();
-  std::string bred = ReadWholeFile(context_->Population.PopulationFile);
-  bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
-  bred.resize(bred.find("[Herbivore 1]"));
-  for (int n = 1; n <= kAnimats; ++n)
-    bred += SectionHeader(n) + "\r\nnext " + std::to_string(n) + "\r\n\r\n";
-  std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << bred;
+  std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << BredGenerationOne();
   const std::string& file = context_->Population.PopulationFile;
   fs::remove(file);
   fs::create_hard_link(context_->Population.PopulationWorkCopy, file);

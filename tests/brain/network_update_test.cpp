@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "brain/matrix_development.h"
 #include "brain/neuron_net.h"
+#include "platform/random.h"
 #include "settings/world_options.h"
 #include "support/row_name.h"
 
@@ -215,6 +219,49 @@ TEST(PropagateNetwork, ConnectionsIntoSensorsHaveNoEffect) {
   senses[4] = -1.0f;
   PropagateNetwork(*net, senses);
   EXPECT_EQ((*net)[5].Output, -1.0f);
+}
+
+}  // namespace
+}  // namespace ravlox
+
+namespace ravlox {
+namespace {
+
+// PropagateNetwork sums a lone brain's neurons two at a time; its outputs must be, bit for
+// bit, those of UpdateNeuron for 27..256 one after another, also where neuron k + 1 reads
+// neuron k (early, late or not at all), itself or neurons not yet recomputed.
+TEST(PropagateNetworkTest, GivesWhatUpdateNeuronGivesInOrder) {
+  Random random(11);
+  for (int trial = 0; trial < 20; ++trial) {
+    auto paired = AllocateNeuronNet();
+    ResetNeurons(*paired, BiasNeuron);
+    for (int k = kFirstComputedNeuron; k <= NeuronCount; ++k) {
+      const int links = random.Below(40);
+      // the link from the neuron before, at a place of its own in the list, or none
+      const int previous_at = random.Below(links + 2);
+      for (int i = 0; i < links; ++i) {
+        const int source = i == previous_at ? k - 1 : 1 + random.Below(BiasNeuron);
+        AddConnection(*paired, k, source, random.Below(201) - 100, source == BiasNeuron);
+      }
+    }
+    float senses[kSenseValues];
+    for (float& sense : senses) sense = static_cast<float>(random.Below(2001) - 1000) / 1000.0f;
+    auto sequential = std::make_unique<NeuronNet>(*paired);
+    for (int step = 0; step < 3; ++step) {
+      PropagateNetwork(*paired, senses);
+      for (int k = 1; k <= kSensorNeurons; ++k) {
+        (*sequential)[k].Output = senses[k - 1];
+        sequential->outputs[static_cast<std::size_t>(k)] = senses[k - 1];
+      }
+      for (int k = kFirstComputedNeuron; k <= BiasNeuron; ++k)
+        sequential->outputs[static_cast<std::size_t>(k)] = (*sequential)[k].Output;
+      for (int k = kFirstComputedNeuron; k <= NeuronCount; ++k) UpdateNeuron(*sequential, k);
+      for (int k = 1; k <= BiasNeuron; ++k)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>((*paired)[k].Output),
+                  std::bit_cast<std::uint32_t>((*sequential)[k].Output))
+            << "trial " << trial << ", step " << step << ", neuron " << k;
+    }
+  }
 }
 
 }  // namespace
