@@ -110,6 +110,8 @@ struct ParallelLives {
     const auto index = static_cast<std::size_t>(i);
     if (!life.net) {
       life.net = AllocateNeuronNet();
+      // a life here leaves nothing but its record behind
+      life.net->KeepMotorPathsOnly();
       life.grid = std::make_unique<WorldGridRecord>();
     }
     const std::size_t start = (*sections)[index];
