@@ -83,32 +83,48 @@ void EnsureLinkIndex(NeuronNet& net) {
   net.indexed_version = net.links_version;
 }
 
-// The records' outputs into the block the sums gather from; the senses are written over
-// neurons 1..26 by the propagation itself.
-void LoadOutputs(NeuronNet& net, int from) {
-  for (int k = from; k <= BiasNeuron; ++k) net.outputs[static_cast<std::size_t>(k)] = net[k].Output;
+// All the records' outputs into the block the sums and the learning gather from.
+void LoadOutputs(NeuronNet& net) {
+  for (int k = 1; k <= BiasNeuron; ++k) net.outputs[static_cast<std::size_t>(k)] = net[k].Output;
 }
 
-// w + (eta y)(x - y w) for the indexed connections.
-void LearnOja(NeuronNet& net, double eta, const LearningLinks& links) {
+// The records' outputs into the block for the neurons a step reads before it writes them:
+// the computed ones (read a step late by those before them) and the bias. The senses are
+// written over neurons 1..26 by the propagation itself, and no other neuron is read.
+void LoadComputedOutputs(NeuronNet& net) {
+  for (int j = 0; j < net.computed_count; ++j) {
+    const int k = net.computed[static_cast<std::size_t>(j)];
+    net.outputs[static_cast<std::size_t>(k)] = net[k].Output;
+  }
+  net.outputs[BiasNeuron] = net[BiasNeuron].Output;
+}
+
+// w + (eta y)(x - y w) for the indexed connections of neuron k.
+void LearnNeuron(NeuronNet& net, int k, double eta, const LearningLinks& links) {
+  const std::int32_t first = links.begin[static_cast<std::size_t>(k)];
+  const std::int32_t last = links.begin[static_cast<std::size_t>(k) + 1];
+  if (first == last) return;
   const double* out = net.outputs.data();
   const std::uint16_t* slots = links.slots.data();
-  for (int k = kFirstComputedNeuron; k <= BiasNeuron; ++k) {
-    const std::int32_t first = links.begin[static_cast<std::size_t>(k)];
-    const std::int32_t last = links.begin[static_cast<std::size_t>(k) + 1];
-    if (first == last) continue;
-    Neuron& neuron = net[k];
-    float* weights = neuron.Weights.data();
-    const std::int32_t* sources = neuron.Sources.data();
-    const double y = out[k];
-    const double rate = eta * y;
-    for (std::int32_t j = first; j < last; ++j) {
-      const std::uint16_t i = slots[j];
-      const double x = out[sources[i]];
-      const double w = weights[i];
-      weights[i] = static_cast<float>(w + rate * (x - y * w));
-    }
+  Neuron& neuron = net[k];
+  float* weights = neuron.Weights.data();
+  const std::int32_t* sources = neuron.Sources.data();
+  const double y = out[k];
+  const double rate = eta * y;
+  for (std::int32_t j = first; j < last; ++j) {
+    const std::uint16_t i = slots[j];
+    const double x = out[sources[i]];
+    const double w = weights[i];
+    weights[i] = static_cast<float>(w + rate * (x - y * w));
   }
+}
+
+// Only the computed neurons and the bias have indexed connections; each update reads the
+// block and writes its own weight alone, so the order of the neurons is free.
+void LearnOja(NeuronNet& net, double eta, const LearningLinks& links) {
+  for (int j = 0; j < net.computed_count; ++j)
+    LearnNeuron(net, net.computed[static_cast<std::size_t>(j)], eta, links);
+  LearnNeuron(net, BiasNeuron, eta, links);
 }
 
 // UpdateNeuron of the j-th computed neuron of each of G brains; the shared part of their
@@ -210,19 +226,22 @@ void PropagateNetworks(NeuronNet* const nets[]) {
 }
 
 void LoadSenses(NeuronNet& net, const float senses[kSenseValues]) {
+  EnsureLinkIndex(net);
   // outputs may have been set on the records since the last step
-  LoadOutputs(net, kFirstComputedNeuron);
+  LoadComputedOutputs(net);
   for (int k = 1; k <= kSensorNeurons; ++k) {
     net.outputs[static_cast<std::size_t>(k)] = senses[k - 1];
     net[k].Output = senses[k - 1];
   }
 }
 
+// The learning of a step, whose propagation has left the block in step with the records
+// for every neuron the learning reads.
 void Learn(NeuronNet& net, int step, int juvenile_period) {
   if (step <= juvenile_period) {
-    ApplyJuvenileLearning(net, step);
+    LearnOja(net, JuvenileLearningRate(step), net.juvenile);
   } else {
-    ApplyAdultLearning(net);
+    LearnOja(net, kAdultLearningRate, net.adult);
   }
 }
 
@@ -278,13 +297,13 @@ double JuvenileLearningRate(int step) {
 
 void ApplyJuvenileLearning(NeuronNet& net, int step) {
   EnsureLinkIndex(net);
-  LoadOutputs(net, 1);
+  LoadOutputs(net);
   LearnOja(net, JuvenileLearningRate(step), net.juvenile);
 }
 
 void ApplyAdultLearning(NeuronNet& net) {
   EnsureLinkIndex(net);
-  LoadOutputs(net, 1);
+  LoadOutputs(net);
   LearnOja(net, kAdultLearningRate, net.adult);
 }
 
