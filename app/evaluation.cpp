@@ -49,6 +49,8 @@ void EvaluateDrawn(const EvaluationInputs& in, GenerationState& state,
   DrawingSurface& surface = window.Surface();
   WorldViewRecord& view = window.View();
   TextReader population(text, values.PopulationFile);
+  // the window shows the lives, not their brains, and the records are all they leave
+  state.Net.KeepMotorPathsOnly();
   int best_count = 0;
   int best_animat = 0;
   window.EvaluationProgress(in.Generation, 0, 0);
@@ -110,6 +112,8 @@ struct ParallelLives {
     const auto index = static_cast<std::size_t>(i);
     if (!life.net) {
       life.net = AllocateNeuronNet();
+      // a life here leaves nothing but its record behind
+      life.net->KeepMotorPathsOnly();
       life.grid = std::make_unique<WorldGridRecord>();
     }
     const std::size_t start = (*sections)[index];

@@ -27,8 +27,9 @@ constexpr int kMaxBrainGroup = 4;
 void BrainSteps(NeuronNet* const nets[], const float* const senses[], const int steps[],
                 BrainDecision decisions[], int count, int juvenile_period);
 
-// Senses into neurons 1..26, then the outputs of UpdateNeuron for 27..256 in increasing
-// order (computed two neurons at a time, bit for bit the same).
+// Senses into neurons 1..26, then the outputs of UpdateNeuron for the computed neurons
+// (27..256, or those on the motors' paths: NeuronNet::KeepMotorPathsOnly) in increasing
+// order (two neurons at a time, bit for bit the same).
 void PropagateNetwork(NeuronNet& net, const float senses[kSenseValues]);
 // Output of neuron k becomes the tanh of its weighted input sum.
 void UpdateNeuron(NeuronNet& net, int k);

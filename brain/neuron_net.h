@@ -44,9 +44,16 @@ struct NeuronNet {
   std::uint64_t indexed_version = 0;
   LearningLinks juvenile;  // kinds 'j' and 'a'
   LearningLinks adult;     // kind 'a'
-  // for neuron k, its first link from neuron k - 1 (LinkCount where there is none): up to
-  // there its sum does not wait for the one before it in the same step
-  std::array<std::int16_t, BiasNeuron + 1> independent_links{};
+  // The neurons a step recomputes and lets learn, in increasing order: computed[0] to
+  // computed[computed_count - 1]. Neurons 27..256 (and the learning of 257), or with
+  // motor_paths_only those alone from which a chain of links leads to a motor neuron: no
+  // other can change a decision, so a life that keeps only its decisions skips them.
+  bool motor_paths_only = false;
+  std::int16_t computed_count = 0;
+  std::array<std::int16_t, NeuronCount> computed{};
+  // for computed[j], its first link from computed[j - 1] (LinkCount where there is none): up
+  // to there its sum does not wait for the one before it in the same step
+  std::array<std::int16_t, NeuronCount> independent_links{};
   // every neuron's Output in one block, for gathering the sources of a sum; widened once
   // here rather than at each of the links that read it
   alignas(64) std::array<double, BiasNeuron + 1> outputs{};
@@ -54,6 +61,11 @@ struct NeuronNet {
   Neuron& operator[](int k) { return neurons[static_cast<std::size_t>(k)]; }
   const Neuron& operator[](int k) const { return neurons[static_cast<std::size_t>(k)]; }
   void MarkLinksChanged() { ++links_version; }
+  // From the next step on, only the neurons on the motors' paths are kept up to date.
+  void KeepMotorPathsOnly() {
+    motor_paths_only = true;
+    MarkLinksChanged();
+  }
 };
 
 std::unique_ptr<NeuronNet> AllocateNeuronNet();

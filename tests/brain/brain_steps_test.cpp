@@ -88,5 +88,69 @@ TEST_P(BrainStepsTest, EachBrainEndsBitForBitAsSteppedAlone) {
 
 INSTANTIATE_TEST_SUITE_P(GroupSizes, BrainStepsTest, ::testing::Values(1, 2, 3, 4));
 
+// A brain of few links per neuron, many of them from neurons after it, so that most neurons
+// lie off the motors' paths and a path runs through links read a step late.
+std::unique_ptr<NeuronNet> SparseBrain(std::uint64_t seed) {
+  Random random(seed);
+  auto net = AllocateNeuronNet();
+  ResetNeurons(*net, BiasNeuron);
+  constexpr int kValues[] = {0, 100, -10, -3, 4, 10};
+  for (int k = 1; k <= NeuronCount; ++k) {
+    const int links = random.Below(3);
+    for (int i = 0; i < links; ++i)
+      AddConnection(*net, k, random.Below(NeuronCount) + 1, kValues[random.Below(6)], false);
+  }
+  FinishStandardBrain(*net);
+  return net;
+}
+
+class MotorPathsTest : public ::testing::TestWithParam<int> {};
+
+// Brains stepping only their motors' paths, in groups, decide as whole brains stepped
+// alone, and their motor neurons' outputs are the same bit for bit.
+TEST_P(MotorPathsTest, DecideAsTheWholeBrainSteppedAlone) {
+  const int count = GetParam();
+  for (std::uint64_t trial = 0; trial < 8; ++trial) {
+    std::vector<std::unique_ptr<NeuronNet>> pruned, whole;
+    for (int g = 0; g < count; ++g) {
+      whole.push_back(SparseBrain(100 * trial + static_cast<std::uint64_t>(g)));
+      pruned.push_back(std::make_unique<NeuronNet>(*whole.back()));
+      pruned.back()->KeepMotorPathsOnly();
+    }
+    Random random(trial);
+    std::vector<float> senses(static_cast<std::size_t>(kSenseValues) * kMaxBrainGroup);
+    for (int step = 1; step <= 560; ++step) {
+      for (float& v : senses) v = random.Below(2) ? 1.0f : -1.0f;
+      NeuronNet* nets[kMaxBrainGroup];
+      const float* rows[kMaxBrainGroup];
+      int steps[kMaxBrainGroup];
+      BrainDecision decisions[kMaxBrainGroup];
+      for (int g = 0; g < count; ++g) {
+        nets[g] = pruned[static_cast<std::size_t>(g)].get();
+        rows[g] = &senses[static_cast<std::size_t>(g) * kSenseValues];
+        steps[g] = step + 37 * g;
+      }
+      BrainSteps(nets, rows, steps, decisions, count, kJuvenilePeriod);
+      for (int g = 0; g < count; ++g) {
+        const NeuronNet& alone = *whole[static_cast<std::size_t>(g)];
+        const BrainDecision one =
+            BrainStep(*whole[static_cast<std::size_t>(g)], rows[g], steps[g], kJuvenilePeriod);
+        ASSERT_EQ(decisions[g].MoveCode, one.MoveCode) << "brain " << g << " step " << step;
+        ASSERT_EQ(decisions[g].TurnCode, one.TurnCode) << "brain " << g << " step " << step;
+        for (int k = kFirstMotorNeuron; k <= NeuronCount; ++k)
+          ASSERT_TRUE(SameBits((*nets[g])[k].Output, alone[k].Output))
+              << "brain " << g << " step " << step << " neuron " << k;
+      }
+    }
+    // else the pruning was not tried
+    for (int g = 0; g < count; ++g) {
+      EXPECT_GT(pruned[static_cast<std::size_t>(g)]->computed_count, 6);
+      EXPECT_LT(pruned[static_cast<std::size_t>(g)]->computed_count, 200);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(GroupSizes, MotorPathsTest, ::testing::Values(1, 2, 3, 4));
+
 }  // namespace
 }  // namespace ravlox
