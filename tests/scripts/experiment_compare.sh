@@ -1,5 +1,5 @@
 #!/bin/bash
-# An experiment of 2 x 2 conditions x 3 replicates of Matrix brains (the quicker to grow),
+# An experiment of 2 x 2 conditions x 3 replicates of Lsys brains (the quicker to grow and run),
 # 3 generations (2 replicates of 1 generation under the sanitizers): its table against the
 # runs' scores and statistics files, its comparison against SciPy, a run's statistics file
 # against one made without the scores, the best animat by name, and the refusals.
@@ -15,7 +15,7 @@ Generations=$generations
 Replicates=$replicates
 Seed=11
 [Settings]
-GeneticAlphabetType=Matrix
+GeneticAlphabetType=Lsys
 [Vary]
 WorldType=Maze1, RoundedBarriers1
 UseStandardGeneticAlgorithm=1, 0
