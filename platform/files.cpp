@@ -254,6 +254,14 @@ void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t of
   CloseChecked(out, to);
 }
 
+void WriteTextsAt(const std::string& to, std::uint64_t offset,
+                  std::initializer_list<std::string_view> texts) {
+  Fd out(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
+  if (out.get() < 0) throw FileError(to, "cannot open for writing: " + ErrnoText(errno));
+  for (const std::string_view text : texts) WriteAllAt(out.get(), text, offset, to);
+  CloseChecked(out, to);
+}
+
 void StartWritingOut(const std::string& path, std::uint64_t offset, std::uint64_t size) {
   if (!disk_flushes) return;
   Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));

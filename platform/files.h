@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ void ReplaceFileUnflushed(const std::string& path, std::string_view content);
 // `offset` on, leaving the rest of `to` as it is; several threads may fill one file so.
 void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t offset,
                 std::string_view before, std::string_view after);
+// Writes the texts one after another into the existing file `to` from byte `offset` on,
+// leaving the rest of `to` as it is.
+void WriteTextsAt(const std::string& to, std::uint64_t offset,
+                  std::initializer_list<std::string_view> texts);
 // Starts writing bytes offset..offset+size of a file out to disk without waiting for it,
 // so that a later SyncFile has less left to wait for; only a hint, it reports nothing.
 void StartWritingOut(const std::string& path, std::uint64_t offset, std::uint64_t size);

@@ -63,5 +63,25 @@ TEST_F(FileWritesTest, CopyAtNamesAMissingFile) {
   EXPECT_EQ(ReadWholeFile(Path("whole")), "0123");
 }
 
+TEST_F(FileWritesTest, WriteAtFillsItsPlaceAndLeavesTheRest) {
+  Write("whole", "0123456789");
+  const std::string part(70000, 'x');
+  WriteTextsAt(Path("whole"), 3, {"<", part, ">"});
+  const std::string text = ReadWholeFile(Path("whole"));
+  EXPECT_EQ(text, "012<" + part + ">");
+  WriteTextsAt(Path("whole"), 1, {"", "ab", ""});
+  EXPECT_EQ(ReadWholeFile(Path("whole")).substr(0, 5), "0ab<x");
+}
+
+TEST_F(FileWritesTest, WriteAtNamesAMissingFileAndMakesNone) {
+  try {
+    WriteTextsAt(Path("missing"), 0, {"a"});
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Path(), Path("missing"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("missing")));
+}
+
 }  // namespace
 }  // namespace ravlox
