@@ -52,14 +52,15 @@ bool Open(RunContext& context, MainWindow& window) {
   if (auto problem = UncountableGeneration(population.PopulationFile, generation))
     throw std::runtime_error(*problem);
   // a cut or garbled file would give genotype files from the wrong text; Start refuses it
-  CheckSections(MappedFile(population.PopulationFile).Text(), population.PopulationFile);
+  const MappedFile population_file(population.PopulationFile);
+  CheckSections(population_file.Text(), population.PopulationFile);
   population.CurrentGeneration = generation;
   window.Memo2Append("Read file " + population.PopulationFile + " with population name " +
                      population.PopulationName + " and generation " +
                      std::to_string(population.CurrentGeneration));
   // a genotype file that differs from its section (half-written, or left by another
   // population) counts as missing
-  const bool all_found = GenotypeFilesMatchPopulation(population);
+  const bool all_found = GenotypeFilesMatchPopulation(population, population_file.Text());
   window.Memo2Append(all_found ? "Temp gnn animat files found."
                                : "No temp gnn animat files found.");
   window.Memo2Append("Click menu item Run -> Start to start your run.");

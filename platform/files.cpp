@@ -165,11 +165,16 @@ int OpenForReading(const std::string& path) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+  std::string content;
+  ReadWholeFile(path, content);
+  return content;
+}
+
+void ReadWholeFile(const std::string& path, std::string& content) {
   Fd fd(OpenForReading(path));
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) throw FileError(path, "cannot read: " + ErrnoText(errno));
   // read straight into a string of the file's size; grow only if the file grows
-  std::string content;
   content.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
   std::size_t size = 0;
   for (;;) {
@@ -183,7 +188,6 @@ std::string ReadWholeFile(const std::string& path) {
     size += static_cast<std::size_t>(n);
   }
   content.resize(size);
-  return content;
 }
 
 void CopyFile(const std::string& from, const std::string& to) {

@@ -36,6 +36,8 @@ void DeleteFileIfExists(const std::string& path);
 bool LinkOrCopyFile(const std::string& from, const std::string& to);
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 std::string ReadWholeFile(const std::string& path);
+// The same into `content`, whose room is used again.
+void ReadWholeFile(const std::string& path, std::string& content);
 // Opens a regular file for reading and gives its descriptor. Anything else (a folder, a
 // FIFO, a device) is refused with a FileError before a read could block on it.
 int OpenForReading(const std::string& path);
