@@ -52,7 +52,7 @@ bool Open(RunContext& context, MainWindow& window) {
   if (auto problem = UncountableGeneration(population.PopulationFile, generation))
     throw std::runtime_error(*problem);
   // a cut or garbled file would give genotype files from the wrong text; Start refuses it
-  const MappedFile population_file(population.PopulationFile);
+  const MappedFile population_file(population.PopulationFile, MappedFile::Pages::kWhenTouched);
   CheckSections(population_file.Text(), population.PopulationFile);
   population.CurrentGeneration = generation;
   window.Memo2Append("Read file " + population.PopulationFile + " with population name " +
