@@ -23,6 +23,8 @@ namespace ravlox {
 
 namespace {
 
+constexpr int kOpenMatchWorkers = 4;
+
 // False when the dialog was cancelled; every refusal raises.
 bool Open(RunContext& context, MainWindow& window) {
   context.RunControl.StopRequested = true;
@@ -60,7 +62,9 @@ bool Open(RunContext& context, MainWindow& window) {
                      std::to_string(population.CurrentGeneration));
   // a genotype file that differs from its section (half-written, or left by another
   // population) counts as missing
-  const bool all_found = GenotypeFilesMatchPopulation(population, population_file.Text());
+  // on a few workers: each costs about 1 MB beside the whole population file in memory
+  const bool all_found =
+      GenotypeFilesMatchPopulation(population, population_file.Text(), kOpenMatchWorkers);
   window.Memo2Append(all_found ? "Temp gnn animat files found."
                                : "No temp gnn animat files found.");
   window.Memo2Append("Click menu item Run -> Start to start your run.");

@@ -15,6 +15,9 @@ namespace {
 constexpr std::size_t kNone = std::string_view::npos;
 // a shorter text is searched on the calling thread
 constexpr std::size_t kParallelSearchBytes = std::size_t{8} << 20;
+// a few workers read the text faster than one; each costs about 1 MB while the whole file
+// is in memory, which is when the process's peak is
+constexpr int kSearchWorkers = 4;
 // a text with more header starts than this is searched as it is read, without a list
 constexpr std::size_t kMostListedStarts = 4 * kAnimats;
 
@@ -40,7 +43,7 @@ class HeaderStarts {
  private:
   // Every header start, or nothing when there are too many to list.
   std::optional<std::vector<std::size_t>> ListOnWorkers() const {
-    const int parts = WorkerThreads(0);
+    const int parts = std::min(WorkerThreads(0), kSearchWorkers);
     const std::size_t part_size = text_.size() / static_cast<std::size_t>(parts) + 1;
     std::vector<std::vector<std::size_t>> found(static_cast<std::size_t>(parts));
     const ParallelForEnd end = ParallelFor(parts, parts, [&](NoWorkerState&, int part) {

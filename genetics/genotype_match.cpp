@@ -3,11 +3,13 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <span>
 
 #include "brain/animat_record.h"
 #include "brain/section_search.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 #include "platform/parallel_for.h"
 
 namespace ravlox {
@@ -55,6 +57,19 @@ bool MatchesLineByLine(std::string_view genotype, std::string_view section) {
   return g == genotype.size();
 }
 
+// GenotypeMatchesSection for the file at `path`, mapped only where its bytes are not the
+// section's, or those less the section's last empty line.
+bool FileMatchesSection(const std::string& path, std::string_view section, std::span<char> buffer) {
+  if (const auto size = FileIsPrefixOf(path, section, buffer)) {
+    if (*size == section.size()) return true;
+    if (section.size() == *size + kLineEnd.size() && section.ends_with(kLineEnd) &&
+        EndsWithLineEnd(section.substr(0, *size)))
+      return true;
+  }
+  const MappedFile genotype(path);
+  return GenotypeMatchesSection(genotype.Text(), section);
+}
+
 }  // namespace
 
 std::string_view NextPopulationSection(std::string_view text, std::size_t& pos, int n) {
@@ -88,10 +103,11 @@ bool GenotypeFilesMatchPopulation(const PopulationValuesRecord& population, std:
   std::size_t pos = 0;
   for (int n = 1; n <= kAnimats; ++n)
     sections[static_cast<std::size_t>(n)] = NextPopulationSection(text, pos, n);
-  // read whole into a worker's buffer rather than mapped: mappings made on many threads
-  // wait on each other
+  // read a part at a time into a worker's buffer rather than mapped (mappings made on many
+  // threads wait on each other); only a file that is not its section's bytes, or those and
+  // the section's last empty line, is mapped and compared line by line
   struct Buffer {
-    std::string genotype;
+    std::array<char, std::size_t{1} << 16> part;
   };
   std::array<bool, kAnimats + 1> differs{};
   std::array<std::exception_ptr, kAnimats + 1> errors{};
@@ -104,8 +120,7 @@ bool GenotypeFilesMatchPopulation(const PopulationValuesRecord& population, std:
           const std::string path = GenotypeFile(population, n);
           differs[index] = !RegularFileExists(path);
           if (!differs[index]) {
-            ReadWholeFile(path, buffer.genotype);
-            differs[index] = !GenotypeMatchesSection(buffer.genotype, sections[index]);
+            differs[index] = !FileMatchesSection(path, sections[index], buffer.part);
           }
         } catch (...) {
           errors[index] = std::current_exception();

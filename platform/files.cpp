@@ -164,17 +164,30 @@ int OpenForReading(const std::string& path) {
   return fd.release();
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::string content;
-  ReadWholeFile(path, content);
-  return content;
+std::optional<std::uint64_t> FileIsPrefixOf(const std::string& path, std::string_view text,
+                                            std::span<char> buffer) {
+  Fd fd(OpenForReading(path));
+  std::uint64_t size = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(path, "cannot read: " + ErrnoText(errno));
+    }
+    if (n == 0) return size;
+    const auto got = static_cast<std::size_t>(n);
+    if (text.size() - size < got || text.compare(size, got, {buffer.data(), got}) != 0)
+      return std::nullopt;
+    size += got;
+  }
 }
 
-void ReadWholeFile(const std::string& path, std::string& content) {
+std::string ReadWholeFile(const std::string& path) {
   Fd fd(OpenForReading(path));
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) throw FileError(path, "cannot read: " + ErrnoText(errno));
   // read straight into a string of the file's size; grow only if the file grows
+  std::string content;
   content.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
   std::size_t size = 0;
   for (;;) {
@@ -188,6 +201,7 @@ void ReadWholeFile(const std::string& path, std::string& content) {
     size += static_cast<std::size_t>(n);
   }
   content.resize(size);
+  return content;
 }
 
 void CopyFile(const std::string& from, const std::string& to) {

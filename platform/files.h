@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,8 +38,10 @@ void DeleteFileIfExists(const std::string& path);
 bool LinkOrCopyFile(const std::string& from, const std::string& to);
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 std::string ReadWholeFile(const std::string& path);
-// The same into `content`, whose room is used again.
-void ReadWholeFile(const std::string& path, std::string& content);
+// The length of the file when its bytes are the first bytes of `text`, else nothing; read
+// through `buffer` a part at a time, so that a long file is never held whole.
+std::optional<std::uint64_t> FileIsPrefixOf(const std::string& path, std::string_view text,
+                                            std::span<char> buffer);
 // Opens a regular file for reading and gives its descriptor. Anything else (a folder, a
 // FIFO, a device) is refused with a FileError before a read could block on it.
 int OpenForReading(const std::string& path);
