@@ -1,6 +1,7 @@
 #include "app/population_sections.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,12 @@ bool HeaderAt(std::string_view text, std::size_t pos, const std::string& header)
 class HeaderStarts {
  public:
   explicit HeaderStarts(std::string_view text) : text_(text) {
-    if (text.size() >= kParallelSearchBytes) listed_ = ListOnWorkers();
+    if (text.size() < kParallelSearchBytes) return;
+    try {
+      listed_ = ListOnWorkers();
+    } catch (const std::exception&) {
+      // no thread to be had: the text is searched as it is read
+    }
   }
 
   // The first at or after `pos`, kNone when there is none.

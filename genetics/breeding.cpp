@@ -146,16 +146,15 @@ class WorkCopyAppender {
   WorkCopyAppender(const PopulationValuesRecord& population, std::uint64_t sections_start)
       : population_(population), offset_(sections_start) {}
 
-  // Appends child c, whose genotype has `size` bytes: `kept` when it was kept, else its
-  // NextGenotypeFile.
-  void Append(int c, std::size_t size, const std::string& kept) {
+  // Appends child c: `kept` when its text was kept, else what its NextGenotypeFile holds.
+  // Both ways make the same writes, so that a write's number does not hang on the timing.
+  void Append(int c, const std::string& kept) {
     const std::string& work_copy = population_.PopulationWorkCopy;
     const std::string header = SectionHeader(c) + "\r\n";
-    if (!kept.empty())
-      WriteTextsAt(work_copy, offset_, {header, kept, "\r\n"});
-    else
-      CopyFileAt(NextGenotypeFile(population_, c), work_copy, offset_, header, "\r\n");
-    offset_ += header.size() + size + 2;
+    if (kept.empty()) read_ = ReadWholeFile(NextGenotypeFile(population_, c));
+    const std::string& text = kept.empty() ? read_ : kept;
+    WriteTextsAt(work_copy, offset_, {header, text, "\r\n"});
+    offset_ += header.size() + text.size() + 2;
     // the rotation flushes the work copy; the disk writes of a large one start here, beside
     // the work, a few megabytes at a time rather than a call per child
     if (offset_ - written_out_ >= kWriteOutBytes) {
@@ -168,6 +167,7 @@ class WorkCopyAppender {
   const PopulationValuesRecord& population_;
   std::uint64_t offset_;
   std::uint64_t written_out_ = 0;
+  std::string read_;  // the last text read from its file
 };
 
 // Makes the children on worker threads, each filed as its NextGenotypeFile by the worker
@@ -185,7 +185,6 @@ int MakeChildren(const PhaseInputs& in, const ChildPlans& plans, ProgressWindow&
   MatrixParents parents(population);
   if (GeneticAlphabetOrMatrix(in.Options.GeneticAlphabetType) == GeneticAlphabet::kMatrix)
     ReadMatrixParents(plans, threads, parents);
-  std::array<std::size_t, kAnimats + 1> sizes{};
   std::array<bool, kAnimats + 1> mutated{};
   int last_mutated = 0;
   WorkCopyAppender work_copy(population, sections_start);
@@ -194,7 +193,7 @@ int MakeChildren(const PhaseInputs& in, const ChildPlans& plans, ProgressWindow&
   calls.consume = [&](int c) {
     const auto index = static_cast<std::size_t>(c);
     if (mutated[index]) last_mutated = c;
-    work_copy.Append(c, sizes[index], texts.Of(c));
+    work_copy.Append(c, texts.Of(c));
     texts.Appended(c);
     window.ProcessPendingEvents();
     window.ProgressBar1Step();
@@ -212,7 +211,6 @@ int MakeChildren(const PhaseInputs& in, const ChildPlans& plans, ProgressWindow&
         const auto index = static_cast<std::size_t>(c);
         BreedChildGenotype(in, plans[index], worker.scratch, worker.child, &parents);
         WriteTextFile(NextGenotypeFile(population, c), worker.child.text);
-        sizes[index] = worker.child.text.size();
         mutated[index] = worker.child.mutated;
         // an empty text is appended from its (empty) file
         if (!worker.child.text.empty()) texts.Keep(c, worker.child.text);

@@ -57,10 +57,6 @@ void WriteFileAtomically(const std::string& path, std::string_view content);
 // The same without the flush: after a kill the target holds its old or its new content, after
 // a power loss perhaps less. For files whose reader refuses a cut one with a message.
 void ReplaceFileUnflushed(const std::string& path, std::string_view content);
-// Writes `before`, the whole file `from` and `after` into the existing file `to` from byte
-// `offset` on, leaving the rest of `to` as it is; several threads may fill one file so.
-void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t offset,
-                std::string_view before, std::string_view after);
 // Writes the texts one after another into the existing file `to` from byte `offset` on,
 // leaving the rest of `to` as it is.
 void WriteTextsAt(const std::string& to, std::uint64_t offset,
