@@ -256,7 +256,8 @@ void EvaluateGeneration(const EvaluationInputs& in, GenerationState& state,
   // the start search would never end in a world without a start cell
   if (!HasFreeStartCell(state.Grid)) throw std::runtime_error("The world has no free start cell");
   // the file is open (mapped) for the whole generation, and read once
-  const MappedFile population(in.Population.PopulationFile);
+  // its pages are read as the section check's workers touch them
+  const MappedFile population(in.Population.PopulationFile, MappedFile::Pages::kWhenTouched);
   // a section missing, repeated or out of order would let the animats after it grow from
   // the wrong text, with no error
   const SectionOffsets sections = CheckSections(population.Text(), in.Population.PopulationFile);

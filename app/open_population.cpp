@@ -23,6 +23,8 @@ namespace ravlox {
 
 namespace {
 
+constexpr int kOpenMatchWorkers = 4;
+
 // False when the dialog was cancelled; every refusal raises.
 bool Open(RunContext& context, MainWindow& window) {
   context.RunControl.StopRequested = true;
@@ -52,14 +54,17 @@ bool Open(RunContext& context, MainWindow& window) {
   if (auto problem = UncountableGeneration(population.PopulationFile, generation))
     throw std::runtime_error(*problem);
   // a cut or garbled file would give genotype files from the wrong text; Start refuses it
-  CheckSections(MappedFile(population.PopulationFile).Text(), population.PopulationFile);
+  const MappedFile population_file(population.PopulationFile, MappedFile::Pages::kWhenTouched);
+  CheckSections(population_file.Text(), population.PopulationFile);
   population.CurrentGeneration = generation;
   window.Memo2Append("Read file " + population.PopulationFile + " with population name " +
                      population.PopulationName + " and generation " +
                      std::to_string(population.CurrentGeneration));
   // a genotype file that differs from its section (half-written, or left by another
   // population) counts as missing
-  const bool all_found = GenotypeFilesMatchPopulation(population);
+  // on a few workers: each costs about 1 MB beside the whole population file in memory
+  const bool all_found =
+      GenotypeFilesMatchPopulation(population, population_file.Text(), kOpenMatchWorkers);
   window.Memo2Append(all_found ? "Temp gnn animat files found."
                                : "No temp gnn animat files found.");
   window.Memo2Append("Click menu item Run -> Start to start your run.");

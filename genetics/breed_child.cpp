@@ -32,7 +32,7 @@ void MakeMatrixChild(const PhaseInputs& in, const MatrixParent& parent1,
   out.Text().swap(child.text);
   out.Clear();
   out.WriteLine("256");
-  for (const MatrixEntry& e : entries) WriteConnectionEntry(out, e.flag, e.value);
+  WriteConnectionEntries(out, entries);
   WriteGenotypeTrailer(out, kBredEndOfMatrixLine);
   child.text.swap(out.Text());
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <exception>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "brain/section_search.h"
@@ -105,6 +107,38 @@ void ReadMatrixParents(const ChildPlans& plans, int threads, MatrixParents& pare
   if (read.failure) std::rethrow_exception(read.failure);
 }
 
+// The texts of the children made and not yet appended to the work copy, as far as they stay
+// few: a child made while kKeptTexts others wait is appended from its file instead. No
+// worker waits for the appending, which on a busy machine would cost more than the copy.
+class ChildTexts {
+ public:
+  static constexpr int kKeptTexts = 96;
+
+  // Takes child c's text, leaving an empty one, when few others are kept; false otherwise.
+  bool Keep(int c, std::string& text) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (kept_ >= kKeptTexts) return false;
+    ++kept_;
+    texts_[static_cast<std::size_t>(c)].swap(text);
+    return true;
+  }
+  // Child c's text, empty when it was not kept.
+  const std::string& Of(int c) const { return texts_[static_cast<std::size_t>(c)]; }
+  // Child c is appended: a kept text goes.
+  void Appended(int c) {
+    std::string& text = texts_[static_cast<std::size_t>(c)];
+    if (text.empty()) return;
+    std::string().swap(text);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    --kept_;
+  }
+
+ private:
+  std::array<std::string, kAnimats + 1> texts_;
+  std::mutex mutex_;
+  int kept_ = 0;
+};
+
 // The one writer of the work copy, taking the children in child order: writers of one file
 // would wait on each other's lock.
 class WorkCopyAppender {
@@ -112,12 +146,15 @@ class WorkCopyAppender {
   WorkCopyAppender(const PopulationValuesRecord& population, std::uint64_t sections_start)
       : population_(population), offset_(sections_start) {}
 
-  // Appends child c, whose text has `size` bytes, from its NextGenotypeFile.
-  void Append(int c, std::size_t size) {
+  // Appends child c: `kept` when its text was kept, else what its NextGenotypeFile holds.
+  // Both ways make the same writes, so that a write's number does not hang on the timing.
+  void Append(int c, const std::string& kept) {
     const std::string& work_copy = population_.PopulationWorkCopy;
     const std::string header = SectionHeader(c) + "\r\n";
-    CopyFileAt(NextGenotypeFile(population_, c), work_copy, offset_, header, "\r\n");
-    offset_ += header.size() + size + 2;
+    if (kept.empty()) read_ = ReadWholeFile(NextGenotypeFile(population_, c));
+    const std::string& text = kept.empty() ? read_ : kept;
+    WriteTextsAt(work_copy, offset_, {header, text, "\r\n"});
+    offset_ += header.size() + text.size() + 2;
     // the rotation flushes the work copy; the disk writes of a large one start here, beside
     // the work, a few megabytes at a time rather than a call per child
     if (offset_ - written_out_ >= kWriteOutBytes) {
@@ -130,16 +167,17 @@ class WorkCopyAppender {
   const PopulationValuesRecord& population_;
   std::uint64_t offset_;
   std::uint64_t written_out_ = 0;
+  std::string read_;  // the last text read from its file
 };
 
 // Makes the children on worker threads, each filed as its NextGenotypeFile by the worker
-// that made it and then let go, so that no texts wait in memory. The calling thread takes
-// them in child order as they are done and appends each to the work copy from its file,
-// while the workers make the later ones. The work copy is what the rotation flushes to disk
-// before its marker; a NextGenotypeFile that a power loss empties after the rotation differs
-// from its section, and Open makes it again. A failed child stops the making of later ones,
-// and their files are removed, as if the children had been made one after another. Returns
-// the last mutated child, or 0.
+// that made it. The calling thread takes them in child order as they are done and appends
+// each to the work copy, from memory where its text was kept, while the workers make the
+// later ones. The work copy is what the rotation flushes to disk before its marker; a
+// NextGenotypeFile that a power loss empties after the rotation differs from its section,
+// and Open makes it again. A failed child stops the making of later ones, and their files
+// are removed, as if the children had been made one after another. Returns the last
+// mutated child, or 0.
 int MakeChildren(const PhaseInputs& in, const ChildPlans& plans, ProgressWindow& window,
                  std::uint64_t sections_start) {
   const PopulationValuesRecord& population = in.Population;
@@ -147,15 +185,16 @@ int MakeChildren(const PhaseInputs& in, const ChildPlans& plans, ProgressWindow&
   MatrixParents parents(population);
   if (GeneticAlphabetOrMatrix(in.Options.GeneticAlphabetType) == GeneticAlphabet::kMatrix)
     ReadMatrixParents(plans, threads, parents);
-  std::array<std::size_t, kAnimats + 1> sizes{};
   std::array<bool, kAnimats + 1> mutated{};
   int last_mutated = 0;
   WorkCopyAppender work_copy(population, sections_start);
+  ChildTexts texts;
   ParallelForCalls calls;
   calls.consume = [&](int c) {
     const auto index = static_cast<std::size_t>(c);
     if (mutated[index]) last_mutated = c;
-    work_copy.Append(c, sizes[index]);
+    work_copy.Append(c, texts.Of(c));
+    texts.Appended(c);
     window.ProcessPendingEvents();
     window.ProgressBar1Step();
   };
@@ -172,8 +211,9 @@ int MakeChildren(const PhaseInputs& in, const ChildPlans& plans, ProgressWindow&
         const auto index = static_cast<std::size_t>(c);
         BreedChildGenotype(in, plans[index], worker.scratch, worker.child, &parents);
         WriteTextFile(NextGenotypeFile(population, c), worker.child.text);
-        sizes[index] = worker.child.text.size();
         mutated[index] = worker.child.mutated;
+        // an empty text is appended from its (empty) file
+        if (!worker.child.text.empty()) texts.Keep(c, worker.child.text);
       },
       calls);
   if (made.failure) std::rethrow_exception(made.failure);

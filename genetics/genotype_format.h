@@ -1,6 +1,7 @@
 #pragma once
 // The two genotype formats: sizes, the connection-entry line, the trailer and the Lsys lines.
 
+#include <span>
 #include <string_view>
 
 #include "genetics/text_buffer.h"
@@ -18,9 +19,29 @@ static_assert(kMatrixGenotypeLines == 65572);
 constexpr std::string_view kCreatedEndOfMatrixLine = "-1  -1";
 constexpr std::string_view kBredEndOfMatrixLine = "-1   -1";
 
+// One line of the connection matrix.
+struct MatrixEntry {
+  int flag = 0;
+  int value = 0;
+};
+
+// The entries a genotype normally holds (flag 0 or 1, value -10..100) are numbered
+// 0..kUsualEntries-1; any other entry has the number -1.
+constexpr int kLowestUsualValue = -10;
+constexpr int kHighestUsualValue = 100;
+constexpr int kUsualValues = kHighestUsualValue - kLowestUsualValue + 1;
+constexpr int kUsualEntries = 2 * kUsualValues;
+constexpr int UsualEntryNumber(int flag, int value) {
+  if ((flag != 0 && flag != 1) || value < kLowestUsualValue || value > kHighestUsualValue)
+    return -1;
+  return flag * kUsualValues + value - kLowestUsualValue;
+}
+
 // Flag, two blanks, value.
 void WriteConnectionEntry(TextWriter& out, int flag, int value);
 void WriteConnectionEntry(TextBuffer& out, int flag, int value);
+// The entries in order, each as WriteConnectionEntry writes it.
+void WriteConnectionEntries(TextBuffer& out, std::span<const MatrixEntry> entries);
 // The end-of-matrix line, the input list 1..26 and the output list 251..256, each ended by -1.
 void WriteGenotypeTrailer(TextWriter& out, std::string_view end_of_matrix_line);
 void WriteGenotypeTrailer(TextBuffer& out, std::string_view end_of_matrix_line);

@@ -1,10 +1,16 @@
 #include "genetics/genotype_match.h"
 
+#include <array>
+#include <atomic>
+#include <exception>
+#include <span>
+
 #include "brain/animat_record.h"
 #include "brain/section_search.h"
 #include "genetics/population_values.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"
+#include "platform/parallel_for.h"
 
 namespace ravlox {
 
@@ -51,6 +57,19 @@ bool MatchesLineByLine(std::string_view genotype, std::string_view section) {
   return g == genotype.size();
 }
 
+// GenotypeMatchesSection for the file at `path`, mapped only where its bytes are not the
+// section's, or those less the section's last empty line.
+bool FileMatchesSection(const std::string& path, std::string_view section, std::span<char> buffer) {
+  if (const auto size = FileIsPrefixOf(path, section, buffer)) {
+    if (*size == section.size()) return true;
+    if (section.size() == *size + kLineEnd.size() && section.ends_with(kLineEnd) &&
+        EndsWithLineEnd(section.substr(0, *size)))
+      return true;
+  }
+  const MappedFile genotype(path);
+  return GenotypeMatchesSection(genotype.Text(), section);
+}
+
 }  // namespace
 
 std::string_view NextPopulationSection(std::string_view text, std::size_t& pos, int n) {
@@ -78,16 +97,45 @@ bool GenotypeMatchesSection(std::string_view genotype, std::string_view section)
   return MatchesLineByLine(genotype, section);
 }
 
-bool GenotypeFilesMatchPopulation(const PopulationValuesRecord& population) {
-  const MappedFile population_file(population.PopulationFile);
-  const std::string_view text = population_file.Text();
+bool GenotypeFilesMatchPopulation(const PopulationValuesRecord& population, std::string_view text,
+                                  int threads) {
+  std::array<std::string_view, kAnimats + 1> sections;
   std::size_t pos = 0;
+  for (int n = 1; n <= kAnimats; ++n)
+    sections[static_cast<std::size_t>(n)] = NextPopulationSection(text, pos, n);
+  // read a part at a time into a worker's buffer rather than mapped (mappings made on many
+  // threads wait on each other); only a file that is not its section's bytes, or those and
+  // the section's last empty line, is mapped and compared line by line
+  struct Buffer {
+    std::array<char, std::size_t{1} << 16> part;
+  };
+  std::array<bool, kAnimats + 1> differs{};
+  std::array<std::exception_ptr, kAnimats + 1> errors{};
+  std::atomic<int> first_bad{kAnimats + 1};
+  const ParallelForEnd end =
+      ParallelFor<Buffer>(kAnimats, WorkerThreads(threads), [&](Buffer& buffer, int n) {
+        if (n > first_bad.load(std::memory_order_relaxed)) return;
+        const auto index = static_cast<std::size_t>(n);
+        try {
+          const std::string path = GenotypeFile(population, n);
+          differs[index] = !RegularFileExists(path);
+          if (!differs[index]) {
+            differs[index] = !FileMatchesSection(path, sections[index], buffer.part);
+          }
+        } catch (...) {
+          errors[index] = std::current_exception();
+        }
+        if (differs[index] || errors[index]) {
+          int bad = first_bad.load();
+          while (n < bad && !first_bad.compare_exchange_weak(bad, n)) {
+          }
+        }
+      });
+  if (end.failure) std::rethrow_exception(end.failure);
   for (int n = 1; n <= kAnimats; ++n) {
-    const std::string_view section = NextPopulationSection(text, pos, n);
-    const std::string path = GenotypeFile(population, n);
-    if (!RegularFileExists(path)) return false;
-    const MappedFile genotype(path);
-    if (!GenotypeMatchesSection(genotype.Text(), section)) return false;
+    const auto index = static_cast<std::size_t>(n);
+    if (errors[index]) std::rethrow_exception(errors[index]);
+    if (differs[index]) return false;
   }
   return true;
 }

@@ -18,8 +18,10 @@ std::string_view NextPopulationSection(std::string_view text, std::size_t& pos, 
 // also without the one empty line that ends a section of a bred population file.
 bool GenotypeMatchesSection(std::string_view genotype, std::string_view section);
 
-// True when every GenotypeFile is a regular file that matches its section of the
-// population file.
-bool GenotypeFilesMatchPopulation(const PopulationValuesRecord& population);
+// True when every GenotypeFile is a regular file that matches its section of `text`, the
+// population file's. The files are compared on `threads` workers (0: one per core); an
+// error reading one raises only where no file before it differs, as one after another.
+bool GenotypeFilesMatchPopulation(const PopulationValuesRecord& population, std::string_view text,
+                                  int threads = 0);
 
 }  // namespace ravlox

@@ -1,5 +1,6 @@
 #include "genetics/matrix_parent.h"
 
+#include <array>
 #include <exception>
 #include <utility>
 
@@ -20,18 +21,25 @@ bool Same(const MatrixEntry& a, const MatrixEntry& b) {
 bool MatrixParent::Read(const std::string& path) {
   codes_.assign(kConnectionEntries, 0);
   pairs_.clear();
+  // the code of each usual entry once it has one, so that no table is searched for them
+  std::array<int, kUsualEntries> usual_codes;
+  usual_codes.fill(-1);
   bool kept = true;
   try {
     TextReader file(path);
     file.SkipLine();
-    std::size_t code = 0;  // entries come in runs: the last pair is tried first
     for (int entry = 0; entry < kConnectionEntries && kept; ++entry) {
       MatrixEntry read;
       file.ReadIntPairLine(read.flag, read.value);
-      if (code >= pairs_.size() || !Same(pairs_[code], read)) {
-        code = 0;
+      const int usual = UsualEntryNumber(read.flag, read.value);
+      int* known = usual < 0 ? nullptr : &usual_codes[static_cast<std::size_t>(usual)];
+      std::size_t code = 0;
+      if (known && *known >= 0) {
+        code = static_cast<std::size_t>(*known);
+      } else {
         while (code < pairs_.size() && !Same(pairs_[code], read)) ++code;
         if (code == pairs_.size()) pairs_.push_back(read);
+        if (known) *known = static_cast<int>(code);
       }
       kept = code < 256;
       codes_[static_cast<std::size_t>(entry)] = static_cast<std::uint8_t>(code);

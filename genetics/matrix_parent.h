@@ -9,14 +9,10 @@
 #include <vector>
 
 #include "brain/animat_record.h"
+#include "genetics/genotype_format.h"
 #include "genetics/population_values.h"
 
 namespace ravlox {
-
-struct MatrixEntry {
-  int flag = 0;
-  int value = 0;
-};
 
 // The 65536 entries that follow the first line, as crossover reads them, each kept as the
 // index of its (flag, value) pair in a table of the parent's distinct pairs.

@@ -164,6 +164,24 @@ int OpenForReading(const std::string& path) {
   return fd.release();
 }
 
+std::optional<std::uint64_t> FileIsPrefixOf(const std::string& path, std::string_view text,
+                                            std::span<char> buffer) {
+  Fd fd(OpenForReading(path));
+  std::uint64_t size = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(path, "cannot read: " + ErrnoText(errno));
+    }
+    if (n == 0) return size;
+    const auto got = static_cast<std::size_t>(n);
+    if (text.size() - size < got || text.compare(size, got, {buffer.data(), got}) != 0)
+      return std::nullopt;
+    size += got;
+  }
+}
+
 std::string ReadWholeFile(const std::string& path) {
   Fd fd(OpenForReading(path));
   struct stat st;
@@ -220,37 +238,11 @@ void WriteAllAt(int fd, std::string_view data, std::uint64_t& offset, const std:
 
 }  // namespace
 
-void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t offset,
-                std::string_view before, std::string_view after) {
-  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) throw FileError(from, "cannot open for reading: " + ErrnoText(errno));
+void WriteTextsAt(const std::string& to, std::uint64_t offset,
+                  std::initializer_list<std::string_view> texts) {
   Fd out(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
   if (out.get() < 0) throw FileError(to, "cannot open for writing: " + ErrnoText(errno));
-  WriteAllAt(out.get(), before, offset, to);
-  // in the kernel where it can (one copy, none through this process), else read and write
-  bool in_kernel = true;
-  static thread_local char buffer[1 << 16];
-  for (;;) {
-    if (FaultInjected()) throw FileError(to, "cannot write: " + ErrnoText(errno));
-    ssize_t n = -1;
-    if (in_kernel) {
-      loff_t at = static_cast<loff_t>(offset);
-      n = ::copy_file_range(in.get(), nullptr, out.get(), &at, 1 << 20, 0);
-      if (n < 0 && errno != EINTR) {
-        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
-          throw FileError(to, "cannot write: " + ErrnoText(errno));
-        in_kernel = false;
-        continue;
-      }
-      if (n > 0) offset += static_cast<std::uint64_t>(n);
-    } else {
-      n = ::read(in.get(), buffer, sizeof buffer);
-      if (n < 0 && errno != EINTR) throw FileError(from, "cannot read: " + ErrnoText(errno));
-      if (n > 0) WriteAllAt(out.get(), {buffer, static_cast<std::size_t>(n)}, offset, to);
-    }
-    if (n == 0) break;
-  }
-  WriteAllAt(out.get(), after, offset, to);
+  for (const std::string_view text : texts) WriteAllAt(out.get(), text, offset, to);
   CloseChecked(out, to);
 }
 

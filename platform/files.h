@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +38,10 @@ void DeleteFileIfExists(const std::string& path);
 bool LinkOrCopyFile(const std::string& from, const std::string& to);
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 std::string ReadWholeFile(const std::string& path);
+// The length of the file when its bytes are the first bytes of `text`, else nothing; read
+// through `buffer` a part at a time, so that a long file is never held whole.
+std::optional<std::uint64_t> FileIsPrefixOf(const std::string& path, std::string_view text,
+                                            std::span<char> buffer);
 // Opens a regular file for reading and gives its descriptor. Anything else (a folder, a
 // FIFO, a device) is refused with a FileError before a read could block on it.
 int OpenForReading(const std::string& path);
@@ -50,10 +57,10 @@ void WriteFileAtomically(const std::string& path, std::string_view content);
 // The same without the flush: after a kill the target holds its old or its new content, after
 // a power loss perhaps less. For files whose reader refuses a cut one with a message.
 void ReplaceFileUnflushed(const std::string& path, std::string_view content);
-// Writes `before`, the whole file `from` and `after` into the existing file `to` from byte
-// `offset` on, leaving the rest of `to` as it is; several threads may fill one file so.
-void CopyFileAt(const std::string& from, const std::string& to, std::uint64_t offset,
-                std::string_view before, std::string_view after);
+// Writes the texts one after another into the existing file `to` from byte `offset` on,
+// leaving the rest of `to` as it is.
+void WriteTextsAt(const std::string& to, std::uint64_t offset,
+                  std::initializer_list<std::string_view> texts);
 // Starts writing bytes offset..offset+size of a file out to disk without waiting for it,
 // so that a later SyncFile has less left to wait for; only a hint, it reports nothing.
 void StartWritingOut(const std::string& path, std::uint64_t offset, std::uint64_t size);

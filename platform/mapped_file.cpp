@@ -13,7 +13,7 @@
 
 namespace ravlox {
 
-MappedFile::MappedFile(const std::string& path) {
+MappedFile::MappedFile(const std::string& path, Pages pages) {
   const int fd = OpenForReading(path);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
@@ -23,7 +23,8 @@ MappedFile::MappedFile(const std::string& path) {
   }
   size_ = static_cast<std::size_t>(st.st_size);
   if (size_ > 0) {
-    void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    const int populate = pages == Pages::kAtOnce ? MAP_POPULATE : 0;
+    void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | populate, fd, 0);
     const int error = errno;
     ::close(fd);
     if (data == MAP_FAILED) throw FileError(path, "cannot read: " + ErrnoText(error));

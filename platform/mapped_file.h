@@ -9,8 +9,11 @@ namespace ravlox {
 
 class MappedFile {
  public:
+  // kAtOnce reads the whole file in as it is mapped; kWhenTouched leaves each page to be read
+  // when first touched, so that workers reading parts of a large file share the reading.
+  enum class Pages { kAtOnce, kWhenTouched };
   // Raises FileError naming the file when it cannot be opened or mapped.
-  explicit MappedFile(const std::string& path);
+  explicit MappedFile(const std::string& path, Pages pages = Pages::kAtOnce);
   ~MappedFile();
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;

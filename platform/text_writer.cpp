@@ -59,7 +59,7 @@ void TextWriter::Flush(std::string_view more) {
     pos_ = buffer_;
     WriteAll(fd_, buffer_, size, name_);
   }
-  if (more.size() >= kBufferSize) {
+  if (more.size() >= kDirectWrite) {
     WriteAll(fd_, more.data(), more.size(), name_);
   } else if (!more.empty()) {
     // an empty view may hold a null pointer, which memcpy must not be given

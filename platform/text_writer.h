@@ -34,10 +34,12 @@ class TextWriter {
   const std::string& Name() const { return name_; }
 
   void Write(std::string_view text) {
-    if (static_cast<std::size_t>(end_ - pos_) < text.size())
+    if (static_cast<std::size_t>(end_ - pos_) < text.size() || text.size() >= kDirectWrite) {
       Flush(text);
-    else {
-      for (char c : text) *pos_++ = c;
+    } else if (!text.empty()) {
+      // an empty view may hold a null pointer, which memcpy must not be given
+      std::memcpy(pos_, text.data(), text.size());
+      pos_ += text.size();
     }
   }
   void Put(char c) {
@@ -52,6 +54,8 @@ class TextWriter {
   }
 
  private:
+  // a text this long goes to the file as it is, not through the buffer
+  static constexpr std::size_t kDirectWrite = 1 << 16;
   void Flush(std::string_view more);
 
   int fd_ = -1;

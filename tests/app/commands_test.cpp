@@ -298,7 +298,9 @@ TEST_F(CommandsTest, NewRunCutShortIsMadeAgainByOpen) {
     window_.dialog_answer = context_->Population.PopulationFile;
     ASSERT_TRUE(OpenCommand(*context_, window_)) << window_.messages.back();
     EXPECT_TRUE(Has(window_.memo2, "No temp gnn animat files found.")) << n;
-    EXPECT_TRUE(GenotypeFilesMatchPopulation(context_->Population)) << n;
+    EXPECT_TRUE(GenotypeFilesMatchPopulation(context_->Population,
+                                             ReadWholeFile(context_->Population.PopulationFile)))
+        << n;
   }
 }
 

@@ -90,12 +90,20 @@ TEST_F(GeneticsTest, GenotypeFilesMatchOnlyWhenAllAreThereAndEqual) {
     WriteText(GenotypeFile(Population, n), genotype);
   }
   WriteText(Population.PopulationFile, text);
-  EXPECT_TRUE(GenotypeFilesMatchPopulation(Population));
-  WriteText(GenotypeFile(Population, 240), "");
-  EXPECT_FALSE(GenotypeFilesMatchPopulation(Population));
-  std::filesystem::remove(GenotypeFile(Population, 240));
-  std::filesystem::create_directory(GenotypeFile(Population, 240));
-  EXPECT_FALSE(GenotypeFilesMatchPopulation(Population));
+  // one worker, and several that compare the files out of order
+  for (const int threads : {1, 4}) {
+    EXPECT_TRUE(GenotypeFilesMatchPopulation(Population, text, threads)) << threads;
+    WriteText(GenotypeFile(Population, 1), "g2\r\n");
+    EXPECT_FALSE(GenotypeFilesMatchPopulation(Population, text, threads)) << threads;
+    WriteText(GenotypeFile(Population, 1), "g1\r\n");
+    WriteText(GenotypeFile(Population, 240), "");
+    EXPECT_FALSE(GenotypeFilesMatchPopulation(Population, text, threads)) << threads;
+    std::filesystem::remove(GenotypeFile(Population, 240));
+    std::filesystem::create_directory(GenotypeFile(Population, 240));
+    EXPECT_FALSE(GenotypeFilesMatchPopulation(Population, text, threads)) << threads;
+    std::filesystem::remove(GenotypeFile(Population, 240));
+    WriteText(GenotypeFile(Population, 240), "g240\r\n");
+  }
 }
 
 }  // namespace

@@ -38,29 +38,24 @@ TEST_F(FileWritesTest, TruncateRewritesTheFileUnderEveryName) {
   EXPECT_EQ(ReadWholeFile(Path("b")), "");
 }
 
-TEST_F(FileWritesTest, CopyAtFillsItsPlaceAndLeavesTheRest) {
+TEST_F(FileWritesTest, WriteAtFillsItsPlaceAndLeavesTheRest) {
   Write("whole", "0123456789");
-  Write("part", std::string(70000, 'x'));  // more than one copy step of the fallback
-  CopyFileAt(Path("part"), Path("whole"), 3, "<", ">");
+  const std::string part(70000, 'x');
+  WriteTextsAt(Path("whole"), 3, {"<", part, ">"});
   const std::string text = ReadWholeFile(Path("whole"));
-  EXPECT_EQ(text.size(), 3u + 1 + 70000 + 1);
-  EXPECT_EQ(text.substr(0, 4), "012<");
-  EXPECT_EQ(text.substr(4, 70000), std::string(70000, 'x'));
-  EXPECT_EQ(text.substr(70004), ">");
-  Write("small", "ab");
-  CopyFileAt(Path("small"), Path("whole"), 1, "", "");
+  EXPECT_EQ(text, "012<" + part + ">");
+  WriteTextsAt(Path("whole"), 1, {"", "ab", ""});
   EXPECT_EQ(ReadWholeFile(Path("whole")).substr(0, 5), "0ab<x");
 }
 
-TEST_F(FileWritesTest, CopyAtNamesAMissingFile) {
-  Write("whole", "0123");
+TEST_F(FileWritesTest, WriteAtNamesAMissingFileAndMakesNone) {
   try {
-    CopyFileAt(Path("missing"), Path("whole"), 0, "", "");
+    WriteTextsAt(Path("missing"), 0, {"a"});
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_EQ(e.Path(), Path("missing"));
   }
-  EXPECT_EQ(ReadWholeFile(Path("whole")), "0123");
+  EXPECT_FALSE(std::filesystem::exists(Path("missing")));
 }
 
 }  // namespace
