@@ -24,7 +24,9 @@ for threads in 1 2; do
 done
 
 # a stop, on a pipe: no progress line there
-# once Open has read the population, the stop signals are caught
+# once Open has read the population, the stop signals are caught; out is emptied first, as
+# the background run may empty it only after the wait below has read the last run's lines
+: > out
 "$cli" run pop.npf --seed 5 > out 2> err &
 pid=$!
 wait_until 120 grep -q "^Read file " out || fail "the run never read its population: $(head -c 300 err)"
