@@ -49,6 +49,27 @@ bool SameState(const NeuronNet& a, const NeuronNet& b) {
   return true;
 }
 
+// One step of brains stepped together: brain g takes row g of fresh random senses and is at
+// step `step + 37 g`, so that lives of unlike ages share a group.
+struct GroupStep {
+  NeuronNet* nets[kMaxBrainGroup];
+  const float* rows[kMaxBrainGroup];
+  int steps[kMaxBrainGroup];
+  BrainDecision decisions[kMaxBrainGroup];
+
+  GroupStep(const std::vector<std::unique_ptr<NeuronNet>>& brains, std::vector<float>& senses,
+            Random& random, int step) {
+    for (float& v : senses) v = random.Below(2) ? 1.0f : -1.0f;
+    const int count = static_cast<int>(brains.size());
+    for (int g = 0; g < count; ++g) {
+      nets[g] = brains[static_cast<std::size_t>(g)].get();
+      rows[g] = &senses[static_cast<std::size_t>(g) * kSenseValues];
+      steps[g] = step + 37 * g;
+    }
+    BrainSteps(nets, rows, steps, decisions, count, kJuvenilePeriod);
+  }
+};
+
 class BrainStepsTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(BrainStepsTest, EachBrainEndsBitForBitAsSteppedAlone) {
@@ -62,22 +83,12 @@ TEST_P(BrainStepsTest, EachBrainEndsBitForBitAsSteppedAlone) {
   std::vector<float> senses(static_cast<std::size_t>(kSenseValues) * kMaxBrainGroup);
   // past the juvenile period, so that both learning passes run; lives of unlike ages
   for (int step = 1; step <= 560; ++step) {
-    for (float& v : senses) v = random.Below(2) ? 1.0f : -1.0f;
-    NeuronNet* nets[kMaxBrainGroup];
-    const float* rows[kMaxBrainGroup];
-    int steps[kMaxBrainGroup];
-    BrainDecision decisions[kMaxBrainGroup];
+    const GroupStep group(together, senses, random, step);
     for (int g = 0; g < count; ++g) {
-      nets[g] = together[static_cast<std::size_t>(g)].get();
-      rows[g] = &senses[static_cast<std::size_t>(g) * kSenseValues];
-      steps[g] = step + 37 * g;
-    }
-    BrainSteps(nets, rows, steps, decisions, count, kJuvenilePeriod);
-    for (int g = 0; g < count; ++g) {
-      const BrainDecision one =
-          BrainStep(*alone[static_cast<std::size_t>(g)], rows[g], steps[g], kJuvenilePeriod);
-      ASSERT_EQ(decisions[g].MoveCode, one.MoveCode) << "brain " << g << " step " << step;
-      ASSERT_EQ(decisions[g].TurnCode, one.TurnCode) << "brain " << g << " step " << step;
+      const BrainDecision one = BrainStep(*alone[static_cast<std::size_t>(g)], group.rows[g],
+                                          group.steps[g], kJuvenilePeriod);
+      ASSERT_EQ(group.decisions[g].MoveCode, one.MoveCode) << "brain " << g << " step " << step;
+      ASSERT_EQ(group.decisions[g].TurnCode, one.TurnCode) << "brain " << g << " step " << step;
     }
   }
   for (int g = 0; g < count; ++g)
@@ -120,25 +131,14 @@ TEST_P(MotorPathsTest, DecideAsTheWholeBrainSteppedAlone) {
     Random random(trial);
     std::vector<float> senses(static_cast<std::size_t>(kSenseValues) * kMaxBrainGroup);
     for (int step = 1; step <= 560; ++step) {
-      for (float& v : senses) v = random.Below(2) ? 1.0f : -1.0f;
-      NeuronNet* nets[kMaxBrainGroup];
-      const float* rows[kMaxBrainGroup];
-      int steps[kMaxBrainGroup];
-      BrainDecision decisions[kMaxBrainGroup];
+      const GroupStep group(pruned, senses, random, step);
       for (int g = 0; g < count; ++g) {
-        nets[g] = pruned[static_cast<std::size_t>(g)].get();
-        rows[g] = &senses[static_cast<std::size_t>(g) * kSenseValues];
-        steps[g] = step + 37 * g;
-      }
-      BrainSteps(nets, rows, steps, decisions, count, kJuvenilePeriod);
-      for (int g = 0; g < count; ++g) {
-        const NeuronNet& alone = *whole[static_cast<std::size_t>(g)];
-        const BrainDecision one =
-            BrainStep(*whole[static_cast<std::size_t>(g)], rows[g], steps[g], kJuvenilePeriod);
-        ASSERT_EQ(decisions[g].MoveCode, one.MoveCode) << "brain " << g << " step " << step;
-        ASSERT_EQ(decisions[g].TurnCode, one.TurnCode) << "brain " << g << " step " << step;
+        NeuronNet& alone = *whole[static_cast<std::size_t>(g)];
+        const BrainDecision one = BrainStep(alone, group.rows[g], group.steps[g], kJuvenilePeriod);
+        ASSERT_EQ(group.decisions[g].MoveCode, one.MoveCode) << "brain " << g << " step " << step;
+        ASSERT_EQ(group.decisions[g].TurnCode, one.TurnCode) << "brain " << g << " step " << step;
         for (int k = kFirstMotorNeuron; k <= NeuronCount; ++k)
-          ASSERT_TRUE(SameBits((*nets[g])[k].Output, alone[k].Output))
+          ASSERT_TRUE(SameBits((*group.nets[g])[k].Output, alone[k].Output))
               << "brain " << g << " step " << step << " neuron " << k;
       }
     }
