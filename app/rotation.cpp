@@ -166,8 +166,9 @@ void RotatePopulationFiles(const PopulationValuesRecord& population, const Repla
 bool CompleteInterruptedRotation(const std::string& population_file) {
   const std::string marker = MarkerFor(population_file);
   if (!FileExists(marker)) {
-    // files of the generation before that a kill left to be removed
+    // files of the generation before, and the room of the next work copy, that a kill left
     RemoveFolderNow(DiscardFolderOf(population_file));
+    DeleteFileIfExists(WorkCopyRoomFile(WorkCopyOf(population_file)));
     return false;
   }
   // a marker is the bred population file itself, or (from older runs) its [Main] alone
@@ -192,6 +193,7 @@ void ClearRotationLeftovers(const std::string& population_file, const std::strin
   RemoveFolderNow(DiscardFolderOf(population_file));
   DeleteFileIfExists(MarkerFor(population_file));
   DeleteFileIfExists(population_file + ".new");
+  DeleteFileIfExists(WorkCopyRoomFile(WorkCopyOf(population_file)));
   DeleteFileIfExists(PreviousPopulationFile(population_file));
   DeleteFileIfExists(ReplayRecordFile(population_file));
   const std::string temp_folder = TempFolderOf(population_file);

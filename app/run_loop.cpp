@@ -25,6 +25,7 @@
 #include "genetics/lineage_file.h"
 #include "genetics/phase_inputs.h"
 #include "genetics/population_values.h"
+#include "genetics/work_copy_room.h"
 #include "platform/background_removal.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -235,6 +236,7 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   // the replaced files of each generation go while the next is evaluated, and all before
   // the lock is let go
   BackgroundRemoval discarded;
+  WorkCopyRoom room;
   const std::optional<std::string> alphabet = PrepareRun(context, window, limits);
   if (!alphabet) return RunOutcome::kRefused;
   auto net = AllocateNeuronNet();
@@ -247,8 +249,10 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     if (!WorldPhase(Phase(context, *alphabet, limits), state, window, random, evaluated))
       return RunOutcome::kFailed;
     clock.Done("world");
+    room.Start(context.Population);  // the next work copy, made beside the lives
     EvaluationPhase(Phase(context, *alphabet, limits), state, context.RunControl, window, random,
                     evaluated);
+    room.Wait();
     clock.Done("evaluation");
     if (context.RunControl.StopRequested) {
       window.ShowMessage("User termination of run");

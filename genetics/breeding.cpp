@@ -12,6 +12,7 @@
 #include "genetics/genotype_files.h"
 #include "genetics/lineage_file.h"
 #include "genetics/population_values.h"
+#include "genetics/work_copy_room.h"
 #include "platform/files.h"
 #include "platform/parallel_for.h"
 #include "platform/text_writer.h"
@@ -110,31 +111,39 @@ void ReadMatrixParents(const ChildPlans& plans, int threads, MatrixParents& pare
 // The texts of the children made and not yet appended to the work copy, as far as they stay
 // few: a child made while kKeptTexts others wait is appended from its file instead. No
 // worker waits for the appending, which on a busy machine would cost more than the copy.
+// An appended text's room goes back to the next worker that hands one over, so that no
+// text is allocated or freed while the appending is the one thread at work.
 class ChildTexts {
  public:
   static constexpr int kKeptTexts = 96;
 
-  // Takes child c's text, leaving an empty one, when few others are kept; false otherwise.
+  // Takes child c's text, leaving room for the next one, when few others are kept; false
+  // otherwise.
   bool Keep(int c, std::string& text) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (kept_ >= kKeptTexts) return false;
     ++kept_;
     texts_[static_cast<std::size_t>(c)].swap(text);
+    if (spare_count_ > 0) text.swap(spares_[static_cast<std::size_t>(--spare_count_)]);
     return true;
   }
   // Child c's text, empty when it was not kept.
   const std::string& Of(int c) const { return texts_[static_cast<std::size_t>(c)]; }
-  // Child c is appended: a kept text goes.
+  // Child c is appended: a kept text's room becomes a spare.
   void Appended(int c) {
     std::string& text = texts_[static_cast<std::size_t>(c)];
     if (text.empty()) return;
-    std::string().swap(text);
+    text.clear();
     const std::lock_guard<std::mutex> lock(mutex_);
     --kept_;
+    text.swap(spares_[static_cast<std::size_t>(spare_count_++)]);
   }
 
  private:
   std::array<std::string, kAnimats + 1> texts_;
+  // kept texts and spares together are never more than kKeptTexts
+  std::array<std::string, kKeptTexts> spares_;
+  int spare_count_ = 0;
   std::mutex mutex_;
   int kept_ = 0;
 };
@@ -143,16 +152,18 @@ class ChildTexts {
 // would wait on each other's lock.
 class WorkCopyAppender {
  public:
-  WorkCopyAppender(const PopulationValuesRecord& population, std::uint64_t sections_start)
-      : population_(population), offset_(sections_start) {}
+  // `roomy` when the work copy had room set aside, which Finish gives back where unused
+  WorkCopyAppender(const PopulationValuesRecord& population, std::uint64_t sections_start,
+                   bool roomy)
+      : population_(population), offset_(sections_start), roomy_(roomy) {}
 
   // Appends child c: `kept` when its text was kept, else what its NextGenotypeFile holds.
   // Both ways make the same writes, so that a write's number does not hang on the timing.
   void Append(int c, const std::string& kept) {
     const std::string& work_copy = population_.PopulationWorkCopy;
     const std::string header = SectionHeader(c) + "\r\n";
-    if (kept.empty()) read_ = ReadWholeFile(NextGenotypeFile(population_, c));
-    const std::string& text = kept.empty() ? read_ : kept;
+    const std::string_view text =
+        kept.empty() ? ReadWholeFileInto(NextGenotypeFile(population_, c), read_) : kept;
     WriteTextsAt(work_copy, offset_, {header, text, "\r\n"});
     offset_ += header.size() + text.size() + 2;
     // the rotation flushes the work copy; the disk writes of a large one start here, beside
@@ -162,12 +173,17 @@ class WorkCopyAppender {
       written_out_ = offset_;
     }
   }
+  // Every child is appended: what was set aside past the end is given back.
+  void Finish() {
+    if (roomy_) TrimFileRoom(population_.PopulationWorkCopy);
+  }
 
  private:
   const PopulationValuesRecord& population_;
   std::uint64_t offset_;
   std::uint64_t written_out_ = 0;
-  std::string read_;  // the last text read from its file
+  std::string read_;  // room for a text read from its file
+  bool roomy_;
 };
 
 // Makes the children on worker threads, each filed as its NextGenotypeFile by the worker
@@ -179,7 +195,7 @@ class WorkCopyAppender {
 // are removed, as if the children had been made one after another. Returns the last
 // mutated child, or 0.
 int MakeChildren(const PhaseInputs& in, const ChildPlans& plans, ProgressWindow& window,
-                 std::uint64_t sections_start) {
+                 std::uint64_t sections_start, bool roomy) {
   const PopulationValuesRecord& population = in.Population;
   const int threads = WorkerThreads(in.Threads);
   MatrixParents parents(population);
@@ -187,7 +203,7 @@ int MakeChildren(const PhaseInputs& in, const ChildPlans& plans, ProgressWindow&
     ReadMatrixParents(plans, threads, parents);
   std::array<bool, kAnimats + 1> mutated{};
   int last_mutated = 0;
-  WorkCopyAppender work_copy(population, sections_start);
+  WorkCopyAppender work_copy(population, sections_start, roomy);
   ChildTexts texts;
   ParallelForCalls calls;
   calls.consume = [&](int c) {
@@ -217,6 +233,7 @@ int MakeChildren(const PhaseInputs& in, const ChildPlans& plans, ProgressWindow&
       },
       calls);
   if (made.failure) std::rethrow_exception(made.failure);
+  work_copy.Finish();
   return last_mutated;
 }
 
@@ -270,8 +287,11 @@ void BreedNewGeneration(const PhaseInputs& in, AnimatRecordTable& animats, Progr
   window.Memo2Append("Generating animats for generation : " + std::to_string(g + 1));
   const RankList ranks = RankAnimats(animats);
   window.ProcessPendingEvents();
-  // a new file: after a rotation the old one is also the population file
-  TextWriter work_copy(population.PopulationWorkCopy, TextWriter::Mode::kNewFile);
+  // a new file, as after a rotation the old one is also the population file: the one made
+  // with room during the evaluation, or else one made here
+  const bool roomy = TakeWorkCopyRoom(population);
+  TextWriter work_copy(population.PopulationWorkCopy,
+                       roomy ? TextWriter::Mode::kAppendExisting : TextWriter::Mode::kNewFile);
   TextBuffer main_section;
   StartPopulationWorkCopy(in.Options, population, main_section, g + 1);
   work_copy.Write(main_section.Text());
@@ -280,7 +300,7 @@ void BreedNewGeneration(const PhaseInputs& in, AnimatRecordTable& animats, Progr
   window.Memo2Append(standard ? "Using Standard Genetic Algorithm"
                               : "Using Elitist Genetic Algorithm.");
   const ChildPlans plans = PlanChildren(ranks, standard, random);
-  const int last_mutated = MakeChildren(in, plans, window, main_section.Text().size());
+  const int last_mutated = MakeChildren(in, plans, window, main_section.Text().size(), roomy);
   // the work files end as the last child, and the last mutation, leave them
   CopyFile(NextGenotypeFile(population, kAnimats), ChildWorkFile(population));
   if (last_mutated > 0)

@@ -40,6 +40,9 @@ std::string ChildWorkFile(const PopulationValuesRecord& population) {
 std::string MutationWorkFile(const PopulationValuesRecord& population) {
   return TempFolder(population) + "mtmp.tmp";
 }
+std::string WorkCopyRoomFile(const std::string& work_copy) {
+  return work_copy + ".room";
+}
 
 std::optional<std::string> UncountableGeneration(const std::string& population_file,
                                                  int generation) {

@@ -33,6 +33,8 @@ std::string NextGenotypeFile(const PopulationValuesRecord& population, int n);
 std::string ExtractionWorkFile(const PopulationValuesRecord& population);
 std::string ChildWorkFile(const PopulationValuesRecord& population);
 std::string MutationWorkFile(const PopulationValuesRecord& population);
+// the next work copy, made ahead with room set aside, beside the work copy: + ".room"
+std::string WorkCopyRoomFile(const std::string& work_copy);
 
 // Breeding writes generation g + 1, so the largest 32-bit number is refused: the message
 // for `population_file` holding that generation, or nothing.

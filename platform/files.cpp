@@ -183,16 +183,22 @@ std::optional<std::uint64_t> FileIsPrefixOf(const std::string& path, std::string
 }
 
 std::string ReadWholeFile(const std::string& path) {
+  std::string content;
+  content.resize(ReadWholeFileInto(path, content).size());
+  return content;
+}
+
+std::string_view ReadWholeFileInto(const std::string& path, std::string& buffer) {
   Fd fd(OpenForReading(path));
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) throw FileError(path, "cannot read: " + ErrnoText(errno));
-  // read straight into a string of the file's size; grow only if the file grows
-  std::string content;
-  content.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+  // read straight into room of the file's size; grow only if the file grows
+  const auto expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  if (buffer.size() < expected) buffer.resize(expected);
   std::size_t size = 0;
   for (;;) {
-    if (size == content.size()) content.resize(content.size() + (1 << 16));
-    ssize_t n = ::read(fd.get(), content.data() + size, content.size() - size);
+    if (size == buffer.size()) buffer.resize(buffer.size() + (1 << 16));
+    ssize_t n = ::read(fd.get(), buffer.data() + size, buffer.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw FileError(path, "cannot read: " + ErrnoText(errno));
@@ -200,8 +206,7 @@ std::string ReadWholeFile(const std::string& path) {
     if (n == 0) break;
     size += static_cast<std::size_t>(n);
   }
-  content.resize(size);
-  return content;
+  return std::string_view(buffer).substr(0, size);
 }
 
 void CopyFile(const std::string& from, const std::string& to) {
@@ -244,6 +249,32 @@ void WriteTextsAt(const std::string& to, std::uint64_t offset,
   if (out.get() < 0) throw FileError(to, "cannot open for writing: " + ErrnoText(errno));
   for (const std::string_view text : texts) WriteAllAt(out.get(), text, offset, to);
   CloseChecked(out, to);
+}
+
+void CreateFileWithRoom(const std::string& path, std::uint64_t size) noexcept {
+  ::unlink(path.c_str());
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  // a file system without the call, or without the room, finds it at the writes
+  if (fd.get() >= 0) ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+}
+
+bool TakeSpareFile(const std::string& spare, const std::string& path) noexcept {
+  struct stat st;
+  if (::lstat(spare.c_str(), &st) != 0) return false;
+  if (S_ISREG(st.st_mode) && st.st_size == 0 && st.st_nlink == 1 &&
+      ::rename(spare.c_str(), path.c_str()) == 0)
+    return true;
+  ::unlink(spare.c_str());
+  return false;
+}
+
+void TrimFileRoom(const std::string& path) noexcept {
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  struct stat st;
+  // cutting a file to its own length frees the blocks set aside past it
+  if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0) {
+    [[maybe_unused]] const int ignored = ::ftruncate(fd.get(), st.st_size);
+  }
 }
 
 void StartWritingOut(const std::string& path, std::uint64_t offset, std::uint64_t size) {

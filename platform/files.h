@@ -38,6 +38,9 @@ void DeleteFileIfExists(const std::string& path);
 bool LinkOrCopyFile(const std::string& from, const std::string& to);
 void RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 std::string ReadWholeFile(const std::string& path);
+// Reads the whole file into `buffer`, which keeps its room from call to call, and returns
+// the part of it the file filled.
+std::string_view ReadWholeFileInto(const std::string& path, std::string& buffer);
 // The length of the file when its bytes are the first bytes of `text`, else nothing; read
 // through `buffer` a part at a time, so that a long file is never held whole.
 std::optional<std::uint64_t> FileIsPrefixOf(const std::string& path, std::string_view text,
@@ -66,6 +69,15 @@ void WriteTextsAt(const std::string& to, std::uint64_t offset,
 void StartWritingOut(const std::string& path, std::uint64_t offset, std::uint64_t size);
 // Flushes a written file to disk.
 void SyncFile(const std::string& path);
+// Makes `path` a new empty file, in place of what is there, with room set aside for `size`
+// bytes, so that writes into it later need not find room a page at a time; only a help, it
+// reports nothing.
+void CreateFileWithRoom(const std::string& path, std::uint64_t size) noexcept;
+// Renames the empty regular file `spare` to `path`, in place of what is there; false, with
+// `spare` removed if it is anything else, when there is none to take.
+bool TakeSpareFile(const std::string& spare, const std::string& path) noexcept;
+// Gives back the room set aside past the end of `path`.
+void TrimFileRoom(const std::string& path) noexcept;
 
 // Path helpers; folders are written with a trailing '/'.
 std::string JoinPath(const std::string& folder, const std::string& name);

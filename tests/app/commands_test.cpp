@@ -276,9 +276,13 @@ TEST_F(CommandsTest, DiscardedFilesLeftByAKillGoAtOpen) {
   const fs::path left = DiscardFolder();
   fs::create_directory(left);
   std::ofstream(left / "betacg4h1.ncf", std::ios::binary) << "old 1\r\n";
+  // and the next work copy's room, which holds room on the disk
+  const std::string room = WorkCopyRoomFile(context_->Population.PopulationWorkCopy);
+  CreateFileWithRoom(room, 1 << 20);
   window_.dialog_answer = context_->Population.PopulationFile;
   ASSERT_TRUE(OpenCommand(*context_, window_));
   EXPECT_FALSE(fs::exists(left));
+  EXPECT_FALSE(fs::exists(room));
 }
 
 // A New Run over an older population of the same name that fails on its last write leaves

@@ -1,7 +1,9 @@
 #include "genetics/breeding.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -10,6 +12,7 @@
 #include "genetics/genotype_files.h"
 #include "genetics/matrix_crossover.h"
 #include "genetics/matrix_mutation.h"
+#include "genetics/work_copy_room.h"
 #include "genetics_fixture.h"
 #include "platform/text_reader.h"
 #include "support/recording_window.h"
@@ -165,6 +168,48 @@ TEST_F(BreedingTest, BredPopulationFileLayout) {
     ASSERT_EQ(lines[at + 51], "");
   }
 }
+
+// What stands at the room's name before breeding: the work copy, a second name of the
+// population file, is replaced by the room only where it is the empty file made for it.
+struct TakenRoomRow {
+  const char* name;
+  const char* room;  // the room's text, or none
+  bool taken;
+};
+
+class TakenRoomTest : public BreedingTest, public ::testing::WithParamInterface<TakenRoomRow> {
+ protected:
+  static ino_t Inode(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+  }
+};
+
+TEST_P(TakenRoomTest, OnlyTheEmptyRoomBecomesTheWorkCopy) {
+  const std::string old_population = "[Main]\r\nkeep\r\n";
+  WriteText(Population.PopulationFile, old_population);
+  LinkOrCopyFile(Population.PopulationFile, Population.PopulationWorkCopy);
+  const std::string room = WorkCopyRoomFile(Population.PopulationWorkCopy);
+  if (GetParam().room) WriteText(room, GetParam().room);
+  const ino_t room_inode = GetParam().room ? Inode(room) : 0;
+  BreedNewGeneration(Phase(0), animats_, window_, random_);
+  EXPECT_EQ(ReadText(Population.PopulationFile), old_population);
+  const std::vector<std::string> lines = ReadLines(Population.PopulationWorkCopy);
+  ASSERT_EQ(lines.size(), 4u + 240 * 52);
+  EXPECT_EQ(lines[0], "[Main]");
+  // a stale room taken would stand before [Main]
+  if (GetParam().taken) {
+    EXPECT_EQ(Inode(Population.PopulationWorkCopy), room_inode);
+  }
+  EXPECT_FALSE(std::filesystem::exists(room));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, TakenRoomTest,
+                         ::testing::Values(TakenRoomRow{"None", nullptr, false},
+                                           TakenRoomRow{"Empty", "", true},
+                                           TakenRoomRow{"Stale", "[Herbivore 1]\r\n", false}),
+                         testing::RowName());
 
 TEST_F(BreedingTest, ElitistSchemeKeepsTheTwoBestUnchanged) {
   WorldOptions.UseStandardGeneticAlgorithm = false;

@@ -51,6 +51,7 @@ made_again() {  # n...: those genotype files hold their sections again
 setup_new_run_over_marker() {
   # the road: a kill after the marker, then New Run with the same name and file
   pending_rotation
+  : > "$(d pop.npf.room)"  # the next work copy's room, made during an evaluation
   "$cli" new --name pop --file "$dir/pop" --seed 5 --set GeneticAlphabetType=Lsys > /dev/null
   cp "$dir/pop.npf" "$work/new.npf"
   check=check_new_run_over_marker
@@ -58,7 +59,7 @@ setup_new_run_over_marker() {
 check_new_run_over_marker() {
   cmp -s "$dir/pop.npf" "$work/new.npf" || echo "the new population file changed"
   local left
-  for left in "$dir"/_temp/*.tncf "$dir"/_temp/*.rotation "$dir"/_temp/*.previous "$dir"/_temp/*.replay; do
+  for left in "$dir"/_temp/*.tncf "$dir"/_temp/*.rotation "$dir"/_temp/*.previous "$dir"/_temp/*.replay "$dir"/_temp/*.room; do
     [ ! -e "$left" ] || echo "left: ${left##*/}"
   done
   grep -qxF "Temp gnn animat files found." "$work/out" || echo "the new genotype files were made again"
