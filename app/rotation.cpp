@@ -77,23 +77,23 @@ std::unordered_set<std::string> FileNamesIfAny(const std::string& folder) {
   return FileNamesIn(folder);
 }
 
-// Every step can be repeated: the marker stays until the last one is done. Each genotype
-// file replaced is first moved into the discard folder, so that neither rename lands on a
-// file (one over a file waits for the new one's blocks to be placed and the old one's to be
-// freed); a repeat knows from that folder the files it moved. The folder is removed by
-// `background`, or at once where there is none.
-void RotateFiles(const std::string& population_file, const std::string& work_copy,
-                 const std::string& name, const std::string& marker,
-                 BackgroundRemoval* background) {
-  // a second name of the work copy, whose content is on disk already: breeding never
-  // rewrites it in place, and the population file becomes it in one rename; a copy, where
-  // the file system has no links, is flushed of its own
+// The population file becomes a second name of the work copy, whose content is on disk
+// already: breeding never rewrites it in place, and the population file becomes it in one
+// rename; a copy, where the file system has no links, is flushed of its own.
+void RotatePopulationFile(const std::string& population_file, const std::string& work_copy) {
   const std::string next = population_file + ".new";
   if (!LinkOrCopyFile(work_copy, next)) SyncFile(next);
   RenameFile(next, population_file);
   // where a repeat finds the population file already a name of the work copy, the rename
   // of one name of a file over another does nothing and leaves this one
   DeleteFileIfExists(next);
+}
+
+// Each bred genotype file in place of the current one, which is first moved into the
+// discard folder, so that neither rename lands on a file (one over a file waits for the new
+// one's blocks to be placed and the old one's to be freed); a repeat knows from that folder
+// the files it moved.
+void MoveGenotypeFiles(const std::string& population_file, const std::string& name) {
   const std::string temp_folder = TempFolderOf(population_file);
   const std::string discard = DiscardFolderOf(population_file);
   RefuseLinkedFolder(discard);
@@ -111,12 +111,6 @@ void RotateFiles(const std::string& population_file, const std::string& work_cop
       continue;  // an animat with no genotype file keeps none
     }
     RenameFile(bred, current);
-  }
-  DeleteFile(marker);
-  if (background) {
-    background->Start(discard);
-  } else {
-    RemoveFolderNow(discard);
   }
 }
 
@@ -142,10 +136,11 @@ std::string RotationMarkerFileOf(const std::string& population_file) {
 // renames keep their order, a power loss before the marker's leaves the old generation, and
 // one after it the marker, which the next Open or Start finishes.
 void RotatePopulationFiles(const PopulationValuesRecord& population, const ReplayRecord& evaluated,
-                           BackgroundRemoval& discard) {
+                           PendingRotation& pending) {
   const std::string& file = population.PopulationFile;
   // the generation before's files are gone before this one's are kept
-  discard.Wait();
+  pending.moves_.Wait();
+  pending.discard_.Wait();
   const std::string discard_folder = DiscardFolderOf(file);
   RemoveFolderNow(discard_folder);
   CreateFolder(discard_folder);
@@ -160,7 +155,19 @@ void RotatePopulationFiles(const PopulationValuesRecord& population, const Repla
   const std::string beside = marker + ".new";
   if (!LinkOrCopyFile(population.PopulationWorkCopy, beside)) SyncFile(beside);
   RenameFile(beside, marker);
-  RotateFiles(file, population.PopulationWorkCopy, population.PopulationName, marker, &discard);
+  RotatePopulationFile(file, population.PopulationWorkCopy);
+  // The genotype files, 480 renames in one folder, move beside the next evaluation, which
+  // reads only the population file. Renames on one disk keep their order, so what was said
+  // above of a power loss holds; a kill leaves the marker for the next Open or Start.
+  pending.moves_.Start([file, name = population.PopulationName, marker, &pending] {
+    MoveGenotypeFiles(file, name);
+    DeleteFile(marker);
+    pending.discard_.Start(DiscardFolderOf(file));
+  });
+}
+
+void PendingRotation::WaitForGenotypeFiles() {
+  moves_.Wait();
 }
 
 bool CompleteInterruptedRotation(const std::string& population_file) {
@@ -185,7 +192,11 @@ bool CompleteInterruptedRotation(const std::string& population_file) {
   if (IniFile::LoadSection(population_file, "Main").ReadText("Main", "PopulationName", "") != name)
     refuse("the population file names another population");
   if (auto problem = BredPopulationProblem(WorkCopyOf(population_file), name)) refuse(*problem);
-  RotateFiles(population_file, WorkCopyOf(population_file), name, marker, nullptr);
+  // every step can be repeated: the marker stays until the last one is done
+  RotatePopulationFile(population_file, WorkCopyOf(population_file));
+  MoveGenotypeFiles(population_file, name);
+  DeleteFile(marker);
+  RemoveFolderNow(DiscardFolderOf(population_file));
   return true;
 }
 

@@ -26,7 +26,6 @@
 #include "genetics/phase_inputs.h"
 #include "genetics/population_values.h"
 #include "genetics/work_copy_room.h"
-#include "platform/background_removal.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/text_writer.h"
@@ -208,14 +207,14 @@ void ReportPhase(const PhaseInputs& in, const GenerationState& state, MainWindow
 }
 
 // The bred generation's files put in place, with the replay record of the evaluated one; the
-// files they replace go by `discarded`.
+// genotype files move, and the files they replace go, by `pending`.
 void RotationPhase(const PhaseInputs& in, const GenerationState& state, ReplayRecord& evaluated,
-                   BackgroundRemoval& discarded) {
+                   PendingRotation& pending) {
   for (int n = 1; n <= kAnimats; ++n) {
     evaluated.food[static_cast<std::size_t>(n)] = state.Records[n].FoodEaten;
     evaluated.bumps[static_cast<std::size_t>(n)] = state.Records[n].Bumps;
   }
-  RotatePopulationFiles(in.Population, evaluated, discarded);
+  RotatePopulationFiles(in.Population, evaluated, pending);
 }
 
 // The generation counted complete.
@@ -233,9 +232,9 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
   // held for the whole run; the process holds it already when this population was opened
   const FileLock lock = LockPopulation(context.Population.PopulationFile,
                                        context.Population.PopulationName, LockMode::kExclusive);
-  // the replaced files of each generation go while the next is evaluated, and all before
-  // the lock is let go
-  BackgroundRemoval discarded;
+  // the genotype files of each generation move, and the files they replace go, while the
+  // next is evaluated, and all before the lock is let go
+  PendingRotation rotation;
   WorkCopyRoom room;
   const std::optional<std::string> alphabet = PrepareRun(context, window, limits);
   if (!alphabet) return RunOutcome::kRefused;
@@ -255,17 +254,20 @@ RunOutcome RunGenerations(RunContext& context, MainWindow& window, const RunLimi
     room.Wait();
     clock.Done("evaluation");
     if (context.RunControl.StopRequested) {
+      rotation.WaitForGenotypeFiles();  // a failure to move them is what the user is told
       window.ShowMessage("User termination of run");
       return RunOutcome::kStopped;
     }
     ReportPhase(Phase(context, *alphabet, limits), state, window, limits);
     clock.Done("report");
+    rotation.WaitForGenotypeFiles();  // the parents' files
     BreedNewGeneration(Phase(context, *alphabet, limits), state.Records, window, random);
     clock.Done("breeding");
-    RotationPhase(Phase(context, *alphabet, limits), state, evaluated, discarded);
+    RotationPhase(Phase(context, *alphabet, limits), state, evaluated, rotation);
     clock.Done("rotation");
     EndGeneration(context, window, limits);
   }
+  rotation.WaitForGenotypeFiles();
   return RunOutcome::kGenerationsDone;
 }
 

@@ -7,26 +7,16 @@
 
 namespace ravlox {
 
-BackgroundRemoval::~BackgroundRemoval() {
-  Wait();
-}
-
 void BackgroundRemoval::Start(const std::string& folder) {
-  Wait();
-  const auto remove = [folder] {
+  task_.Start([folder] {
     // what stays is found and reported by the next RemoveFolderNow of this folder
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-  };
-  try {
-    thread_ = std::thread(remove);
-  } catch (const std::system_error&) {
-    remove();  // no thread to be had: the removal waits, as it did before
-  }
+  });
 }
 
 void BackgroundRemoval::Wait() {
-  if (thread_.joinable()) thread_.join();
+  task_.Wait();
 }
 
 void RemoveFolderNow(const std::string& folder) {

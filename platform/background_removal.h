@@ -4,24 +4,21 @@
 // follows goes on.
 
 #include <string>
-#include <thread>
+
+#include "platform/background_task.h"
 
 namespace ravlox {
 
+// The removal under way is waited for at the end.
 class BackgroundRemoval {
  public:
-  BackgroundRemoval() = default;
-  ~BackgroundRemoval();  // waits for the removal under way
-  BackgroundRemoval(const BackgroundRemoval&) = delete;
-  BackgroundRemoval& operator=(const BackgroundRemoval&) = delete;
-
   // Waits for the removal before, then removes `folder` and what it holds. A file that
   // cannot be removed stays, with its folder, for RemoveFolderNow to report.
   void Start(const std::string& folder);
   void Wait();
 
  private:
-  std::thread thread_;
+  BackgroundTask task_;
 };
 
 // Removes `folder` and what it holds, if it is there; a folder that cannot be removed

@@ -17,7 +17,6 @@
 #include "genetics/breeding.h"
 #include "genetics/genotype_match.h"
 #include "genetics/population_values.h"
-#include "platform/background_removal.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "settings/world_options.h"
@@ -257,8 +256,9 @@ TEST_F(CommandsTest, RotationKeepsAnimatWithoutNextGenotype) {
   const std::string old9 = ReadWholeFile(GenotypeFile(context_->Population, 9));
   std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << "new population\r\n";
   {
-    BackgroundRemoval discarded;
-    RotatePopulationFiles(context_->Population, ReplayRecord{}, discarded);
+    PendingRotation pending;
+    RotatePopulationFiles(context_->Population, ReplayRecord{}, pending);
+    pending.WaitForGenotypeFiles();
   }
   EXPECT_EQ(ReadWholeFile(context_->Population.PopulationFile), "new population\r\n");
   EXPECT_EQ(ReadWholeFile(GenotypeFile(context_->Population, 8)), "next 8\r\n");
@@ -268,6 +268,44 @@ TEST_F(CommandsTest, RotationKeepsAnimatWithoutNextGenotype) {
   // the replaced files, removed in the background, leave no folder behind
   for (const auto& entry : fs::directory_iterator(TempFolder(context_->Population)))
     EXPECT_FALSE(entry.is_directory()) << entry.path();
+}
+
+// The genotype files move after the rotation returns: a move that fails is raised where the
+// run waits for them, and the marker it leaves lets Open finish the rotation.
+TEST_F(CommandsTest, AFailedMoveIsRaisedByTheWaitAndFinishedByOpen) {
+  NewBeta();
+  const auto bred = [&] {
+    for (int n = 1; n <= kAnimats; ++n) {
+      std::ofstream(NextGenotypeFile(context_->Population, n), std::ios::binary)
+          << "next " << n << "\r\n";
+    }
+    std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << BredGenerationOne();
+  };
+  bred();
+  ArmFileFault(0, 0);
+  {
+    PendingRotation pending;
+    RotatePopulationFiles(context_->Population, ReplayRecord{}, pending);
+    pending.WaitForGenotypeFiles();
+  }
+  const long operations = FileOperationCount();
+  NewBeta();
+  bred();
+  // the last of them: child 240's file into its place
+  ArmFileFault(operations, EIO);
+  {
+    PendingRotation pending;
+    RotatePopulationFiles(context_->Population, ReplayRecord{}, pending);
+    EXPECT_THROW(pending.WaitForGenotypeFiles(), FileError);
+  }
+  DisarmFileFault();
+  const std::string& file = context_->Population.PopulationFile;
+  EXPECT_TRUE(fs::exists(RotationMarkerFileOf(file)));
+  EXPECT_EQ(ReadWholeFile(GenotypeFile(context_->Population, 239)), "next 239\r\n");
+  window_.dialog_answer = file;
+  ASSERT_TRUE(OpenCommand(*context_, window_)) << window_.messages.back();
+  EXPECT_FALSE(fs::exists(RotationMarkerFileOf(file)));
+  EXPECT_EQ(context_->Population.CurrentGeneration, 1);
 }
 
 // Replaced genotype files that a kill left to be removed go at the next Open.
@@ -348,8 +386,9 @@ TEST_F(CommandsTest, BreedingAndOpenAfterARotationLeaveThePopulationFile) {
   bred.replace(bred.find("PopulationGeneration=0"), 22, "PopulationGeneration=1");
   std::ofstream(context_->Population.PopulationWorkCopy, std::ios::binary) << bred;
   {
-    BackgroundRemoval discarded;
-    RotatePopulationFiles(context_->Population, ReplayRecord{}, discarded);
+    PendingRotation pending;
+    RotatePopulationFiles(context_->Population, ReplayRecord{}, pending);
+    pending.WaitForGenotypeFiles();
   }
   ASSERT_EQ(ReadWholeFile(context_->Population.PopulationFile), bred);
   AnimatRecordTable records;
