@@ -1,7 +1,7 @@
 #!/bin/bash
 # ThreadSanitizer over the lives and the breeding on worker threads: ravlox-cli and the
-# platform tests alone in a build of their own, then one generation of each alphabet at 4
-# threads. Any report fails the step. The populations come from the tested build in build/
+# platform tests alone in a build of their own, then a generation or two of each alphabet at
+# 4 threads. Any report fails the step. The populations come from the tested build in build/
 # (made by make test), as creating one is single-threaded and slow under the sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,11 +15,14 @@ build-tsan/tests/platform_tests --gtest_shuffle --gtest_brief=1
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
-for alphabet in Matrix Lsys; do
+# the Lsys run's second generation is evaluated beside the first one's genotype files moving
+for run in Matrix:1 Lsys:2; do
+  alphabet="${run%:*}"
+  generations="${run#*:}"
   mkdir -p "$work/$alphabet"
   build/cli/ravlox-cli new --name tsan --file "$work/$alphabet/tsan" --seed 11 \
     --set GeneticAlphabetType="$alphabet" --set WorldType=Pac-man1 > /dev/null
-  build-tsan/cli/ravlox-cli run "$work/$alphabet/tsan.npf" --generations 1 --seed 11 \
-    --threads 4 > /dev/null
-  echo "thread sanitizer: a $alphabet generation on 4 threads, no report"
+  build-tsan/cli/ravlox-cli run "$work/$alphabet/tsan.npf" --generations "$generations" \
+    --seed 11 --threads 4 > /dev/null
+  echo "thread sanitizer: $generations $alphabet generation(s) on 4 threads, no report"
 done
