@@ -17,20 +17,28 @@ namespace {
 // the built-in juvenile period of the settings
 const int kJuvenilePeriod = RunParametersRecord{}.JuvenilePeriod;
 
-// A brain whose neurons have from none to all their links, of every kind, so that brains
-// stepped together have lists of unlike lengths.
-std::unique_ptr<NeuronNet> RandomBrain(std::uint64_t seed) {
+// A brain whose neuron k has `links(random)` links from random neurons, of every kind.
+template <class Links>
+std::unique_ptr<NeuronNet> BrainOfLinks(std::uint64_t seed, Links links) {
   Random random(seed);
   auto net = AllocateNeuronNet();
   ResetNeurons(*net, BiasNeuron);
   constexpr int kValues[] = {0, 100, -10, -3, 4, 10};
   for (int k = 1; k <= NeuronCount; ++k) {
-    const int links = random.Below(4) == 0 ? random.Below(NeuronCount + 1) : random.Below(40);
-    for (int i = 0; i < links; ++i)
+    const int count = links(random);
+    for (int i = 0; i < count; ++i)
       AddConnection(*net, k, random.Below(NeuronCount) + 1, kValues[random.Below(6)], false);
   }
   FinishStandardBrain(*net);
   return net;
+}
+
+// A brain whose neurons have from none to all their links, so that brains stepped together
+// have lists of unlike lengths.
+std::unique_ptr<NeuronNet> RandomBrain(std::uint64_t seed) {
+  return BrainOfLinks(seed, [](Random& random) {
+    return random.Below(4) == 0 ? random.Below(NeuronCount + 1) : random.Below(40);
+  });
 }
 
 // bit for bit, so that a NaN or a -0 where the other has 0 counts as a difference
@@ -102,17 +110,7 @@ INSTANTIATE_TEST_SUITE_P(GroupSizes, BrainStepsTest, ::testing::Values(1, 2, 3, 
 // A brain of few links per neuron, many of them from neurons after it, so that most neurons
 // lie off the motors' paths and a path runs through links read a step late.
 std::unique_ptr<NeuronNet> SparseBrain(std::uint64_t seed) {
-  Random random(seed);
-  auto net = AllocateNeuronNet();
-  ResetNeurons(*net, BiasNeuron);
-  constexpr int kValues[] = {0, 100, -10, -3, 4, 10};
-  for (int k = 1; k <= NeuronCount; ++k) {
-    const int links = random.Below(3);
-    for (int i = 0; i < links; ++i)
-      AddConnection(*net, k, random.Below(NeuronCount) + 1, kValues[random.Below(6)], false);
-  }
-  FinishStandardBrain(*net);
-  return net;
+  return BrainOfLinks(seed, [](Random& random) { return random.Below(3); });
 }
 
 class MotorPathsTest : public ::testing::TestWithParam<int> {};
